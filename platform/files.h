@@ -1,0 +1,61 @@
+#pragma once
+// Text files in the current directory: CR LF written, CR LF or LF read, names found
+// without regard to case. Unchecked operations return an error code (0 = success);
+// checked ones end the program with a report naming the code.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class TextFile {
+public:
+    enum class Mode {
+        Read,     // open an existing file for reading
+        Create,   // create or truncate
+        Append,   // open an existing file for appending
+        Replace,  // write a new version beside the file; closing puts it in place at once
+    };
+
+    TextFile() = default;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile();
+
+    int open(std::string_view name, Mode mode);
+    void openChecked(std::string_view name, Mode mode);
+    bool isOpen() const { return file_ != nullptr; }
+
+    // Reads the next line, keeping at most `capacity` characters of it; false at the end.
+    bool readLine(std::string& line, size_t capacity);
+    bool atEnd();
+
+    // Writes are checked. Every written file reaches the device when it is closed.
+    void write(std::string_view text);
+    void writeLine(std::string_view text = {});
+
+    int close();
+    void closeChecked();
+
+private:
+    void fail(int code);
+
+    std::FILE* file_ = nullptr;
+    Mode mode_ = Mode::Read;
+    std::string name_;      // the name as found on disk
+    std::string tempName_;  // Replace: the new version while it is written
+};
+
+// The name of an existing regular file that matches without regard to case, or the name
+// as given when none does.
+std::string resolveName(std::string_view name);
+bool fileExists(std::string_view name);
+int renameFile(std::string_view from, std::string_view to);
+int eraseFile(std::string_view name);
+// Makes the file writable again, as clearing a read-only attribute does.
+int setNormalAttributes(std::string_view name);
+
+[[noreturn]] void fatalFileError(int code, std::string_view name);
+
+}  // namespace platform

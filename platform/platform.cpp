@@ -1,0 +1,45 @@
+#include "platform/platform.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+namespace platform {
+namespace {
+Backend* installed = nullptr;
+}
+
+void installBackend(Backend* b) { installed = b; }
+
+Backend& backend() {
+    assert(installed && "no platform backend installed");
+    return *installed;
+}
+
+void endProgram(int code) { throw ProgramEnd{code}; }
+
+int runProgram(Backend& b, std::string_view programName, const std::function<void()>& body) {
+    installBackend(&b);
+    int code = 0;
+    try {
+        body();
+        b.restore();
+    } catch (const ProgramEnd& end) {
+        b.restore();
+        code = end.code;
+    } catch (const FatalFileError& error) {
+        b.restore();
+        std::fprintf(stderr, "%.*s: file error %d (%s) on %s\n", int(programName.size()),
+                     programName.data(), error.code, std::strerror(error.code), error.name.c_str());
+        code = 1;
+    } catch (const std::exception& error) {
+        b.restore();
+        std::fprintf(stderr, "%.*s: %s\n", int(programName.size()), programName.data(),
+                     error.what());
+        code = 1;
+    }
+    return code;
+}
+
+}  // namespace platform

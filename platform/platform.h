@@ -1,0 +1,105 @@
+#pragma once
+// The one interface through which the logic reaches the machine. One backend is installed
+// when a program starts; the logic never knows which.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/text_screen.h"
+
+namespace platform {
+
+struct TimeOfDay {
+    int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+struct Date {
+    int year = 0, month = 0, day = 0;
+};
+
+// The machine as a backend provides it: keyboard, clock, speaker, ports, memory.
+// The text screen is the shared cell model; a backend only shows it.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    TextScreen& screen() { return screen_; }
+
+    virtual bool keyAvailable() = 0;
+    virtual int readKey() = 0;
+    // Waits until a key is available or the time has passed; true when a key is there.
+    virtual bool waitForKey(int ms) = 0;
+
+    virtual void delay(int ms) = 0;
+    virtual TimeOfDay timeOfDay() = 0;
+    virtual Date date() = 0;
+
+    virtual void toneOn(int hz) = 0;
+    virtual void toneOff() = 0;
+
+    virtual uint8_t portRead(uint16_t address) = 0;
+    virtual void portWrite(uint16_t address, uint8_t value) = 0;
+    virtual uint16_t biosWord(int offset) = 0;
+
+    virtual long largestFreeBlock() = 0;
+
+    virtual void disableBreakCheck() {}
+    // Give the terminal back as it was found; called once on every way out.
+    virtual void restore() {}
+
+private:
+    TextScreen screen_;
+};
+
+void installBackend(Backend* backend);
+Backend& backend();
+
+// Text console (window-relative positions, code page 437 text).
+inline void setWindow(int l, int t, int r, int b) { backend().screen().setWindow(l, t, r, b); }
+inline void clearWindow() { backend().screen().clearWindow(); }
+inline void gotoXY(int column, int row) { backend().screen().gotoXY(column, row); }
+inline int whereX() { return backend().screen().whereX(); }
+inline int whereY() { return backend().screen().whereY(); }
+inline void setTextColour(int colour) { backend().screen().setTextColour(colour); }
+inline void setBackground(int colour) { backend().screen().setBackground(colour); }
+inline void write(std::string_view text) { backend().screen().write(text); }
+inline void write(char c) { backend().screen().write(c); }
+inline void writeLine(std::string_view text = {}) {
+    backend().screen().write(text);
+    backend().screen().writeLine();
+}
+
+// Keyboard: a character code, or 0 and then the PC BIOS scan code on the next read.
+inline bool keyAvailable() { return backend().keyAvailable(); }
+inline int readKey() { return backend().readKey(); }
+inline bool waitForKey(int ms) { return backend().waitForKey(ms); }
+
+// Clock, speaker, ports, memory.
+inline void delay(int ms) { backend().delay(ms); }
+inline TimeOfDay timeOfDay() { return backend().timeOfDay(); }
+inline Date today() { return backend().date(); }
+inline void toneOn(int hz) { backend().toneOn(hz); }
+inline void toneOff() { backend().toneOff(); }
+inline uint8_t portRead(uint16_t address) { return backend().portRead(address); }
+inline void portWrite(uint16_t address, uint8_t value) { backend().portWrite(address, value); }
+inline uint16_t biosWord(int offset) { return backend().biosWord(offset); }
+inline long largestFreeBlock() { return backend().largestFreeBlock(); }
+inline void disableBreakCheck() { backend().disableBreakCheck(); }
+
+// Ending the program: unwinds to runProgram, which gives back the terminal.
+struct ProgramEnd {
+    int code;
+};
+[[noreturn]] void endProgram(int code);
+
+// A checked file operation failed: the program ends with this report.
+struct FatalFileError {
+    int code;
+    std::string name;
+};
+
+// Runs a program's body on the backend and returns its exit code: the code given to
+// endProgram, or non-zero after a fatal file error, whose report goes to standard error
+// once the terminal is restored.
+int runProgram(Backend& backend, std::string_view programName, const std::function<void()>& body);
+
+}  // namespace platform

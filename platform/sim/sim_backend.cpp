@@ -1,0 +1,112 @@
+#include "platform/sim/sim_backend.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace platform {
+
+SimBackend::SimBackend() {
+    setStartTime({2026, 5, 16}, {12, 0, 0, 0});
+    biosWords_ = {{0, 0x3F8}, {2, 0x2F8}, {8, 0x378}, {10, 0x278}};
+}
+
+SimBackend& SimBackend::type(std::string_view characters) {
+    for (char c : characters) key(static_cast<uint8_t>(c));
+    return *this;
+}
+
+SimBackend& SimBackend::key(int code) {
+    keys_.push_back({scriptTimeMs_, code});
+    lastKeyTimeMs_ = scriptTimeMs_;
+    return *this;
+}
+
+SimBackend& SimBackend::extended(int scanCode) { return key(0).key(scanCode); }
+
+SimBackend& SimBackend::after(long ms) {
+    scriptTimeMs_ += ms;
+    return *this;
+}
+
+SimBackend& SimBackend::at(long ms) {
+    scriptTimeMs_ = ms;
+    return *this;
+}
+
+void SimBackend::setStartTime(Date d, TimeOfDay t) {
+    std::tm tm{};
+    tm.tm_year = d.year - 1900;
+    tm.tm_mon = d.month - 1;
+    tm.tm_mday = d.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    startMs_ = static_cast<long>(::timegm(&tm)) * 1000 + t.hundredths * 10;
+}
+
+void SimBackend::advance(long ms) {
+    nowMs_ += ms;
+    if (keys_.empty() && nowMs_ > lastKeyTimeMs_ + idleLimitMs_) throw ScriptEnd{};
+}
+
+bool SimBackend::keyAvailable() {
+    if (keys_.empty()) {
+        advance(0);
+        return false;
+    }
+    return keys_.front().timeMs <= nowMs_;
+}
+
+int SimBackend::readKey() {
+    if (keys_.empty()) throw ScriptEnd{};
+    nowMs_ = std::max(nowMs_, keys_.front().timeMs);
+    int code = keys_.front().code;
+    keys_.pop_front();
+    return code;
+}
+
+bool SimBackend::waitForKey(int ms) {
+    if (keys_.empty()) throw ScriptEnd{};
+    if (keys_.front().timeMs <= nowMs_ + ms) {
+        nowMs_ = std::max(nowMs_, keys_.front().timeMs);
+        return true;
+    }
+    nowMs_ += ms;
+    return false;
+}
+
+void SimBackend::delay(int ms) { advance(ms); }
+
+TimeOfDay SimBackend::timeOfDay() {
+    long ms = startMs_ + nowMs_;
+    long inDay = ms % 86400000;
+    return {int(inDay / 3600000), int(inDay / 60000 % 60), int(inDay / 1000 % 60),
+            int(inDay / 10 % 100)};
+}
+
+Date SimBackend::date() {
+    std::time_t seconds = (startMs_ + nowMs_) / 1000;
+    std::tm tm{};
+    ::gmtime_r(&seconds, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+void SimBackend::toneOn(int hz) { tones_.push_back({nowMs_, hz}); }
+void SimBackend::toneOff() { tones_.push_back({nowMs_, 0}); }
+
+uint8_t SimBackend::portRead(uint16_t address) {
+    auto it = portValues_.find(address);
+    return it == portValues_.end() ? 0xFF : it->second;
+}
+
+void SimBackend::portWrite(uint16_t address, uint8_t value) {
+    portWrites_.push_back({nowMs_, address, value});
+    portValues_[address] = value;
+}
+
+uint16_t SimBackend::biosWord(int offset) {
+    auto it = biosWords_.find(offset);
+    return it == biosWords_.end() ? 0 : it->second;
+}
+
+}  // namespace platform

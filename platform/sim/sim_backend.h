@@ -1,0 +1,85 @@
+#pragma once
+// The test backend: a virtual clock that only delays and the key script move, scripted
+// keys at virtual times, recorded tones and port writes, a set free-memory figure.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// The script has no key left for a program that waits for one: the run is over.
+struct ScriptEnd {};
+
+class SimBackend : public Backend {
+public:
+    struct Tone {
+        long timeMs;
+        int hz;  // 0: off
+    };
+    struct PortWrite {
+        long timeMs;
+        uint16_t address;
+        uint8_t value;
+    };
+
+    SimBackend();
+
+    // The key script. Keys are queued at the script time, which starts at 0 and is moved
+    // on by after(); a key at a time already passed is available at once.
+    SimBackend& type(std::string_view characters);
+    SimBackend& key(int code);
+    SimBackend& extended(int scanCode);
+    SimBackend& after(long ms);
+    SimBackend& at(long ms);
+
+    void setFreeMemory(long bytes) { freeMemory_ = bytes; }
+    // The wall-clock moment that virtual time 0 stands for (UTC).
+    void setStartTime(Date date, TimeOfDay time);
+    void setPortValue(uint16_t address, uint8_t value) { portValues_[address] = value; }
+    void setBiosWord(int offset, uint16_t value) { biosWords_[offset] = value; }
+    // How long the program may run on without reading a key once the script is used up.
+    void setIdleLimit(long ms) { idleLimitMs_ = ms; }
+
+    long now() const { return nowMs_; }
+    const std::vector<Tone>& tones() const { return tones_; }
+    const std::vector<PortWrite>& portWrites() const { return portWrites_; }
+    size_t keysLeft() const { return keys_.size(); }
+
+    bool keyAvailable() override;
+    int readKey() override;
+    bool waitForKey(int ms) override;
+    void delay(int ms) override;
+    TimeOfDay timeOfDay() override;
+    Date date() override;
+    void toneOn(int hz) override;
+    void toneOff() override;
+    uint8_t portRead(uint16_t address) override;
+    void portWrite(uint16_t address, uint8_t value) override;
+    uint16_t biosWord(int offset) override;
+    long largestFreeBlock() override { return freeMemory_; }
+
+private:
+    struct ScriptedKey {
+        long timeMs;
+        int code;
+    };
+    void advance(long ms);
+
+    std::deque<ScriptedKey> keys_;
+    long scriptTimeMs_ = 0;
+    long lastKeyTimeMs_ = 0;
+    long nowMs_ = 0;
+    long idleLimitMs_ = 600000;
+    long startMs_ = 0;  // milliseconds since the epoch at virtual time 0
+    long freeMemory_ = 400000;
+    std::vector<Tone> tones_;
+    std::vector<PortWrite> portWrites_;
+    std::map<uint16_t, uint8_t> portValues_;
+    std::map<int, uint16_t> biosWords_;
+};
+
+}  // namespace platform

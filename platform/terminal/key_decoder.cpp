@@ -1,0 +1,267 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <cctype>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+using Status = DecodedKey::Status;
+
+// Modifier bits of the xterm forms (parameter - 1).
+constexpr int shiftBit = 1, altBit = 2, ctrlBit = 4;
+
+DecodedKey character(int code, size_t length) {
+    DecodedKey k{Status::Complete, length, {code, 0}, 1};
+    return k;
+}
+DecodedKey extended(int scan, size_t length) {
+    DecodedKey k{Status::Complete, length, {0, scan}, 2};
+    return k;
+}
+DecodedKey invalid(size_t length) { return DecodedKey{Status::Invalid, length}; }
+DecodedKey partial() { return DecodedKey{Status::Partial, 0}; }
+
+int altLetterScan(char letter) {
+    static constexpr std::string_view rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    static constexpr int firstScan[] = {16, 30, 44};
+    char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    for (int r = 0; r < 3; ++r) {
+        size_t at = rows[r].find(lower);
+        if (at != std::string_view::npos) return firstScan[r] + static_cast<int>(at);
+    }
+    return 0;
+}
+
+// Alt with a printable character: letters, digits, "-" and "=" have scan codes.
+DecodedKey altCharacter(int c, size_t length) {
+    if (std::isalpha(c)) return extended(altLetterScan(static_cast<char>(c)), length);
+    if (c == '0') return extended(129, length);
+    if (c >= '1' && c <= '9') return extended(120 + c - '1', length);
+    if (c == '-') return extended(130, length);
+    if (c == '=') return extended(131, length);
+    return invalid(length);
+}
+
+DecodedKey functionKey(int n, int mods, size_t length) {
+    if (n >= 11) {
+        int scan = mods & ctrlBit ? 137 : mods & altBit ? 139 : mods & shiftBit ? 135 : 133;
+        return extended(scan + n - 11, length);
+    }
+    int base = mods & ctrlBit ? 94 : mods & altBit ? 104 : mods & shiftBit ? 84 : 59;
+    return extended(base + n - 1, length);
+}
+
+enum class Cursor { Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del };
+
+DecodedKey cursorKey(Cursor key, int mods, size_t length) {
+    struct Scans {
+        int plain, ctrl, alt;
+    };
+    static constexpr Scans table[] = {{71, 119, 151}, {72, 141, 152}, {73, 132, 153},
+                                      {75, 115, 155}, {77, 116, 157}, {79, 117, 159},
+                                      {80, 145, 160}, {81, 118, 161}, {82, 146, 162},
+                                      {83, 147, 163}};
+    const Scans& s = table[static_cast<int>(key)];
+    return extended(mods & ctrlBit ? s.ctrl : mods & altBit ? s.alt : s.plain, length);
+}
+
+// A key given by its code point and modifiers (modifyOtherKeys and the kitty protocol).
+DecodedKey codePointKey(long k, int mods, size_t length) {
+    bool ctrl = mods & ctrlBit, alt = mods & altBit, shift = mods & shiftBit;
+    switch (k) {
+        case 13:
+        case 57414:  // keypad Enter
+            return ctrl ? character(10, length) : alt ? extended(28, length) : character(13, length);
+        case 9:
+            return shift ? extended(15, length)
+                   : ctrl ? extended(148, length)
+                   : alt  ? extended(165, length)
+                          : character(9, length);
+        case 8:
+        case 127:
+            return ctrl ? character(127, length) : alt ? extended(14, length) : character(8, length);
+        case 27: return alt ? extended(1, length) : character(27, length);
+        default: break;
+    }
+    if (k >= 32 && k < 127) {
+        int c = static_cast<int>(k);
+        if (alt) return altCharacter(c, length);
+        if (ctrl && std::isalpha(c)) return character(c & 0x1F, length);
+        if (ctrl && c >= '[' && c <= '_') return character(c & 0x1F, length);
+        if (ctrl) return invalid(length);
+        return character(c, length);
+    }
+    if (k >= 128 && k < 0x110000 && !ctrl && !alt) {
+        int code = unicodeToCp437(static_cast<char32_t>(k));
+        if (code >= 0) return character(code, length);
+    }
+    return invalid(length);
+}
+
+struct Parameters {
+    long value[4] = {-1, -1, -1, -1};  // -1: not given
+    int count = 0;
+    char prefix = 0;                   // "<", "=", ">" or "?" before the numbers
+};
+
+Parameters parseParameters(std::string_view text) {
+    Parameters p;
+    if (!text.empty() && text[0] >= '<' && text[0] <= '?') {
+        p.prefix = text[0];
+        text.remove_prefix(1);
+    }
+    bool inSub = false;  // kitty sub-parameters after ":" are not needed
+    p.count = 1;
+    for (char c : text) {
+        if (c == ';') {
+            if (p.count < 4) ++p.count;
+            inSub = false;
+        } else if (c == ':') {
+            inSub = true;
+        } else if (c >= '0' && c <= '9' && !inSub && p.count <= 4) {
+            long& v = p.value[p.count - 1];
+            v = (v < 0 ? 0 : v) * 10 + (c - '0');
+            if (v > 10000000) v = 10000000;
+        }
+    }
+    return p;
+}
+
+int modifiers(long parameter) { return parameter > 1 ? static_cast<int>(parameter - 1) : 0; }
+
+DecodedKey tildeKey(const Parameters& p, size_t length) {
+    int mods = modifiers(p.value[1]);
+    switch (p.value[0]) {
+        case 1:
+        case 7: return cursorKey(Cursor::Home, mods, length);
+        case 2: return cursorKey(Cursor::Ins, mods, length);
+        case 3: return cursorKey(Cursor::Del, mods, length);
+        case 4:
+        case 8: return cursorKey(Cursor::End, mods, length);
+        case 5: return cursorKey(Cursor::PgUp, mods, length);
+        case 6: return cursorKey(Cursor::PgDn, mods, length);
+        case 11: case 12: case 13: case 14: case 15:
+            return functionKey(static_cast<int>(p.value[0] - 10), mods, length);
+        case 17: case 18: case 19: case 20: case 21:
+            return functionKey(static_cast<int>(p.value[0] - 11), mods, length);
+        case 23:
+        case 24: return functionKey(static_cast<int>(p.value[0] - 12), mods, length);
+        case 27: return codePointKey(p.value[2], modifiers(p.value[1]), length);
+        default: return invalid(length);
+    }
+}
+
+// The final letters shared by CSI and SS3: cursor keys and F1..F4.
+DecodedKey letterKey(char final, int mods, size_t length) {
+    switch (final) {
+        case 'A': return cursorKey(Cursor::Up, mods, length);
+        case 'B': return cursorKey(Cursor::Down, mods, length);
+        case 'C': return cursorKey(Cursor::Right, mods, length);
+        case 'D': return cursorKey(Cursor::Left, mods, length);
+        case 'H': return cursorKey(Cursor::Home, mods, length);
+        case 'F': return cursorKey(Cursor::End, mods, length);
+        case 'P': case 'Q': case 'R': case 'S': return functionKey(final - 'P' + 1, mods, length);
+        default: return invalid(length);
+    }
+}
+
+DecodedKey controlSequence(std::string_view bytes, bool timedOut) {
+    // bytes starts with ESC [
+    if (bytes.size() >= 3 && bytes[2] == '[') {  // Linux console F1..F5: ESC [ [ A..E
+        if (bytes.size() < 4) return timedOut ? character(27, 1) : partial();
+        char c = bytes[3];
+        return c >= 'A' && c <= 'E' ? functionKey(c - 'A' + 1, 0, 4) : invalid(4);
+    }
+    size_t i = 2;
+    while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;
+    size_t paramEnd = i;
+    while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) ++i;
+    if (i == bytes.size()) return timedOut ? character(27, 1) : partial();
+    char final = bytes[i];
+    size_t length = i + 1;
+    if (final < 0x40 || final > 0x7E) return invalid(i);
+    Parameters p = parseParameters(bytes.substr(2, paramEnd - 2));
+    if (p.prefix == '?' && (final == 'u' || final == 'c'))
+        return DecodedKey{Status::Reply, length, {}, 0, final};
+    if (p.prefix != 0 || paramEnd != i) return invalid(length);
+    switch (final) {
+        case '~': return tildeKey(p, length);
+        case 'u': return codePointKey(p.value[0], modifiers(p.value[1]), length);
+        case 'Z': return extended(15, length);
+        default: return letterKey(final, modifiers(p.value[1]), length);
+    }
+}
+
+DecodedKey singleShift(std::string_view bytes, bool timedOut) {
+    // bytes starts with ESC O; konsole puts a modifier digit before the letter
+    size_t i = 2;
+    int mods = 0;
+    while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') {
+        mods = modifiers(bytes[i] - '0');
+        ++i;
+    }
+    if (i == bytes.size()) return timedOut ? character(27, 1) : partial();
+    char final = bytes[i];
+    size_t length = i + 1;
+    if (final == 'M') return character(13, length);
+    if (final >= 'j' && final <= 'y') return character("*+,-./0123456789"[final - 'j'], length);
+    return letterKey(final, mods, length);
+}
+
+DecodedKey escapeSequence(std::string_view bytes, bool timedOut) {
+    if (bytes.size() == 1) return timedOut ? character(27, 1) : partial();
+    unsigned char next = static_cast<unsigned char>(bytes[1]);
+    if (next == '[') return controlSequence(bytes, timedOut);
+    if (next == 'O') {
+        if (bytes.size() == 2 && timedOut) return altCharacter('O', 2);
+        return singleShift(bytes, timedOut);
+    }
+    if (next == 0x7F || next == 0x08) return extended(14, 2);
+    if (next == 0x0D) return extended(28, 2);
+    if (next >= 0x20 && next < 0x7F) return altCharacter(next, 2);
+    return character(27, 1);
+}
+
+// A Latin-1 character from the terminal: 8-bit Alt for letters and digits, else the
+// code page 437 character.
+DecodedKey highCharacter(char32_t cp, size_t length) {
+    if ((cp >= 0xC1 && cp <= 0xDA) || (cp >= 0xE1 && cp <= 0xFA) || (cp >= 0xB0 && cp <= 0xB9) ||
+        cp == 0xAD || cp == 0xBD)
+        return altCharacter(static_cast<int>(cp - 0x80), length);
+    int code = unicodeToCp437(cp);
+    return code >= 0 ? character(code, length) : invalid(length);
+}
+
+DecodedKey utf8Character(std::string_view bytes, bool timedOut) {
+    unsigned char lead = static_cast<unsigned char>(bytes[0]);
+    size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (need == 0 || lead > 0xF4) return invalid(1);
+    char32_t cp = lead & (0x3F >> (need - 1));
+    for (size_t i = 1; i < need; ++i) {
+        if (i >= bytes.size()) return timedOut ? invalid(i) : partial();
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if ((b & 0xC0) != 0x80) return invalid(i);
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < 0x80) return invalid(need);
+    return highCharacter(cp, need);
+}
+
+}  // namespace
+
+DecodedKey decodeKey(std::string_view bytes, int msSinceLastByte, const KeyDecoderSettings& settings) {
+    if (bytes.empty()) return partial();
+    bool timedOut = msSinceLastByte >= escTimeoutMs;
+    unsigned char b = static_cast<unsigned char>(bytes[0]);
+    if (b == 0x1B) return escapeSequence(bytes, timedOut);
+    if (b == 0x7F || b == 0x08) return character(b == settings.eraseCharacter ? 8 : 127, 1);
+    if (b == 0) return invalid(1);
+    if (b < 0x80) return character(b, 1);
+    if (settings.utf8) return utf8Character(bytes, timedOut);
+    return highCharacter(b, 1);
+}
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#include "platform/terminal/renderer.h"
+
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+// PC colour numbers 0..7 (black, blue, green, cyan, red, magenta, brown, grey) in ANSI order.
+constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void appendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+void appendMove(std::string& out, int column, int row) {
+    out += "\x1b[";
+    appendNumber(out, row);
+    out += ';';
+    appendNumber(out, column);
+    out += 'H';
+}
+
+}  // namespace
+
+void Renderer::appendAttribute(std::string& out, uint8_t attr) const {
+    int fg = attr & 0x0F;
+    int bg = (attr >> 4) & 0x07;
+    bool bright = fg >= 8;
+    out += "\x1b[0;";
+    if (bright && colourCount_ < 16) out += "1;";
+    appendNumber(out, (bright && colourCount_ >= 16 ? 90 : 30) + ansiColour[fg & 7]);
+    out += ';';
+    appendNumber(out, 40 + ansiColour[bg]);
+    out += 'm';
+}
+
+std::string Renderer::frame(const TextScreen& screen, bool showCursor) {
+    std::string out = "\x1b[?25l";
+    int attr = -1;
+    int nextColumn = 0, nextRow = 0;  // where the terminal's cursor stands after the last glyph
+    for (int row = 1; row <= TextScreen::rows; ++row) {
+        for (int column = 1; column <= TextScreen::columns; ++column) {
+            const Cell& cell = screen.cell(column, row);
+            Cell& shown = shown_[(row - 1) * TextScreen::columns + column - 1];
+            if (known_ && cell == shown) continue;
+            if (column != nextColumn || row != nextRow) appendMove(out, column, row);
+            if (cell.attr != attr) {
+                appendAttribute(out, cell.attr);
+                attr = cell.attr;
+            }
+            char32_t glyph = cp437ToUnicode(cell.ch);
+            appendUtf8(out, glyph == 0xA0 ? U' ' : glyph);
+            shown = cell;
+            nextColumn = column + 1;
+            nextRow = row;
+        }
+    }
+    known_ = true;
+    if (attr != -1) out += "\x1b[0m";
+    if (showCursor) {
+        appendMove(out, screen.cursorColumn(), screen.cursorRow());
+        out += "\x1b[?25h";
+    }
+    return out;
+}
+
+}  // namespace platform

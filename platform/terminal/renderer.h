@@ -1,0 +1,30 @@
+#pragma once
+// Sends the 80x25 cells to a terminal: only the cells that changed since the last frame,
+// with cursor moves, colours and code page 437 glyphs as UTF-8, in one string per frame.
+#include <array>
+#include <string>
+
+#include "platform/text_screen.h"
+
+namespace platform {
+
+class Renderer {
+public:
+    explicit Renderer(int colourCount = 16) : colourCount_(colourCount) {}
+
+    // The bytes that bring the terminal from the last frame to this screen. The cursor is
+    // shown at the screen's cursor when `showCursor`, else hidden.
+    std::string frame(const TextScreen& screen, bool showCursor);
+    // The terminal's contents are unknown (start, resize, resume): the next frame is whole.
+    void invalidate() { known_ = false; }
+    void setColourCount(int count) { colourCount_ = count; }
+
+private:
+    void appendAttribute(std::string& out, uint8_t attr) const;
+
+    std::array<Cell, TextScreen::columns * TextScreen::rows> shown_{};
+    bool known_ = false;
+    int colourCount_;
+};
+
+}  // namespace platform

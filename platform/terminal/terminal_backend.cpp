@@ -1,0 +1,338 @@
+#include "platform/terminal/terminal_backend.h"
+
+#include "platform/terminal/terminfo.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+// What the signal handlers need to give the terminal back; set once at start.
+struct termios savedTermios;
+char resetString[160];
+size_t resetLength = 0;
+volatile sig_atomic_t terminalTaken = 0;
+volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t resumed = 0;
+struct termios rawTermios;
+
+const char setupSequence[] =
+    "\x1b[?1049h"      // alternate screen
+    "\x1b[?7l"         // no autowrap
+    "\x1b[?25l"        // hidden cursor
+    "\x1b[?1036s"      // keep the Alt setting, to give it back
+    "\x1b[?1036h"      // Alt sends an ESC prefix
+    "\x1b[>4;1m"       // modifyOtherKeys level 1
+    "\x1b[2J";
+
+const char kittyPush[] = "\x1b[>1u";
+const char kittyPop[] = "\x1b[<u";
+const char baseReset[] =
+    "\x1b[>4m"         // modifyOtherKeys back to the terminal's default
+    "\x1b[?1036r"      // the Alt setting as it was
+    "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+
+void writeAll(const char* data, size_t length) {
+    while (length > 0) {
+        ssize_t n = ::write(STDOUT_FILENO, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+void giveTerminalBack() {
+    if (!terminalTaken) return;
+    writeAll(resetString, resetLength);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTermios);
+    terminalTaken = 0;
+}
+
+void takeTerminal() {
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &rawTermios);
+    writeAll(setupSequence, sizeof setupSequence - 1);
+    terminalTaken = 1;
+}
+
+// Termination and crashes: the terminal first, then the signal's own effect.
+void onFatalSignal(int sig) {
+    giveTerminalBack();
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void onSuspend(int) {
+    int saved = errno;
+    giveTerminalBack();
+    ::signal(SIGTSTP, SIG_DFL);
+    ::raise(SIGTSTP);
+    // continued
+    struct sigaction action {};
+    action.sa_handler = onSuspend;
+    ::sigaction(SIGTSTP, &action, nullptr);
+    takeTerminal();
+    resumed = 1;
+    errno = saved;
+}
+
+void onResize(int) { resized = 1; }
+
+void installSignalHandlers() {
+    struct sigaction fatal {};
+    fatal.sa_handler = onFatalSignal;
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        ::sigaction(sig, &fatal, nullptr);
+    struct sigaction suspend {};
+    suspend.sa_handler = onSuspend;
+    ::sigaction(SIGTSTP, &suspend, nullptr);
+    struct sigaction resize {};
+    resize.sa_handler = onResize;  // no SA_RESTART: a waiting poll wakes up
+    ::sigaction(SIGWINCH, &resize, nullptr);
+}
+
+long monotonicMs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+bool terminalFits() {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return true;
+    return size.ws_col >= TextScreen::columns && size.ws_row >= TextScreen::rows;
+}
+
+}  // namespace
+
+TerminalBackend::TerminalBackend() {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+        throw std::runtime_error("needs a terminal (standard input and output)");
+    std::setlocale(LC_CTYPE, "");
+    decoder_.utf8 = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+    if (::tcgetattr(STDIN_FILENO, &savedTermios) != 0)
+        throw std::runtime_error("cannot read the terminal settings");
+    decoder_.eraseCharacter = savedTermios.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
+    rawTermios = savedTermios;
+    ::cfmakeraw(&rawTermios);
+    rawTermios.c_cc[VMIN] = 1;
+    rawTermios.c_cc[VTIME] = 0;
+    renderer_.setColourCount(terminalColourCount());
+    resetLength = 0;
+    std::memcpy(resetString, baseReset, sizeof baseReset - 1);
+    resetLength = sizeof baseReset - 1;
+    installSignalHandlers();
+    takeTerminal();
+    probeKeyboardProtocol();
+    tooSmall_ = !terminalFits();
+}
+
+TerminalBackend::~TerminalBackend() { restore(); }
+
+void TerminalBackend::restore() {
+    if (restored_) return;
+    restored_ = true;
+    giveTerminalBack();
+}
+
+// Asks for the kitty keyboard protocol's flags, then for the device attributes, which every
+// terminal answers; only a terminal that answered the first gets the protocol switched on.
+void TerminalBackend::probeKeyboardProtocol() {
+    writeOut("\x1b[?u\x1b[c");
+    bool kitty = false;
+    long deadline = monotonicMs() + 300;
+    std::string kept;
+    for (;;) {
+        long left = deadline - monotonicMs();
+        if (left <= 0) break;
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
+        char buffer[256];
+        ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) continue;
+        input_.append(buffer, static_cast<size_t>(n));
+        bool answered = false;
+        while (!input_.empty()) {
+            DecodedKey k = decodeKey(input_, 0, decoder_);
+            if (k.status == DecodedKey::Status::Partial) break;
+            if (k.status == DecodedKey::Status::Reply) {
+                kitty = kitty || k.reply == 'u';
+                answered = answered || k.reply == 'c';
+            } else {
+                kept.append(input_, 0, k.length);  // typed early: decoded later as keys
+            }
+            input_.erase(0, k.length);
+        }
+        if (answered) break;
+    }
+    input_ = kept + input_;
+    lastByteMs_ = monotonicMs();
+    if (!kitty) return;
+    writeOut(kittyPush);
+    std::string reset = std::string(kittyPop) + baseReset;
+    std::memcpy(resetString, reset.data(), reset.size());
+    resetLength = reset.size();
+}
+
+void TerminalBackend::writeOut(const std::string& bytes) { writeAll(bytes.data(), bytes.size()); }
+
+int TerminalBackend::escapeWaitMs() const {
+    if (input_.empty()) return -1;
+    return static_cast<int>(std::max(0L, escTimeoutMs - (monotonicMs() - lastByteMs_)));
+}
+
+void TerminalBackend::pump(int timeoutMs) {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    int ready = ::poll(&fd, 1, timeoutMs);
+    if (ready > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR))) {
+        char buffer[256];
+        ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n > 0) {
+            input_.append(buffer, static_cast<size_t>(n));
+            lastByteMs_ = monotonicMs();
+        } else if (n == 0) {
+            throw std::runtime_error("the terminal has gone");
+        }
+    }
+    decodeInput();
+}
+
+void TerminalBackend::decodeInput() {
+    while (!input_.empty()) {
+        int silence = static_cast<int>(monotonicMs() - lastByteMs_);
+        DecodedKey k = decodeKey(input_, silence, decoder_);
+        if (k.status == DecodedKey::Status::Partial) return;
+        if (k.status == DecodedKey::Status::Complete)
+            for (int i = 0; i < k.count; ++i) keys_.push_back(k.codes[i]);
+        input_.erase(0, k.length);
+    }
+}
+
+void TerminalBackend::render(bool showCursor, bool force) {
+    if (resized || resumed) {
+        resized = 0;
+        resumed = 0;
+        tooSmall_ = !terminalFits();
+        renderer_.invalidate();
+        writeOut("\x1b[0m\x1b[2J");
+        renderedVersion_ = ~uint64_t{0};
+    }
+    if (tooSmall_) {
+        if (renderedVersion_ == 0) return;
+        renderedVersion_ = 0;
+        writeOut("\x1b[0m\x1b[2J\x1b[1;1HThe logger needs a terminal of at least 80 x 25 "
+                 "characters.\r\nPlease make this window larger.\x1b[?25l");
+        return;
+    }
+    long now = monotonicMs();
+    uint64_t version = screen().version();
+    if (!force && (version == renderedVersion_ || now - lastFrameMs_ < 15)) return;
+    renderedVersion_ = version;
+    lastFrameMs_ = now;
+    writeOut(renderer_.frame(screen(), showCursor));
+}
+
+bool TerminalBackend::keyAvailable() {
+    if (keys_.empty()) pump(0);
+    render(false, false);
+    return !keys_.empty();
+}
+
+int TerminalBackend::readKey() {
+    if (keys_.empty()) {
+        render(true, true);
+        while (keys_.empty()) {
+            pump(escapeWaitMs());
+            if (resized) render(true, true);
+        }
+    }
+    int code = keys_.front();
+    keys_.pop_front();
+    return code;
+}
+
+bool TerminalBackend::waitForKey(int ms) {
+    if (!keys_.empty()) return true;
+    render(true, true);
+    long deadline = monotonicMs() + ms;
+    while (keys_.empty()) {
+        long left = deadline - monotonicMs();
+        if (left <= 0) break;
+        int wait = escapeWaitMs();
+        pump(wait < 0 ? static_cast<int>(left) : std::min<int>(wait, static_cast<int>(left)));
+        if (resized) render(true, true);
+    }
+    return !keys_.empty();
+}
+
+void TerminalBackend::delay(int ms) {
+    render(false, false);
+    timespec target{};
+    ::clock_gettime(CLOCK_MONOTONIC, &target);
+    target.tv_sec += ms / 1000;
+    target.tv_nsec += (ms % 1000) * 1000000L;
+    if (target.tv_nsec >= 1000000000L) {
+        target.tv_sec += 1;
+        target.tv_nsec -= 1000000000L;
+    }
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
+    }
+}
+
+TimeOfDay TerminalBackend::timeOfDay() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm tm{};
+    ::gmtime_r(&ts.tv_sec, &tm);
+    return {tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ts.tv_nsec / 10000000L)};
+}
+
+Date TerminalBackend::date() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::gmtime_r(&now, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+void TerminalBackend::toneOn(int) {}
+void TerminalBackend::toneOff() {}
+uint8_t TerminalBackend::portRead(uint16_t) { return 0; }
+void TerminalBackend::portWrite(uint16_t, uint8_t) {}
+
+uint16_t TerminalBackend::biosWord(int offset) {
+    switch (offset) {
+        case 0: return 0x3F8;
+        case 2: return 0x2F8;
+        case 8: return 0x378;
+        case 10: return 0x278;
+        default: return 0;
+    }
+}
+
+// The memory available to the program, as the 32-bit figure the logic expects.
+long TerminalBackend::largestFreeBlock() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    long kilobytes = 0;
+    while (meminfo >> key >> kilobytes) {
+        if (key == "MemAvailable:") return std::min(kilobytes * 1024L, 2147483647L);
+        meminfo.ignore(64, '\n');
+    }
+    return 2147483647L;
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// The real backend: a Linux terminal in raw mode showing the 80x25 cells, its keys decoded
+// into the PC key scheme, the UTC wall clock and precise delays.
+#include <deque>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/renderer.h"
+
+namespace platform {
+
+class TerminalBackend : public Backend {
+public:
+    // Takes over the terminal on standard input and output; throws when there is none.
+    TerminalBackend();
+    ~TerminalBackend() override;
+
+    bool keyAvailable() override;
+    int readKey() override;
+    bool waitForKey(int ms) override;
+    void delay(int ms) override;
+    TimeOfDay timeOfDay() override;
+    Date date() override;
+    void toneOn(int hz) override;
+    void toneOff() override;
+    uint8_t portRead(uint16_t address) override;
+    void portWrite(uint16_t address, uint8_t value) override;
+    uint16_t biosWord(int offset) override;
+    long largestFreeBlock() override;
+    void restore() override;
+
+private:
+    void probeKeyboardProtocol();
+    // Reads what the terminal sent within `timeoutMs` (-1: until something arrives) and
+    // decodes it into keys.
+    void pump(int timeoutMs);
+    void decodeInput();
+    int escapeWaitMs() const;
+    void render(bool showCursor, bool force);
+    void writeOut(const std::string& bytes);
+
+    KeyDecoderSettings decoder_;
+    Renderer renderer_;
+    std::deque<int> keys_;
+    std::string input_;
+    long lastByteMs_ = 0;
+    uint64_t renderedVersion_ = ~uint64_t{0};
+    long lastFrameMs_ = 0;
+    bool tooSmall_ = false;
+    bool restored_ = false;
+};
+
+}  // namespace platform

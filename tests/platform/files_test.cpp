@@ -1,0 +1,87 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/platform.h"
+#include "tests/support/temp_folder.h"
+
+namespace platform {
+namespace {
+
+std::string contents(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Files, LinesAreWrittenWithCrLfAndReadWithEitherEnding) {
+    test::TempFolder folder;
+    {
+        std::ofstream("MIXED.TXT", std::ios::binary) << "one\r\ntwo\nthree-is-long\r\nlast";
+    }
+    TextFile f;
+    ASSERT_EQ(f.open("mixed.txt", TextFile::Mode::Read), 0);
+    std::string line;
+    std::vector<std::string> lines;
+    while (f.readLine(line, 5)) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "last"}));
+    EXPECT_TRUE(f.atEnd());
+
+    TextFile out;
+    out.openChecked("OUT.TXT", TextFile::Mode::Create);
+    out.writeLine("A");
+    out.write("B");
+    out.closeChecked();
+    EXPECT_EQ(contents("OUT.TXT"), "A\r\nB");
+}
+
+TEST(Files, NamesAreFoundWithoutRegardToCase) {
+    test::TempFolder folder;
+    std::ofstream("dxcc.lst") << "x\n";
+    EXPECT_EQ(resolveName("DXCC.lst"), "dxcc.lst");
+    EXPECT_TRUE(fileExists("DXCC.LST"));
+    EXPECT_EQ(resolveName("NEW.TXT"), "NEW.TXT");
+    TextFile f;
+    f.openChecked("DXCC.LST", TextFile::Mode::Create);  // replaces the file that is there
+    f.writeLine("y");
+    f.closeChecked();
+    EXPECT_EQ(contents("dxcc.lst"), "y\r\n");
+}
+
+TEST(Files, UncheckedOperationsReportMissingFiles) {
+    test::TempFolder folder;
+    TextFile f;
+    EXPECT_NE(f.open("NONE.TXT", TextFile::Mode::Read), 0);
+    EXPECT_NE(f.open("NONE.TXT", TextFile::Mode::Append), 0);
+    EXPECT_NE(renameFile("NONE.TXT", "OTHER.TXT"), 0);
+    EXPECT_NE(eraseFile("NONE.TXT"), 0);
+    EXPECT_NE(setNormalAttributes("NONE.TXT"), 0);
+    EXPECT_THROW(f.openChecked("NONE.TXT", TextFile::Mode::Read), FatalFileError);
+}
+
+TEST(Files, AReplacedFileChangesOnlyWhenItIsClosed) {
+    test::TempFolder folder;
+    std::ofstream("SET.INI") << "old\r\n";
+    {
+        TextFile f;
+        f.openChecked("set.ini", TextFile::Mode::Replace);
+        f.writeLine("new");
+        EXPECT_EQ(contents("SET.INI"), "old\r\n");
+        f.closeChecked();
+    }
+    EXPECT_EQ(contents("SET.INI"), "new\r\n");
+    {
+        TextFile abandoned;  // a run that ends while writing leaves the old file
+        abandoned.openChecked("SET.INI", TextFile::Mode::Replace);
+        abandoned.writeLine("partial");
+    }
+    EXPECT_EQ(contents("SET.INI"), "new\r\n");
+    EXPECT_FALSE(fileExists("SET.INI.tmp"));
+}
+
+}  // namespace
+}  // namespace platform
