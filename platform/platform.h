@@ -23,6 +23,7 @@ class Backend {
 public:
     virtual ~Backend() = default;
     TextScreen& screen() { return screen_; }
+    const TextScreen& screen() const { return screen_; }
 
     virtual bool keyAvailable() = 0;
     virtual int readKey() = 0;

@@ -16,7 +16,8 @@ SimBackend& SimBackend::type(std::string_view characters) {
 }
 
 SimBackend& SimBackend::key(int code) {
-    keys_.push_back({scriptTimeMs_, code});
+    keys_.push_back({scriptTimeMs_, code, std::move(nextSnapshot_)});
+    nextSnapshot_.clear();
     lastKeyTimeMs_ = scriptTimeMs_;
     return *this;
 }
@@ -25,6 +26,11 @@ SimBackend& SimBackend::extended(int scanCode) { return key(0).key(scanCode); }
 
 SimBackend& SimBackend::after(long ms) {
     scriptTimeMs_ += ms;
+    return *this;
+}
+
+SimBackend& SimBackend::snapshot(std::string name) {
+    nextSnapshot_ = std::move(name);
     return *this;
 }
 
@@ -46,7 +52,7 @@ void SimBackend::setStartTime(Date d, TimeOfDay t) {
 
 void SimBackend::advance(long ms) {
     nowMs_ += ms;
-    if (keys_.empty() && nowMs_ > lastKeyTimeMs_ + idleLimitMs_) throw ScriptEnd{};
+    if (keys_.empty() && nowMs_ > lastKeyTimeMs_ + idleLimitMs_) endOfScript();
 }
 
 bool SimBackend::keyAvailable() {
@@ -57,16 +63,22 @@ bool SimBackend::keyAvailable() {
     return keys_.front().timeMs <= nowMs_;
 }
 
+void SimBackend::endOfScript() {
+    if (!nextSnapshot_.empty()) snapshots_[nextSnapshot_] = screen();
+    throw ScriptEnd{};
+}
+
 int SimBackend::readKey() {
-    if (keys_.empty()) throw ScriptEnd{};
+    if (keys_.empty()) endOfScript();
     nowMs_ = std::max(nowMs_, keys_.front().timeMs);
     int code = keys_.front().code;
+    if (!keys_.front().snapshot.empty()) snapshots_[keys_.front().snapshot] = screen();
     keys_.pop_front();
     return code;
 }
 
 bool SimBackend::waitForKey(int ms) {
-    if (keys_.empty()) throw ScriptEnd{};
+    if (keys_.empty()) endOfScript();
     if (keys_.front().timeMs <= nowMs_ + ms) {
         nowMs_ = std::max(nowMs_, keys_.front().timeMs);
         return true;

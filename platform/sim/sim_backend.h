@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     SimBackend& extended(int scanCode);
     SimBackend& after(long ms);
     SimBackend& at(long ms);
+    // The screen as it is when the program reads the next scripted key (or finds the script
+    // used up) is kept under `name`.
+    SimBackend& snapshot(std::string name);
+    const TextScreen& snapshotOf(const std::string& name) const { return snapshots_.at(name); }
 
     void setFreeMemory(long bytes) { freeMemory_ = bytes; }
     // The wall-clock moment that virtual time 0 stands for (UTC).
@@ -66,8 +71,11 @@ private:
     struct ScriptedKey {
         long timeMs;
         int code;
+        std::string snapshot;
     };
     void advance(long ms);
+    // The program waits for a key the script does not have: the run ends here.
+    [[noreturn]] void endOfScript();
 
     std::deque<ScriptedKey> keys_;
     long scriptTimeMs_ = 0;
@@ -80,6 +88,8 @@ private:
     std::vector<PortWrite> portWrites_;
     std::map<uint16_t, uint8_t> portValues_;
     std::map<int, uint16_t> biosWords_;
+    std::map<std::string, TextScreen> snapshots_;
+    std::string nextSnapshot_;
 };
 
 }  // namespace platform

@@ -323,16 +323,18 @@ uint16_t TerminalBackend::biosWord(int offset) {
     }
 }
 
-// The memory available to the program, as the 32-bit figure the logic expects.
+// The memory available to the program. The logger's tables are bounded and never need more
+// than a megabyte, so the figure is capped there, which keeps it to what its screens show.
 long TerminalBackend::largestFreeBlock() {
+    constexpr long enough = 1000000;
     std::ifstream meminfo("/proc/meminfo");
     std::string key;
     long kilobytes = 0;
     while (meminfo >> key >> kilobytes) {
-        if (key == "MemAvailable:") return std::min(kilobytes * 1024L, 2147483647L);
+        if (key == "MemAvailable:") return std::min(kilobytes * 1024L, enough);
         meminfo.ignore(64, '\n');
     }
-    return 2147483647L;
+    return enough;
 }
 
 }  // namespace platform

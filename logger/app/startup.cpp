@@ -1,0 +1,93 @@
+#include <string>
+
+#include "logger/app/tavrix.h"
+#include "logger/cw/cw_dialogs.h"
+#include "logger/cw/messages.h"
+#include "logger/cw/morse.h"
+#include "logger/log/clock.h"
+#include "logger/log/statistics.h"
+#include "logger/screen/entry_line.h"
+#include "logger/screen/keys.h"
+#include "logger/screen/operating_screen.h"
+#include "logger/screen/panel.h"
+#include "logger/screen/setup_screens.h"
+#include "logger/scoring/prefix_table.h"
+#include "logger/state/contest_state.h"
+#include "logger/training/simulated_callers.h"
+#include "logger/training/station_list.h"
+#include "platform/platform.h"
+
+namespace tavrix {
+namespace {
+
+constexpr long minimumFreeMemory = 6400;
+constexpr long bytesPerContact = 72;  // one log record and one worked-table entry
+
+// WRITELOG asks for the date; the other modes take it from the PC.
+void settleContestDate() {
+    if (state.loggingMode != LoggingMode::Writelog) {
+        takePcDate();
+        return;
+    }
+    enterContestDate();
+    platform::setWindow(55, 21, 80, 22);
+    platform::setBackground(state.colours[state.mode == Mode::Cw ? 0 : 1]);
+    platform::clearWindow();
+    platform::setBackground(state.colours[2]);
+}
+
+}  // namespace
+
+void memoryCheck() {
+    openPanel(25, 9, 56, 15, 7, 0);
+    drawBox(2, 1, 31, 7, 0);
+    platform::setWindow(28, 10, 54, 14);
+    long freeBytes = platform::largestFreeBlock();
+    if (freeBytes < minimumFreeMemory) {
+        platform::writeLine(" Not enough free memory");
+        platform::writeLine("    for operations!");
+        platform::write("   Any key to exit...");
+        nextKey();
+        resetScreen();
+        platform::endProgram(0);
+    }
+    state.qsoCapacityEstimate = freeBytes / bytesPerContact;
+    platform::writeLine("  " + std::to_string(freeBytes / 1000) + " kB of free memory");
+    platform::writeLine(" for more than " + std::to_string(state.qsoCapacityEstimate / 100 * 100) +
+                        " QSOs!");
+    platform::writeLine("           OK ?");
+    platform::write("   Any key to continue        or  \"Alt+X\" to EXIT");
+    Key key = nextKey();
+    if (key.isScan(scan::altX) || key.isScan(scan::altQ)) {
+        resetScreen();
+        platform::endProgram(0);
+    }
+    openPanel(4, 4, 78, 24, 7, 15);
+    platform::gotoXY(46, 1);
+    platform::write(boxBottomEdge(30));
+}
+
+void runTavrix() {
+    platform::disableBreakCheck();
+    buildKeyHandlerTable();
+    showLogoScreen();
+    buildMorseTable();
+    loadMessages();
+    loadPrefixTable();
+    loadStationList();
+    memoryCheck();
+    stationSetup();
+    if (state.loggingMode != LoggingMode::Writelog) speedCheckQuestion();
+    if (state.loggingMode == LoggingMode::Training) {
+        state.mode = Mode::Cw;
+        createMistakesList();
+    }
+    drawOperatingScreen();
+    settleContestDate();
+    showSentNumber(-1);
+    state.contactPhase = ContactPhase::Commit;
+    clearRateCounters();
+    for (;;) runContactCycle();
+}
+
+}  // namespace tavrix

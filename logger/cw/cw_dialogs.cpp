@@ -1,0 +1,7 @@
+#include "logger/cw/cw_dialogs.h"
+
+namespace tavrix {
+
+void speedCheckQuestion() {}
+
+}  // namespace tavrix

@@ -1,0 +1,7 @@
+#include "logger/cw/messages.h"
+
+namespace tavrix {
+
+void loadMessages() {}
+
+}  // namespace tavrix

@@ -1,0 +1,7 @@
+#include "logger/cw/morse.h"
+
+namespace tavrix {
+
+void buildMorseTable() {}
+
+}  // namespace tavrix

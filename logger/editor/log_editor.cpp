@@ -1,0 +1,7 @@
+#include "logger/editor/log_editor.h"
+
+namespace tavrix {
+
+void showRecentContacts() {}
+
+}  // namespace tavrix

@@ -1,0 +1,9 @@
+#include "logger/log/cabrillo_log.h"
+
+namespace tavrix {
+
+void checkPreviousLog() {}
+
+void startLog() {}
+
+}  // namespace tavrix

@@ -1,0 +1,7 @@
+#include "logger/log/commit.h"
+
+namespace tavrix {
+
+void commitContact() {}
+
+}  // namespace tavrix

@@ -1,0 +1,7 @@
+#include "logger/log/previous_log.h"
+
+namespace tavrix {
+
+void reloadPreviousLog() {}
+
+}  // namespace tavrix

@@ -1,0 +1,7 @@
+#include "logger/scoring/prefix_table.h"
+
+namespace tavrix {
+
+void loadPrefixTable() {}
+
+}  // namespace tavrix

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tavrix {
+
+// Loads the areas of DXCC.lst.
+void loadPrefixTable();
+
+}  // namespace tavrix

@@ -1,0 +1,7 @@
+#include "logger/scoring/worked_table.h"
+
+namespace tavrix {
+
+void showWorkedBefore() {}
+
+}  // namespace tavrix

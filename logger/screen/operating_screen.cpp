@@ -1,0 +1,7 @@
+#include "logger/screen/operating_screen.h"
+
+namespace tavrix {
+
+void drawOperatingScreen() {}
+
+}  // namespace tavrix

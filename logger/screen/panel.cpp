@@ -1,0 +1,53 @@
+#include "logger/screen/panel.h"
+
+#include "logger/screen/glyphs.h"
+#include "logger/state/contest_state.h"
+#include "platform/platform.h"
+
+namespace tavrix {
+
+void selectPanel(int left, int top, int right, int bottom, int background, int text) {
+    platform::setWindow(left, top, right, bottom);
+    platform::setTextColour(text);
+    platform::setBackground(background);
+}
+
+void openPanel(int left, int top, int right, int bottom, int background, int text) {
+    selectPanel(left, top, right, bottom, background, text);
+    platform::clearWindow();
+}
+
+void resetScreen() { openPanel(1, 1, 80, 25, 0, 7); }
+
+std::string boxBottomEdge(int width) {
+    return glyph::bottomLeftDouble + std::string(width - 2, glyph::singleHorizontal) +
+           glyph::singleBottomRight;
+}
+
+void drawBox(int left, int top, int right, int bottom, int colour) {
+    platform::setTextColour(colour);
+    platform::gotoXY(left, top);
+    platform::write(glyph::doubleTopLeft + std::string(right - left - 1, glyph::doubleHorizontal) +
+                    glyph::topRightSingle);
+    for (int row = top + 1; row < bottom; ++row) {
+        platform::gotoXY(left, row);
+        platform::write(glyph::doubleVertical);
+        platform::gotoXY(right, row);
+        platform::write(glyph::singleVertical);
+    }
+    platform::gotoXY(left, bottom);
+    platform::write(boxBottomEdge(right - left + 1));
+}
+
+void showSentNumber(int step) {
+    if (step > 0 && state.sentNumber < 9999) ++state.sentNumber;
+    if (step < 0 && state.sentNumber > 0) --state.sentNumber;
+    state.sentText = serialText(state.sentNumber);
+    platform::setWindow(33, 21, 37, 21);
+    platform::clearWindow();
+    platform::write(state.sentText);
+}
+
+void selectColourScheme(int k) { state.colours = colourSchemes[k - 1]; }
+
+}  // namespace tavrix

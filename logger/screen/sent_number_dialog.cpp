@@ -1,0 +1,45 @@
+#include "logger/screen/sent_number_dialog.h"
+
+#include <algorithm>
+#include <string>
+
+#include "logger/screen/form_fields.h"
+#include "logger/screen/panel.h"
+#include "logger/state/contest_state.h"
+#include "platform/platform.h"
+
+namespace tavrix {
+namespace {
+
+std::string beforeFirstBlank(const std::string& text) { return text.substr(0, text.find(' ')); }
+
+bool confirms(Key key) {
+    return key.is(keycode::enter) || key.is(keycode::tab) || key.is(keycode::ctrlEnter) ||
+           key.isScan(scan::down);
+}
+
+}  // namespace
+
+void sentNumberDialog() {
+    const int r = ++state.setupRow;
+    openPanel(5, r, 77, r, 7, 0);
+    platform::write("Sent Nr:");
+    std::string text = beforeFirstBlank(state.sentText.str());
+    openPanel(14, r, 19, r, 7, 0);
+    TextField field{15, 19, r, 7, 0, false, 4, [](int c) { return c >= '0' && c <= '9'; }};
+    size_t cursor = text.size();
+    for (;;) {
+        Key key = editTextField(field, text, cursor);
+        if (confirms(key) && !text.empty()) break;
+    }
+    text = beforeFirstBlank(text);
+    if (text > "9999")
+        text.clear();
+    else
+        std::erase_if(text, [](char c) { return c < '0' || c > '9'; });
+    state.sentNumber = text.empty() ? 0 : std::stoi(text);
+    state.sentText = text;
+    state.committedSentText = text;
+}
+
+}  // namespace tavrix

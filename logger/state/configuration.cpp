@@ -1,0 +1,114 @@
+#include "logger/state/configuration.h"
+
+#include <string>
+
+#include "logger/state/contest_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace tavrix {
+namespace {
+
+constexpr std::string_view fileName = "TAVRIX.INI";
+constexpr size_t lineCapacity = 62;
+
+void readCallsignLine(const std::string& line) {
+    if (line.size() <= 2) return;
+    state.ownCall = line;
+    ++state.settingsFound;
+}
+
+void readChoicesLine(std::string line) {
+    line += "      ";
+    auto digit = [&](size_t column) { return fieldNumber(line.substr(column - 1, 1)); };
+    if (long band = digit(1); band >= 1 && band <= 6) state.band = static_cast<int>(band);
+    if (long mode = digit(2); mode >= 1 && mode <= 2) state.mode = static_cast<Mode>(mode);
+    if (long logging = digit(3); logging >= 1 && logging <= 3) {
+        state.loggingMode = static_cast<LoggingMode>(logging);
+        ++state.settingsFound;
+    }
+    if (long port = digit(4); port >= 1 && port <= 7) {
+        state.cwPort = static_cast<int>(port);
+        ++state.settingsFound;
+    }
+    long category = fieldNumber(line.substr(4, line[5] == ' ' ? 1 : 2));
+    if (category >= 1 && category <= 15) {
+        state.categoryIndex = static_cast<int>(category);
+        ++state.settingsFound;
+    }
+}
+
+void readKeyingLine(std::string line) {
+    line += "       ";
+    if (line[0] == '0' || line[0] == 'O' || line[0] == 'T') state.sendZeroAs = line[0];
+    if (line[1] == '1' || line[1] == 'A') state.sendOneAs = line[1];
+    if (line[2] == '9' || line[2] == 'N') state.sendNineAs = line[2];
+    long speed = fieldNumber(line.substr(3, 2));
+    state.cwSpeedStep = speed >= 1 && speed <= 22 ? static_cast<int>(speed) : 14;
+    auto ptt = static_cast<uint16_t>(fieldNumber(line.substr(5, 3)));
+    if (ptt <= 1000) state.pttDelayMs = ptt;
+    auto calibration = static_cast<uint16_t>(fieldNumber(line.substr(8, 3)));
+    if (calibration >= 1 && calibration <= 999) {
+        state.speedCalibration = calibration;
+        platform::writeLine("Ok!");
+    } else {
+        state.speedCalibration = 250;
+    }
+}
+
+// A number in decimal, cut to its first three characters, with leading zeros to three.
+std::string threeDigits(int value) {
+    std::string text = std::to_string(value).substr(0, 3);
+    return std::string(3 - text.size(), '0') + text;
+}
+
+}  // namespace
+
+long fieldNumber(std::string_view text) {
+    size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos) return 0;
+    bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+') ++i;
+    if (i == text.size()) return 0;
+    long value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return 0;
+        value = value * 10 + (text[i] - '0');
+        if (value > 2147483647L) return 0;
+    }
+    return negative ? -value : value;
+}
+
+void readConfiguration() {
+    platform::TextFile file;
+    if (file.open(fileName, platform::TextFile::Mode::Read) != 0) return;
+    platform::setNormalAttributes(fileName);
+    std::string line;
+    for (int number = 1; file.readLine(line, lineCapacity); ++number) {
+        switch (number) {
+            case 1: readCallsignLine(line); break;
+            case 2: readChoicesLine(line); break;
+            case 3: state.sentText = line; break;
+            case 4: readKeyingLine(line); break;
+            default: break;
+        }
+    }
+    file.close();
+}
+
+void writeConfiguration() {
+    std::string speed = (state.cwSpeedStep < 10 ? "0" : "") + std::to_string(state.cwSpeedStep);
+    platform::setNormalAttributes(fileName);
+    platform::TextFile file;
+    file.openChecked(fileName, platform::TextFile::Mode::Replace);
+    file.writeLine(state.ownCall);
+    file.writeLine(std::to_string(state.band) + std::to_string(static_cast<int>(state.mode)) +
+                   std::to_string(static_cast<int>(state.loggingMode)) +
+                   std::to_string(state.cwPort) + std::to_string(state.categoryIndex));
+    file.writeLine(state.sentText);
+    file.writeLine(std::string{state.sendZeroAs, state.sendOneAs, state.sendNineAs} + speed +
+                   threeDigits(state.pttDelayMs) + threeDigits(state.speedCalibration));
+    file.closeChecked();
+}
+
+}  // namespace tavrix

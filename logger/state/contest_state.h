@@ -1,0 +1,116 @@
+#pragma once
+// The one process-wide record of the running logger. Every field starts at its initial
+// value, so a new run is `state = ContestState{}`.
+#include <array>
+#include <cstdint>
+
+#include "logger/state/bounded_text.h"
+#include "logger/state/tables.h"
+
+namespace tavrix {
+
+enum class ContactPhase { Entering = 0, Restart = 1, Cleared = 2, Commit = 3 };
+
+// The operator's fields on the entry line.
+struct EntryLine {
+    Text<12> callField;
+    Text<4> numberField;
+    int activeField = 1;    // 1: callsign field, 2: number field
+    int cursorColumn = 1;   // inside the active field, 1-based
+    bool callChanged = false;
+    bool isDupe = false;
+    bool neededMultShown = true;
+    bool helpShown = false;
+};
+
+// The register that carries PTT and key, and the bytes written to it.
+struct KeyingPort {
+    uint16_t address = 0;  // 0: no port
+    uint8_t idleByte = 0;
+    uint8_t pttByte = 2;
+    uint8_t keyDownByte = 3;
+};
+
+constexpr int pendingActionCapacity = 10;
+
+struct ContestState {
+    // Station and contest settings.
+    Text<12> ownCall;
+    Text<12> ownCallPadded;
+    Text<62> contestTitle = "TAVRIX INTERNATIONAL CONTEST";
+    Text<10> contestDate = "2007-05-19";
+    Text<10> categoryText = "SO-MIX (A)";
+    int categoryIndex = 1;
+    Text<62> operatorName;
+    Text<62> emailAddress;
+    std::array<Text<62>, 3> addressLines;
+    LoggingMode loggingMode = LoggingMode::Operating;
+    int cwPort = 1;
+    int band = 2;
+    Mode mode = Mode::Cw;
+    int workedColumn = 13;
+    int sentNumber = 1;
+    Text<4> sentText;
+    char sendZeroAs = 'T';
+    char sendOneAs = '1';
+    char sendNineAs = '9';
+    int cwSpeedStep = 14;
+    int callerSpeedStep = 14;
+    int pttDelayMs = 25;
+    int speedCalibration = 100;
+    int autoCqPause = 2;
+    bool halfBaud = false;
+    bool sidetoneOn = true;
+    int sendingStyle = 0;  // 1: VEGA, 0: LYRA
+    int cqMode = 0;        // in VEGA: 1 CQ, 0 Search
+    int colourSchemeIndex = 1;
+    ColourScheme colours = colourSchemes[0];
+    int helpPage = 0;
+    std::array<int, speedStepCount> unitTable = initialUnitTable;
+    int pttWaitMs = 25;      // PTT delay in timing units
+    int autoCqSliceMs = 20;  // AUTO-CQ pause in timing units
+
+    // Start-up and set-up control.
+    int settingsFound = 0;
+    int setupStep = 1;
+    bool setupAccepted = false;
+    bool previousLogFound = false;
+    int setupRow = 0;  // screen row of the last line written to the set-up form
+    long qsoCapacityEstimate = 0;
+    KeyingPort keyingPort;
+
+    // The contact being entered.
+    EntryLine entry;
+    ContactPhase contactPhase = ContactPhase::Commit;
+    int sequenceState = 0;
+    bool stopSending = true;
+    std::array<int, pendingActionCapacity> pendingActions{};
+    int pendingCount = 0;
+    Text<12> committedCall;
+    Text<4> committedSentText;
+    bool clockRedraw = true;
+
+    // Contact time (two digits in use) and the WRITELOG defaults remembered between contacts.
+    Text<4> hourText;
+    Text<4> minuteText;
+    Text<2> rememberedHour = "12";
+    Text<2> rememberedMinute = "00";
+
+    // Counters of the in-memory log.
+    int qsoCount = 0;
+    int workedCount = 0;
+};
+
+extern ContestState state;
+
+// Every field back to its initial value, as at the start of a run.
+void resetContestState();
+
+// The stem of the station's log files: the first 8 characters of the own callsign with
+// every "/" made "-".
+std::string logBaseName();
+
+// `sentNumber` as shown, keyed and logged: leading zeros to at least three digits.
+std::string serialText(int number);
+
+}  // namespace tavrix

@@ -1,0 +1,71 @@
+#pragma once
+// The fixed texts and values that give the logger's small enumerations their meaning.
+#include <array>
+#include <string_view>
+
+namespace tavrix {
+
+enum class Mode { Cw = 1, Ssb = 2 };
+enum class LoggingMode { Operating = 1, Writelog = 2, Training = 3 };
+
+constexpr int bandCount = 6;
+constexpr int cwPortNone = 7;
+constexpr int speedStepCount = 22;
+
+struct BandTexts {
+    std::string_view label;          // 3 characters, padded
+    std::string_view shortLabel;
+    std::string_view frequencyText;  // Cabrillo frequency column, 5 characters
+};
+constexpr std::array<BandTexts, bandCount> bandTexts = {{{"1.8", "1.8", " 1800"},
+                                                         {"3.5", "3.5", " 3500"},
+                                                         {"7  ", "7", " 7000"},
+                                                         {"14 ", "14", "14000"},
+                                                         {"21 ", "21", "21000"},
+                                                         {"28 ", "28", "28000"}}};
+inline const BandTexts& bandOf(int band) { return bandTexts[band - 1]; }
+
+constexpr std::string_view modeLabel(Mode m) { return m == Mode::Cw ? "CW" : "PH"; }
+
+constexpr std::array<std::string_view, 3> loggingModeNames = {" OPERATING", " WRITELOG",
+                                                               " TRAINING"};
+constexpr std::array<std::string_view, 6> categoryNames = {
+    "SO-MIX (A)", "SO-CW  (B)", "SO-SSB (C)", "MO-ST  (D)", " SWL   (E)", "CHECK  LOG"};
+constexpr std::array<std::string_view, 7> cwPortNames = {" COM1", " COM2", " COM3", " COM4",
+                                                         " LPT1", " LPT2", " NONE"};
+
+// Speed step 1 is 48 WpM, falling by 2 to 10 WpM at step 20; steps 21 and 22 are 8 and 6.
+constexpr int wordsPerMinute(int step) { return 50 - 2 * step; }
+
+constexpr std::array<int, speedStepCount> initialUnitTable = {
+    18, 19, 20, 21, 22, 23, 24, 25, 26, 28, 30, 32, 34, 37, 40, 45, 48, 53, 59, 68, 80, 96};
+
+// The sixteen colour entries of a scheme; what each entry colours is fixed by the screen map.
+using ColourScheme = std::array<int, 16>;
+constexpr std::array<ColourScheme, 5> colourSchemes = {{
+    {0, 1, 7, 7, 1, 7, 7, 3, 7, 1, 1, 7, 12, 15, 4, 0},
+    {1, 7, 1, 1, 7, 2, 2, 3, 0, 15, 15, 15, 4, 15, 4, 15},
+    {1, 2, 4, 1, 7, 2, 2, 3, 15, 15, 15, 15, 4, 15, 4, 0},
+    {0, 0, 15, 1, 0, 7, 7, 3, 7, 0, 7, 7, 12, 15, 4, 0},
+    {1, 7, 4, 7, 1, 7, 7, 10, 0, 15, 1, 15, 12, 15, 4, 0},
+}};
+
+// The F-key label bar: eleven boxes on rows 23..25.
+struct FKeyBox {
+    int leftColumn;
+    std::string_view firstLine;
+    std::string_view secondLine;
+};
+constexpr std::array<FKeyBox, 11> fKeyBoxes = {{{9, "F1", "TEST"},
+                                                {14, "F2", " NR"},
+                                                {19, "F3", " TU"},
+                                                {24, "F4", " DE"},
+                                                {31, "F5", " STN"},
+                                                {36, "F6", "CL ?"},
+                                                {41, "F7", "NR ?"},
+                                                {46, "F8", " BFR"},
+                                                {53, "F9", "TEST"},
+                                                {58, "F10", "AUTO"},
+                                                {2, "Esc", "STOP"}}};
+
+}  // namespace tavrix

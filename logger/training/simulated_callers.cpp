@@ -1,0 +1,7 @@
+#include "logger/training/simulated_callers.h"
+
+namespace tavrix {
+
+void createMistakesList() {}
+
+}  // namespace tavrix

@@ -1,0 +1,7 @@
+#include "logger/training/station_list.h"
+
+namespace tavrix {
+
+void loadStationList() {}
+
+}  // namespace tavrix

@@ -1,0 +1,165 @@
+// The station set-up screens: keys, limits, going back, accepting the previous set-up.
+#include <gtest/gtest.h>
+
+#include "tests/support/tavrix_run.h"
+
+namespace {
+
+using namespace test;
+using tavrix::state;
+
+constexpr int ctrlEnter = 10;
+constexpr int ctrlEnd = 117;
+constexpr int ctrlPgUp = 132;
+constexpr int home = 71;
+constexpr int end = 79;
+
+TEST(Setup, CallsignNeedsThreeCharactersAndTakesOnlyCallsignCharacters) {
+    TavrixRun t;
+    t.sim.type(" ").type("d-l\r").snapshot("still").type("1#a*b\r").snapshot("entry");
+    t.run();
+    EXPECT_EQ(t.formRow("still", 5), " Station:   DL");
+    EXPECT_EQ(state.ownCall, "DL1AB");
+    EXPECT_EQ(state.ownCallPadded, "DL1AB       ");
+    EXPECT_EQ(t.formRow(6), "   Entry:  SO-MIX (A)");
+}
+
+TEST(Setup, CtrlEnterWithFourSettingsShowsTheHintButEveryQuestionIsAsked) {
+    TavrixRun t;
+    TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n43121\r\n");
+    t.sim.type(" ").snapshot("station").key(ctrlEnter).snapshot("entry").type("\r")
+        .snapshot("name");
+    t.run();
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("station"), 5, 40, 29), "CTRL+ENTER for previous setup");
+    EXPECT_EQ(t.formRow("station", 5).substr(0, 18), " Station:   DL1ABC");
+    EXPECT_FALSE(state.setupAccepted);
+    EXPECT_EQ(t.formRow("entry", 6), "   Entry:  SO-MIX (A)");  // the list is asked
+    EXPECT_EQ(t.formRow("name", 7), "    Name:");
+    EXPECT_EQ(state.settingsFound, 4);
+}
+
+TEST(Setup, NoHintWithThreeSettingsAndCtrlEnterDoesNothing) {
+    TavrixRun t;
+    TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n4312\r\n");  // no category: three settings
+    t.sim.type(" ").key(ctrlEnter).snapshot("station");
+    t.run();
+    EXPECT_EQ(t.formRow("station", 5), " Station:   DL1ABC");
+    EXPECT_EQ(state.setupStep, 1);
+}
+
+TEST(Setup, ShiftTabAndBackspaceGoBackThroughTheScreens) {
+    TavrixRun t;
+    t.sim.type(" ").type("dl1abc\r")
+        .key(8).snapshot("station again").type("\r")    // Backspace on the entry list
+        .type("\r").type("Jo").extended(shiftTab)        // name screen back to the entry list
+        .snapshot("entry again").extended(down).type("\r")
+        .snapshot("name again").type("\r")
+        .type("a@b.c\r").type("Street\r\r")
+        .extended(shiftTab)                              // logging back to e-mail
+        .snapshot("email again").type("\r")
+        .snapshot("address again").type("\r\r")
+        .type("\r").type("\r").snapshot("done");
+    t.run();
+    EXPECT_EQ(t.formRow("station again", 5), " Station:   DL1ABC");
+    EXPECT_EQ(t.formRow("entry again", 6), "   Entry:  SO-MIX (A)");
+    EXPECT_EQ(t.formRow("entry again", 7), "    ↑ ↓    SO-CW  (B)");
+    EXPECT_EQ(t.formRow("name again", 7), "    Name:  Jo");
+    EXPECT_EQ(t.formRow("email again", 8), "  E-mail:  a@b.c");
+    EXPECT_EQ(t.formRow("address again", 9), " Address:  Street");
+    const std::vector<std::string> rows = {" Station:  DL1ABC", "   Entry:  SO-CW  (B)",
+                                           "    Name:  Jo",      "  E-mail:  a@b.c",
+                                           " Address:  Street",  " Logging:  OPERATING",
+                                           " CW Port:  COM1",    "    Sent:  001"};
+    for (int r = 5; r <= 12; ++r) EXPECT_EQ(t.formRow("done", r), rows[r - 5]) << r;
+    EXPECT_EQ(state.categoryIndex, 2);
+    EXPECT_EQ(state.settingsFound, 0);
+}
+
+TEST(Setup, ShiftTabWithShortTextsLowersTheSettingsCountButNotBelowZero) {
+    TavrixRun t;
+    TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n43121\r\n");
+    t.sim.type(" \r\r")               // station and entry: four settings from the file
+        .extended(shiftTab)            // empty name: 3
+        .type("\r").type("J").extended(shiftTab)  // 2
+        .type("\r").type("Jo\r").extended(shiftTab)  // e-mail and address empty: 1
+        .type("Jo\r").snapshot("email");
+    t.run();
+    EXPECT_EQ(state.settingsFound, 1);
+    EXPECT_EQ(t.formRow("email", 8), "  E-mail:");
+}
+
+TEST(Setup, AnEmptyEmailLeavesNoLineAndTheAddressStartsOnRow8) {
+    TavrixRun t;
+    t.sim.type(" dl1abc\r\rJo\r").type("\r").snapshot("address").type("Street\r\r\r\r")
+        .snapshot("done");
+    t.run();
+    EXPECT_EQ(t.formRow("address", 8), " Address:");
+    EXPECT_EQ(t.formRow("done", 7), "    Name:  Jo");
+    EXPECT_EQ(t.formRow("done", 8), " Address:  Street");
+    EXPECT_EQ(t.cell(40, 8).background(), 7);  // nothing of the address field is left
+    EXPECT_EQ(t.formRow("done", 9), " Logging:  OPERATING");
+    EXPECT_EQ(t.formRow("done", 10), " CW Port:  COM1");
+    EXPECT_TRUE(state.emailAddress.empty());
+}
+
+TEST(Setup, AddressNeedsItsFirstLineAndUpDownMoveBetweenLines) {
+    TavrixRun t;
+    t.sim.type(" dl1abc\r\rJo\r\r")
+        .type("\r").snapshot("still")                  // empty first line: no way forward
+        .type("One").extended(down).extended(down).type("Three")
+        .extended(up).type("Two").extended(up).type("!\r\r\r").snapshot("logging");
+    t.run();
+    EXPECT_EQ(t.formRow("still", 8), " Address:");
+    EXPECT_EQ(state.addressLines[0], "One!");
+    EXPECT_EQ(state.addressLines[1], "Two");
+    EXPECT_EQ(state.addressLines[2], "Three");
+    EXPECT_EQ(t.formRow("logging", 8), " Address:  One!");
+    EXPECT_EQ(t.formRow("logging", 10), " Address:  Three");
+    EXPECT_EQ(t.formRow("logging", 11), " Logging:  OPERATING");
+}
+
+TEST(Setup, ListKeysWrapAndJump) {
+    TavrixRun t;
+    t.sim.type(" dl1abc\r").extended(up).type("\r")   // from the first category to the last
+        .type("Jo\r\rX\r\r")
+        .extended(ctrlEnd).extended(ctrlPgUp).extended(end).extended(home).extended(down)
+        .type("\r")                                    // WRITELOG: no CW port screen
+        .snapshot("done");
+    t.run();
+    EXPECT_EQ(state.categoryText, "CHECK  LOG");
+    EXPECT_EQ(state.categoryIndex, 6);
+    EXPECT_EQ(state.loggingMode, tavrix::LoggingMode::Writelog);
+    EXPECT_EQ(state.cwPort, 7);
+    EXPECT_EQ(t.formRow("done", 9), " Logging:  WRITELOG");
+    EXPECT_EQ(t.formRow("done", 10), "    Sent:  001");
+    EXPECT_TRUE(t.sim.portWrites().empty());
+
+    TavrixRun port;
+    port.sim.type(" dl1abc\r\rJo\r\rX\r\r\r").extended(end).extended(down).type("\r");
+    port.run();
+    EXPECT_EQ(state.cwPort, 1);
+}
+
+TEST(Setup, TextFieldEditingKeys) {
+    TavrixRun t;
+    t.sim.type(" dl1abc\r\r")
+        .type("Jhn").extended(home).extended(77).type("o")      // Right, insert: "John"
+        .extended(end).type(" Smitx").key(8).type("h")          // Backspace
+        .extended(home).extended(83).type("j")                  // Del, then insert "j"
+        .type("\r")
+        .type("junk").key(27).type("me@x.ee\r");                // Esc empties the field
+    t.run();
+    EXPECT_EQ(state.operatorName, "john Smith");
+    EXPECT_EQ(state.emailAddress, "me@x.ee");
+}
+
+TEST(Setup, AltXOnASetupScreenEndsWithoutWritingSettings) {
+    TavrixRun t;
+    t.sim.type(" dl1abc\r\rJo").extended(altX);
+    t.run();
+    EXPECT_EQ(t.exitCode, 0);
+    EXPECT_FALSE(platform::fileExists("TAVRIX.INI"));
+    EXPECT_EQ(t.row(7), "");
+}
+
+}  // namespace

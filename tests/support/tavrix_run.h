@@ -1,0 +1,69 @@
+#pragma once
+// Runs the logger on the sim backend in a fresh temporary folder: a key script in, the
+// screen, the files, the tones and the port writes out.
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "logger/app/tavrix.h"
+#include "logger/state/contest_state.h"
+#include "platform/files.h"
+#include "platform/sim/sim_backend.h"
+#include "tests/support/temp_folder.h"
+
+namespace test {
+
+constexpr int altX = 45;
+constexpr int altQ = 16;
+constexpr int shiftTab = 15;
+constexpr int up = 72;
+constexpr int down = 80;
+
+// The text of a screen row from column `from`, without trailing blanks.
+inline std::string rowOf(const platform::TextScreen& screen, int r, int from = 1, int length = 80) {
+    std::string text = screen.text(from, r, length);
+    return text.erase(text.find_last_not_of(' ') + 1);
+}
+// A row of the set-up form: columns 4..77.
+inline std::string formRowOf(const platform::TextScreen& screen, int r) {
+    return rowOf(screen, r, 4, 74);
+}
+
+struct TavrixRun {
+    TempFolder folder;
+    platform::SimBackend sim;
+    int exitCode = -1;
+    bool scriptEnded = false;  // the program was still waiting for keys
+
+    TavrixRun() { tavrix::resetContestState(); }
+
+    // Runs the program until it ends or waits for a key the script does not have.
+    void run() {
+        try {
+            exitCode = platform::runProgram(sim, "tavrix", tavrix::runTavrix);
+        } catch (const platform::ScriptEnd&) {
+            scriptEnded = true;
+        }
+    }
+
+    std::string row(int r, int from = 1, int length = 80) const {
+        return rowOf(sim.screen(), r, from, length);
+    }
+    std::string formRow(int r) const { return formRowOf(sim.screen(), r); }
+    std::string formRow(const std::string& snapshot, int r) const {
+        return formRowOf(sim.snapshotOf(snapshot), r);
+    }
+    const platform::Cell& cell(int column, int r) const { return sim.screen().cell(column, r); }
+
+    static void writeFile(const std::string& name, const std::string& contents) {
+        std::ofstream(name, std::ios::binary) << contents;
+    }
+    static std::string readFile(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+}  // namespace test
