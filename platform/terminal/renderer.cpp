@@ -55,7 +55,9 @@ std::string Renderer::frame(const TextScreen& screen, bool showCursor) {
     }
     known_ = true;
     if (attr != -1) out += "\x1b[0m";
-    if (showCursor) {
+    // A cursor parked on a cell drawn in its own background colour is not meant to be seen.
+    const Cell& under = screen.cell(screen.cursorColumn(), screen.cursorRow());
+    if (showCursor && under.textColour() != under.background()) {
         appendMove(out, screen.cursorColumn(), screen.cursorRow());
         out += "\x1b[?25h";
     }

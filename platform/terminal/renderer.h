@@ -13,7 +13,8 @@ public:
     explicit Renderer(int colourCount = 16) : colourCount_(colourCount) {}
 
     // The bytes that bring the terminal from the last frame to this screen. The cursor is
-    // shown at the screen's cursor when `showCursor`, else hidden.
+    // shown at the screen's cursor when `showCursor`, else hidden; it is hidden too on a
+    // cell whose text colour is its background colour.
     std::string frame(const TextScreen& screen, bool showCursor);
     // The terminal's contents are unknown (start, resize, resume): the next frame is whole.
     void invalidate() { known_ = false; }

@@ -44,7 +44,8 @@ const char kittyPop[] = "\x1b[<u";
 const char baseReset[] =
     "\x1b[>4m"         // modifyOtherKeys back to the terminal's default
     "\x1b[?1036r"      // the Alt setting as it was
-    "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+    "\x1b[0m\x1b[2J"   // cleared first: tmux otherwise keeps lines drawn after a resize
+    "\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 void writeAll(const char* data, size_t length) {
     while (length > 0) {
@@ -257,7 +258,7 @@ int TerminalBackend::readKey() {
         render(true, true);
         while (keys_.empty()) {
             pump(escapeWaitMs());
-            if (resized) render(true, true);
+            if (resized || resumed) render(true, true);
         }
     }
     int code = keys_.front();
@@ -274,7 +275,7 @@ bool TerminalBackend::waitForKey(int ms) {
         if (left <= 0) break;
         int wait = escapeWaitMs();
         pump(wait < 0 ? static_cast<int>(left) : std::min<int>(wait, static_cast<int>(left)));
-        if (resized) render(true, true);
+        if (resized || resumed) render(true, true);
     }
     return !keys_.empty();
 }

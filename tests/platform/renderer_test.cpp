@@ -19,6 +19,16 @@ TEST(Renderer, FirstFrameIsWholeThenOnlyChangedCellsAreSent) {
     EXPECT_EQ(next, "\x1b[?25l\x1b[3;10H\x1b[0;93;44m╔\x1b[0m\x1b[3;11H\x1b[?25h");
 }
 
+TEST(Renderer, ACursorParkedOnAnInvisibleCellIsHidden) {
+    TextScreen s;
+    Renderer r(16);
+    s.setWindow(13, 6, 13, 6);
+    s.setBackground(7);
+    s.setTextColour(7);
+    s.clearWindow();
+    EXPECT_EQ(r.frame(s, true).find("\x1b[?25h"), std::string::npos);
+}
+
 TEST(Renderer, EightColourTerminalsGetBoldForBrightColours) {
     TextScreen s;
     Renderer r(8);

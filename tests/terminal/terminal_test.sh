@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the real tavrix binary in a detached 80x25 tmux pane: it shows the memory check and
-# the station screen, takes typed keys (Ctrl+C is a key, not a signal), quits with Alt+X
-# and "Y" with exit code 0, and leaves the terminal settings as it found them.
+# Runs the real tavrix binary in detached tmux panes: it shows the memory check and the
+# station screen, takes typed keys (Ctrl+C is a key, not a signal), quits with Alt+X and "Y"
+# with exit code 0, and leaves the terminal settings as it found them; a small pane gets a
+# message until it is resized; a terminating signal still gives the terminal back.
 set -uo pipefail
 
 tavrix="$1"
@@ -12,9 +13,10 @@ trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 printf 'set -g escape-time 10\n' >"$work/tmux.conf"
 mkdir "$work/run"
 cat >"$work/pane.sh" <<PANE
+ulimit -c 0
 cd "$work/run"
 stty -g >../stty.before
-"$tavrix"
+bash -c 'echo \$\$ >../pid; exec "\$0"' "$tavrix"
 echo \$? >../rc
 stty -g >../stty.after
 echo PANE-DONE
@@ -40,8 +42,24 @@ expect() {
 
 keys() { tmux -L "$socket" send-keys -t t "$@"; sleep 0.15; }
 
-tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 "bash $work/pane.sh" ||
-  fail "tmux did not start"
+# A pane of the given size running the logger in an empty folder.
+start() {
+  tmux -L "$socket" kill-server 2>/dev/null
+  rm -rf "$work/run" "$work/rc" "$work"/stty.*
+  mkdir "$work/run"
+  tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x "$1" -y "$2" "bash $work/pane.sh" ||
+    fail "tmux did not start"
+}
+
+restored() {
+  expect "PANE-DONE"
+  cmp -s "$work/stty.before" "$work/stty.after" || fail "the terminal settings were not restored"
+  screen | grep -qF "Station:" && fail "the logger's screen is still shown"
+  screen | grep -qF "free memory" && fail "the logger's screen is still shown"
+  return 0
+}
+
+start 80 25
 
 expect "kB of free memory"
 expect "Any key to continue"
@@ -65,10 +83,22 @@ expect "Sent:  001"
 keys M-x
 expect "Do you really want to quit?"
 keys y
-expect "PANE-DONE"
-
+restored
 [ "$(cat "$work/rc")" = "0" ] || fail "exit code $(cat "$work/rc"), expected 0"
-cmp -s "$work/stty.before" "$work/stty.after" || fail "the terminal settings were not restored"
-screen | grep -qF "Station:" && fail "the logger's screen is still shown"
 grep -q "^DL1ABC" "$work/run/TAVRIX.INI" || fail "TAVRIX.INI was not written"
+
+start 60 20
+expect "at least 80 x 25"
+tmux -L "$socket" resize-window -t t -x 80 -y 25
+expect "kB of free memory"
+keys M-x
+restored
+
+for signal in TERM HUP INT QUIT ABRT; do
+  start 80 25
+  expect "kB of free memory"
+  kill -s "$signal" "$(cat "$work/pid")"
+  restored
+  [ "$(cat "$work/rc")" != "0" ] || fail "SIG$signal ended with exit code 0"
+done
 echo "terminal test passed"
