@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need.
 set -euo pipefail
 
-packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux)
+packages=(g++ cmake make libgtest-dev libbenchmark-dev libncurses-dev tmux)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -40,3 +40,20 @@ TEST(Quit, YesWritesTheSettingsAndEndsWithCodeZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Quit, AFileErrorEndsTheProgramWithAReportAndANonZeroCode) {
+    test::TavrixRun t;
+    std::filesystem::create_directory("TAVRIX.INI.tmp");  // the new settings cannot be written
+    scriptSetup(t.sim);
+    t.sim.extended(test::altX).type("y");
+    testing::internal::CaptureStderr();
+    t.run();
+    std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(t.exitCode, 1);
+    EXPECT_NE(report.find("tavrix: file error"), std::string::npos) << report;
+    EXPECT_NE(report.find("TAVRIX.INI"), std::string::npos) << report;
+}
+
+}  // namespace
