@@ -8,7 +8,6 @@ namespace {
 using namespace test;
 using tavrix::state;
 
-constexpr int home = 71, end = 79, del = 83, ctrlEnter = 10;
 
 // A set-up that keeps the callsign of the settings file, whose next serial is 057;
 // the dialog is on row 11.
@@ -30,13 +29,13 @@ TEST(SentNumberDialog, Cases) {
         {"kept", [](auto& s) { s.type("\r"); }, 57, "057", 57},
         {"zero", [](auto& s) { s.key(27).type("0\r"); }, 0, "0", 1},
         {"fifth digit ignored", [](auto& s) { s.key(27).type("12345\r"); }, 1234, "1234", 1234},
-        {"Down confirms", [](auto& s) { s.key(27).type("7").extended(down); }, 7, "7", 7},
+        {"Down confirms", [](auto& s) { s.key(27).type("7").extended(scan::down); }, 7, "7", 7},
         {"Tab confirms", [](auto& s) { s.key(27).type("8\t"); }, 8, "8", 8},
-        {"Ctrl+Enter confirms", [](auto& s) { s.key(27).type("9").key(ctrlEnter); }, 9, "9", 9},
-        {"empty is not confirmed", [](auto& s) { s.key(27).type("\r").extended(down).type("x5\r"); },
+        {"Ctrl+Enter confirms", [](auto& s) { s.key(27).type("9").key(keycode::ctrlEnter); }, 9, "9", 9},
+        {"empty is not confirmed", [](auto& s) { s.key(27).type("\r").extended(scan::down).type("x5\r"); },
          5, "5", 5},
         {"editing keys",
-         [](auto& s) { s.extended(home).extended(del).extended(end).key(8).type("8\r"); }, 58,
+         [](auto& s) { s.extended(scan::home).extended(scan::del).extended(scan::end).key(8).type("8\r"); }, 58,
          "58", 58},
     };
     for (const Case& c : cases) {
@@ -57,7 +56,7 @@ TEST(SentNumberDialog, Cases) {
 TEST(SentNumberDialog, AltXEndsTheProgram) {
     TavrixRun t;
     scriptSetup(t.sim);
-    t.sim.extended(altX);
+    t.sim.extended(scan::altX);
     t.run();
     EXPECT_EQ(t.exitCode, 0);
     EXPECT_EQ(TavrixRun::readFile("TAVRIX.INI"), "DL1ABC\r\n21121\r\n057\r\n");

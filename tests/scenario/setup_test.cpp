@@ -8,11 +8,6 @@ namespace {
 using namespace test;
 using tavrix::state;
 
-constexpr int ctrlEnter = 10;
-constexpr int ctrlEnd = 117;
-constexpr int ctrlPgUp = 132;
-constexpr int home = 71;
-constexpr int end = 79;
 
 TEST(Setup, CallsignNeedsThreeCharactersAndTakesOnlyCallsignCharacters) {
     TavrixRun t;
@@ -27,7 +22,7 @@ TEST(Setup, CallsignNeedsThreeCharactersAndTakesOnlyCallsignCharacters) {
 TEST(Setup, CtrlEnterWithFourSettingsShowsTheHintButEveryQuestionIsAsked) {
     TavrixRun t;
     TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n43121\r\n");
-    t.sim.type(" ").snapshot("station").key(ctrlEnter).snapshot("entry").type("\r")
+    t.sim.type(" ").snapshot("station").key(keycode::ctrlEnter).snapshot("entry").type("\r")
         .snapshot("name");
     t.run();
     EXPECT_EQ(rowOf(t.sim.snapshotOf("station"), 5, 40, 29), "CTRL+ENTER for previous setup");
@@ -41,7 +36,7 @@ TEST(Setup, CtrlEnterWithFourSettingsShowsTheHintButEveryQuestionIsAsked) {
 TEST(Setup, NoHintWithThreeSettingsAndCtrlEnterDoesNothing) {
     TavrixRun t;
     TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n4312\r\n");  // no category: three settings
-    t.sim.type(" ").key(ctrlEnter).snapshot("station");
+    t.sim.type(" ").key(keycode::ctrlEnter).snapshot("station");
     t.run();
     EXPECT_EQ(t.formRow("station", 5), " Station:   DL1ABC");
     EXPECT_EQ(state.setupStep, 1);
@@ -51,11 +46,11 @@ TEST(Setup, ShiftTabAndBackspaceGoBackThroughTheScreens) {
     TavrixRun t;
     t.sim.type(" ").type("dl1abc\r")
         .key(8).snapshot("station again").type("\r")    // Backspace on the entry list
-        .type("\r").type("Jo").extended(shiftTab)        // name screen back to the entry list
-        .snapshot("entry again").extended(down).type("\r")
+        .type("\r").type("Jo").extended(scan::shiftTab)        // name screen back to the entry list
+        .snapshot("entry again").extended(scan::down).type("\r")
         .snapshot("name again").type("\r")
         .type("a@b.c\r").type("Street\r\r")
-        .extended(shiftTab)                              // logging back to e-mail
+        .extended(scan::shiftTab)                              // logging back to e-mail
         .snapshot("email again").type("\r")
         .snapshot("address again").type("\r\r")
         .type("\r").type("\r").snapshot("done");
@@ -79,9 +74,9 @@ TEST(Setup, ShiftTabWithShortTextsLowersTheSettingsCountButNotBelowZero) {
     TavrixRun t;
     TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n43121\r\n");
     t.sim.type(" \r\r")               // station and entry: four settings from the file
-        .extended(shiftTab)            // empty name: 3
-        .type("\r").type("J").extended(shiftTab)  // 2
-        .type("\r").type("Jo\r").extended(shiftTab)  // e-mail and address empty: 1
+        .extended(scan::shiftTab)            // empty name: 3
+        .type("\r").type("J").extended(scan::shiftTab)  // 2
+        .type("\r").type("Jo\r").extended(scan::shiftTab)  // e-mail and address empty: 1
         .type("Jo\r").snapshot("email");
     t.run();
     EXPECT_EQ(state.settingsFound, 1);
@@ -106,8 +101,8 @@ TEST(Setup, AddressNeedsItsFirstLineAndUpDownMoveBetweenLines) {
     TavrixRun t;
     t.sim.type(" dl1abc\r\rJo\r\r")
         .type("\r").snapshot("still")                  // empty first line: no way forward
-        .type("One").extended(down).extended(down).type("Three")
-        .extended(up).type("Two").extended(up).type("!\r\r\r").snapshot("logging");
+        .type("One").extended(scan::down).extended(scan::down).type("Three")
+        .extended(scan::up).type("Two").extended(scan::up).type("!\r\r\r").snapshot("logging");
     t.run();
     EXPECT_EQ(t.formRow("still", 8), " Address:");
     EXPECT_EQ(state.addressLines[0], "One!");
@@ -120,9 +115,9 @@ TEST(Setup, AddressNeedsItsFirstLineAndUpDownMoveBetweenLines) {
 
 TEST(Setup, ListKeysWrapAndJump) {
     TavrixRun t;
-    t.sim.type(" dl1abc\r").extended(up).type("\r")   // from the first category to the last
+    t.sim.type(" dl1abc\r").extended(scan::up).type("\r")   // from the first category to the last
         .type("Jo\r\rX\r\r")
-        .extended(ctrlEnd).extended(ctrlPgUp).extended(end).extended(home).extended(down)
+        .extended(scan::ctrlEnd).extended(scan::ctrlPgUp).extended(scan::end).extended(scan::home).extended(scan::down)
         .type("\r")                                    // WRITELOG: no CW port screen
         .snapshot("done");
     t.run();
@@ -135,7 +130,7 @@ TEST(Setup, ListKeysWrapAndJump) {
     EXPECT_TRUE(t.sim.portWrites().empty());
 
     TavrixRun port;
-    port.sim.type(" dl1abc\r\rJo\r\rX\r\r\r").extended(end).extended(down).type("\r");
+    port.sim.type(" dl1abc\r\rJo\r\rX\r\r\r").extended(scan::end).extended(scan::down).type("\r");
     port.run();
     EXPECT_EQ(state.cwPort, 1);
 }
@@ -143,9 +138,9 @@ TEST(Setup, ListKeysWrapAndJump) {
 TEST(Setup, TextFieldEditingKeys) {
     TavrixRun t;
     t.sim.type(" dl1abc\r\r")
-        .type("Jhn").extended(home).extended(77).type("o")      // Right, insert: "John"
-        .extended(end).type(" Smitx").key(8).type("h")          // Backspace
-        .extended(home).extended(83).type("j")                  // Del, then insert "j"
+        .type("Jhn").extended(scan::home).extended(scan::right).type("o")      // Right, insert: "John"
+        .extended(scan::end).type(" Smitx").key(8).type("h")          // Backspace
+        .extended(scan::home).extended(scan::del).type("j")                  // Del, then insert "j"
         .type("\r")
         .type("junk").key(27).type("me@x.ee\r");                // Esc empties the field
     t.run();
@@ -155,7 +150,7 @@ TEST(Setup, TextFieldEditingKeys) {
 
 TEST(Setup, AltXOnASetupScreenEndsWithoutWritingSettings) {
     TavrixRun t;
-    t.sim.type(" dl1abc\r\rJo").extended(altX);
+    t.sim.type(" dl1abc\r\rJo").extended(scan::altX);
     t.run();
     EXPECT_EQ(t.exitCode, 0);
     EXPECT_FALSE(platform::fileExists("TAVRIX.INI"));

@@ -16,8 +16,8 @@ TEST(Startup, FirstStartInAnEmptyFolderThroughEverySetupScreenToTheQuit) {
         .snapshot("email").type("john@example.com\r")
         .snapshot("address").type("Main St 1\r").type("Tallinn\r").type("\r")
         .snapshot("logging").type("\r")
-        .snapshot("port").extended(down).type("\r")
-        .snapshot("cycle").extended(altX).type("y");
+        .snapshot("port").extended(scan::down).type("\r")
+        .snapshot("cycle").extended(scan::altX).type("y");
     t.run();
     EXPECT_EQ(t.exitCode, 0);
 
@@ -90,7 +90,7 @@ TEST(Startup, MemoryCheckLimitAndItsExits) {
         EXPECT_EQ(tavrix::state.qsoCapacityEstimate, 88);
         EXPECT_EQ(t.formRow(5), " Station:");
     }
-    for (int exitKey : {altX, altQ}) {
+    for (int exitKey : {scan::altX, scan::altQ}) {
         TavrixRun t;
         TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n");
         t.sim.extended(exitKey).type("dl1abc\r");
@@ -104,7 +104,7 @@ TEST(Startup, MemoryCheckLimitAndItsExits) {
 // The set-up with every default taken and the CW port moved `portDowns` entries down.
 void scriptSetupWithPort(platform::SimBackend& sim, int portDowns) {
     sim.type(" ").type("dl1abc\r").type("\r").type("Jo\r").type("\r").type("Street\r\r").type("\r");
-    for (int i = 0; i < portDowns; ++i) sim.extended(down);
+    for (int i = 0; i < portDowns; ++i) sim.extended(scan::down);
     sim.type("\r");
 }
 

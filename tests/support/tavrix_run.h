@@ -6,6 +6,7 @@
 #include <string>
 
 #include "logger/app/tavrix.h"
+#include "logger/screen/keys.h"
 #include "logger/state/contest_state.h"
 #include "platform/files.h"
 #include "platform/sim/sim_backend.h"
@@ -13,11 +14,8 @@
 
 namespace test {
 
-constexpr int altX = 45;
-constexpr int altQ = 16;
-constexpr int shiftTab = 15;
-constexpr int up = 72;
-constexpr int down = 80;
+namespace scan = tavrix::scan;
+namespace keycode = tavrix::keycode;
 
 // The text of a screen row from column `from`, without trailing blanks.
 inline std::string rowOf(const platform::TextScreen& screen, int r, int from = 1, int length = 80) {
