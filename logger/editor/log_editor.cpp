@@ -4,4 +4,6 @@ namespace tavrix {
 
 void showRecentContacts() {}
 
+void editLog() {}
+
 }  // namespace tavrix

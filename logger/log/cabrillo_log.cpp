@@ -6,4 +6,6 @@ void checkPreviousLog() {}
 
 void startLog() {}
 
+void enterNote() {}
+
 }  // namespace tavrix

@@ -6,5 +6,7 @@ namespace tavrix {
 void checkPreviousLog();
 // Creates the station's log with its header.
 void startLog();
+// The note line: one line of notes for the notes file.
+void enterNote();
 
 }  // namespace tavrix

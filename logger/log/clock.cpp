@@ -1,16 +1,50 @@
 #include "logger/log/clock.h"
 
-#include <string>
-
+#include "logger/log/statistics.h"
+#include "logger/screen/entry_line.h"
 #include "logger/state/contest_state.h"
 #include "platform/platform.h"
 
 namespace tavrix {
 namespace {
 
-std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+void writeAt(int left, int right, std::string_view text) {
+    platform::setWindow(left, 21, right, 21);
+    entryLineColours();
+    platform::write(text);
+}
 
 }  // namespace
+
+std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+void showHourText() { writeAt(11, 13, state.hourText); }
+void showMinuteText() { writeAt(14, 16, state.minuteText); }
+
+void clockTick() {
+    platform::TimeOfDay now = platform::timeOfDay();
+    bool redraw = state.clockRedraw;
+    if (now.hour != state.shownHour || redraw) {
+        if (now.hour != state.shownHour) takePcDate();
+        state.shownHour = now.hour;
+        state.hourText = twoDigits(now.hour);
+        showHourText();
+    }
+    if (now.minute != state.shownMinute || redraw) {
+        state.shownMinute = now.minute;
+        state.minuteText = twoDigits(now.minute);
+        state.rateSlot = now.minute % 10 + 1;
+        updateRate();
+        entryLineColours();
+        showMinuteText();
+    }
+    if (now.second != state.shownSecond || redraw) {
+        state.shownSecond = now.second;
+        writeAt(17, 20, twoDigits(now.second));
+    }
+    state.clockRedraw = false;
+    placeEntryCursor();
+}
 
 void takePcDate() {
     platform::Date date = platform::today();
@@ -20,8 +54,21 @@ void takePcDate() {
     state.contestDate = year + "-" + twoDigits(date.month) + "-" + twoDigits(date.day);
 }
 
-void enterContestDate() {}
+void hourSignal() {
+    const int unit = state.speedCalibration * 30 / 100;
+    for (char d : std::string_view("113311")) {
+        platform::toneOn(540);
+        platform::delay((d - '0') * unit);
+        platform::toneOff();
+        platform::delay(unit);
+    }
+}
 
-void enterContactTime(ContactCycle&) {}
+void clearDateArea() {
+    platform::setWindow(55, 21, 80, 22);
+    platform::setBackground(state.colours[state.mode == Mode::Cw ? 0 : 1]);
+    platform::clearWindow();
+    platform::setBackground(state.colours[2]);
+}
 
 }  // namespace tavrix

@@ -1,10 +1,16 @@
 #pragma once
+// The score window: per-band time, shares, QSOs and points, the totals and the QSO rate.
 
 namespace tavrix {
 
-// Redraws the score window.
+// The title bar, the operating area and the fixed frame and labels of the score window
+// and the log box.
+void drawScoreFrame();
+// Redraws every figure of the score window.
 void showStatistics();
 // Clears the ten per-minute QSO counters.
 void clearRateCounters();
+// At a new clock minute: computes and shows the QSO rate.
+void updateRate();
 
 }  // namespace tavrix

@@ -4,4 +4,8 @@ namespace tavrix {
 
 void analyseOwnCall() {}
 
+void analyseWorkedCall() {}
+
+void showNeededOn() {}
+
 }  // namespace tavrix

@@ -4,4 +4,6 @@ namespace tavrix {
 
 void showWorkedBefore() {}
 
+void showCallHistory() {}
+
 }  // namespace tavrix

@@ -1,8 +1,28 @@
 #pragma once
+// The callsign and number fields on the entry line, edited by the character keys through
+// the KeyHandlerTable.
 
 namespace tavrix {
 
-// Builds the table that names the handler of every character key.
+// Builds the table that names the handler of every character code.
 void buildKeyHandlerTable();
+// Runs the handler of `state.lastKey` (upper-cased).
+void handleEntryKey();
+
+// Makes the active field's window current and puts the cursor at `cursorColumn`.
+void placeEntryCursor();
+// Clears a field's window and writes its text, in the entry-line colours.
+void redrawCallField();
+void redrawNumberField();
+// The check area in background entry 4: below the help window while it is shown, else
+// from the partial list's first row, down to row 20.
+void clearCheckArea();
+// The entry-line colours, restored after drawing elsewhere.
+void entryLineColours();
+
+// Field moves shared by several keys.
+void activateNumberField();  // the number field, cursor after its text, redrawn
+void activateCallField();    // the callsign field, cursor after its text
+void deleteAtCursor();       // Del
 
 }  // namespace tavrix

@@ -33,6 +33,9 @@ struct KeyingPort {
 
 constexpr int pendingActionCapacity = 10;
 
+// What a character key does on the entry line.
+using KeyHandler = void (*)();
+
 struct ContestState {
     // Station and contest settings.
     Text<12> ownCall;
@@ -89,6 +92,23 @@ struct ContestState {
     Text<12> committedCall;
     Text<4> committedSentText;
     bool clockRedraw = true;
+    int lastKey = 0;       // the key the dispatcher read last, upper-cased; the handlers read it
+    int lastScanCode = 0;  // with lastKey 0: the extended key's scan code
+    std::array<KeyHandler, 256> keyHandlerTable{};
+
+    // The clock as last shown; 73 is a value no clock gives, so the first tick shows all.
+    int shownHour = 73;
+    int shownMinute = 73;
+    int shownSecond = 73;
+    int rateSlot = 0;
+
+    // Layout of the partial list in the check area.
+    int checkFirstRow = 2;
+    int checkMaxShown = 50;
+    int checkPerColumn = 17;
+
+    // The fifteen stored CW messages.
+    std::array<Text<18>, 15> messages;
 
     // Contact time (two digits in use) and the WRITELOG defaults remembered between contacts.
     Text<4> hourText;

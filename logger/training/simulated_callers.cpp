@@ -4,4 +4,6 @@ namespace tavrix {
 
 void createMistakesList() {}
 
+void callerActs(ContactCycle&) {}
+
 }  // namespace tavrix

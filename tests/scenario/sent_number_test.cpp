@@ -43,11 +43,11 @@ TEST(SentNumberDialog, Cases) {
         scriptSetup(t.sim);
         t.sim.snapshot("dialog");
         c.keys(t.sim);
-        t.sim.snapshot("cycle");
+        t.sim.snapshot("speed").type("n").after(100);
         t.run();
         EXPECT_TRUE(t.scriptEnded) << c.name;
         EXPECT_EQ(t.formRow("dialog", 11), " Sent Nr:  057") << c.name;
-        EXPECT_EQ(t.formRow("cycle", 11), std::string("    Sent:  ") + c.committed) << c.name;
+        EXPECT_EQ(t.formRow("speed", 11), std::string("    Sent:  ") + c.committed) << c.name;
         EXPECT_EQ(state.committedSentText, c.committed) << c.name;
         EXPECT_EQ(state.sentNumber, c.firstCycleNumber) << c.name;
     }
@@ -65,10 +65,10 @@ TEST(SentNumberDialog, AltXEndsTheProgram) {
 TEST(SentNumberDialog, ANewCallsignStartsAtOneWithoutTheDialog) {
     TavrixRun t;
     TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n21121\r\n057\r\n");
-    t.sim.type(" ").key(27).type("es1xyz\r\rJo\r\rX\r\r\r\r").snapshot("cycle");
+    t.sim.type(" ").key(27).type("es1xyz\r\rJo\r\rX\r\r\r\r").snapshot("speed").type("n").after(100);
     t.run();
     EXPECT_EQ(state.settingsFound, 0);
-    EXPECT_EQ(t.formRow("cycle", 11), "    Sent:  001");
+    EXPECT_EQ(t.formRow("speed", 11), "    Sent:  001");
     EXPECT_EQ(state.sentNumber, 1);
 }
 

@@ -17,6 +17,7 @@ TEST(Startup, FirstStartInAnEmptyFolderThroughEverySetupScreenToTheQuit) {
         .snapshot("address").type("Main St 1\r").type("Tallinn\r").type("\r")
         .snapshot("logging").type("\r")
         .snapshot("port").extended(scan::down).type("\r")
+        .snapshot("speed").type("n").after(100)
         .snapshot("cycle").extended(scan::altX).type("y");
     t.run();
     EXPECT_EQ(t.exitCode, 0);
@@ -60,7 +61,10 @@ TEST(Startup, FirstStartInAnEmptyFolderThroughEverySetupScreenToTheQuit) {
         "  E-mail:  john@example.com", " Address:  Main St 1", " Address:  Tallinn",
         " Logging:  OPERATING",  " CW Port:  COM2",       "    Sent:  001",
         ""};
-    for (int r = 5; r <= 14; ++r) EXPECT_EQ(t.formRow("cycle", r), formRows[r - 5]) << r;
+    for (int r = 5; r <= 14; ++r) EXPECT_EQ(t.formRow("speed", r), formRows[r - 5]) << r;
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("speed"), 15, 15, 36), "Do you need checking CW speed?");
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("speed"), 16, 15, 36), "           Y/N ?");
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("cycle"), 1, 20, 28), "TAVRIX INTERNATIONAL CONTEST");
 
     EXPECT_EQ(TavrixRun::readFile("TAVRIX.INI"), "DL1ABC\r\n21121\r\n001\r\nT1914025100\r\n");
     EXPECT_EQ(t.row(1), "");  // the screen is left cleared
@@ -105,7 +109,7 @@ TEST(Startup, MemoryCheckLimitAndItsExits) {
 void scriptSetupWithPort(platform::SimBackend& sim, int portDowns) {
     sim.type(" ").type("dl1abc\r").type("\r").type("Jo\r").type("\r").type("Street\r\r").type("\r");
     for (int i = 0; i < portDowns; ++i) sim.extended(scan::down);
-    sim.type("\r");
+    sim.type("\r").type("n").after(100);
 }
 
 TEST(Startup, KeyingPortRegistersAndIdleByte) {

@@ -80,6 +80,17 @@ keys Enter
 expect "CW port:"
 keys Enter
 expect "Sent:  001"
+expect "Do you need checking CW speed?"
+keys n
+expect "TAVRIX INTERNATIONAL CONTEST"
+expect "Band  Time  % of     QSOs:   Points"
+screen | grep -qF "╔═════" || fail "the operating screen's boxes are not drawn"
+keys "es1abc"
+expect "ES1ABC"
+keys Space "123"
+expect "ES1ABC       001  123"
+keys M-h
+expect "Alt+A   Set AUTO-CQ delay"
 keys M-x
 expect "Do you really want to quit?"
 keys y

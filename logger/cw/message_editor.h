@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tavrix {
+
+// The editor of the fifteen CW messages; saves Texts.lst.
+void editMessages();
+
+}  // namespace tavrix

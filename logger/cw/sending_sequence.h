@@ -1,0 +1,20 @@
+#pragma once
+// The CW meaning of the operating keys: the sending sequence, the VEGA and LYRA styles,
+// the queue of actions requested while CW goes out, AUTO-CQ.
+#include "logger/state/contact_cycle.h"
+
+namespace tavrix {
+
+// Works off the actions queued while CW was being sent.
+void processPendingActions(ContactCycle& cycle);
+// Enter: in VEGA style sends the right message by itself; moves between fields and logs.
+void enterAction(ContactCycle& cycle);
+// F10: the CQ repeated with a pause until a key stops it.
+void runAutoCq();
+// VEGA style: 1 CQ, 0 Search, shown in the style box. LYRA style: nothing.
+void showCqSearch(int cq);
+void toggleSendingStyle();
+// The style label in the style box.
+void showSendingStyle();
+
+}  // namespace tavrix

@@ -1,0 +1,9 @@
+#include "logger/editor/delete_undelete.h"
+
+namespace tavrix {
+
+void deleteLastQso() {}
+
+void undeleteLastQso() {}
+
+}  // namespace tavrix

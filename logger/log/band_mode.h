@@ -1,0 +1,13 @@
+#pragma once
+// Band and mode on the entry line.
+
+namespace tavrix {
+
+// 1: band down (1.8 MHz wraps to 28), 2: band up; the contact cycle restarts.
+void changeBand(int direction);
+// Shows the mode and the panels that depend on it; the contact cycle restarts.
+void showMode();
+// Alt+M, Ctrl+F1, Ctrl+F2: CW and SSB in turn.
+void toggleMode();
+
+}  // namespace tavrix

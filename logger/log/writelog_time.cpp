@@ -1,0 +1,241 @@
+// WRITELOG: the contest date and each contact's time typed from a paper log.
+#include <string>
+
+#include "logger/app/tavrix.h"
+#include "logger/cw/keyer.h"
+#include "logger/editor/log_editor.h"
+#include "logger/log/band_mode.h"
+#include "logger/log/clock.h"
+#include "logger/screen/entry_line.h"
+#include "logger/screen/help.h"
+#include "logger/screen/keys.h"
+#include "logger/screen/panel.h"
+#include "logger/scoring/worked_table.h"
+#include "logger/state/contest_state.h"
+#include "platform/platform.h"
+
+namespace tavrix {
+namespace {
+
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool finishes(Key key) {
+    return key.is(keycode::tab) || key.is(keycode::enter) || key.is(' ');
+}
+void rejectKey() { beep(770, 50); }
+
+bool digitPlace(size_t p) { return (p >= 1 && p <= 4) || p == 6 || p == 7 || p == 9 || p == 10; }
+
+// A time text being edited: the text, its cursor (1-based) and its place on the entry line.
+struct TimeField {
+    Text<4>& text;
+    size_t cursor;
+    int left, right;
+};
+
+void writeField(const TimeField& f, bool blankTwo) {
+    platform::setWindow(f.left, 21, f.right, 21);
+    entryLineColours();
+    if (blankTwo)
+        platform::write("  ");
+    else
+        platform::clearWindow();
+    platform::gotoXY(1, 1);
+    platform::write(f.text);
+    platform::gotoXY(static_cast<int>(f.cursor), 1);
+}
+
+void insertAt(TimeField& f, char c) {
+    std::string t = f.text.str();
+    t.insert(f.cursor - 1, 1, c);
+    f.text = t;
+}
+
+// The extended keys both time editors share; true when the key was one of them.
+bool sharedExtendedKey(Key key, TimeField& f) {
+    const int c = key.code;
+    if (c == 35) {  // Alt+H
+        if (state.entry.helpShown) {
+            closeHelp();
+            showWorkedBefore();
+        } else {
+            state.entry.helpShown = true;
+            state.helpPage = 0;
+            showHelp();
+        }
+    } else if (c == scan::pgUp || c == scan::pgDn) {
+        if (state.entry.helpShown) c == scan::pgUp ? helpPageUp() : helpPageDown();
+    } else if (c == scan::altX) {
+        quitProgram();
+    } else if (c == 47 || c == 104) {  // Alt+V, Alt+F1
+        changeBand(1);
+    } else if (c == 48 || c == 105) {  // Alt+B, Alt+F2
+        changeBand(2);
+    } else if (c == 50 || c == 94 || c == 95) {  // Alt+M, Ctrl+F1, Ctrl+F2
+        toggleMode();
+    } else if (c == scan::left) {
+        if (f.cursor > 1) --f.cursor;
+    } else if (c == scan::right) {
+        if (f.cursor <= f.text.size()) ++f.cursor;
+    } else if (c == scan::del) {
+        f.text.erase(f.cursor - 1);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Alt+E in a time editor: the log editor, when there are contacts.
+bool logEditorKey(Key key) {
+    if (!key.isScan(18) || state.qsoCount == 0) return false;
+    editLog();
+    return true;
+}
+
+void padTwoDigits(Text<4>& text) {
+    if (text.empty()) text = "00";
+    if (text.size() == 1) text = "0" + text.str();
+}
+
+// After the minute is typed: minutes that went backwards in the same hour mean a new hour.
+void hourAdvance() {
+    if (!(state.minuteText < state.rememberedMinute.str() && state.hourText == state.rememberedHour))
+        return;
+    const std::string& hour = state.hourText.str();
+    if (hour.empty() || hour.find_first_not_of("0123456789") != std::string::npos) return;
+    int h = std::stoi(hour) + 1;
+    state.hourText = twoDigits(h == 24 ? 0 : h);
+    showHourText();
+    hourSignal();
+}
+
+enum class Editor { Minute, Hour, Done };
+
+Editor minuteEditor() {
+    TimeField f{state.minuteText, state.minuteText.size() + 1, 14, 16};
+    for (;;) {
+        writeField(f, false);
+        Key key = upperCase(nextKey());
+        if (key.extended) {
+            if (logEditorKey(key)) {
+                platform::setWindow(14, 21, 16, 21);
+                entryLineColours();
+                platform::clearWindow();
+            } else {
+                sharedExtendedKey(key, f);
+            }
+            if (state.contactPhase != ContactPhase::Entering) return Editor::Done;
+            continue;
+        }
+        if (isDigit(key.code)) {
+            insertAt(f, static_cast<char>(key.code));
+            if (f.cursor++ == 2) break;
+        } else if (finishes(key)) {
+            padTwoDigits(state.minuteText);
+            break;
+        } else if (key.is(keycode::backspace)) {
+            if (f.cursor == 1) return Editor::Hour;
+            state.minuteText.erase(--f.cursor - 1);
+        } else if (key.is(keycode::esc)) {
+            state.minuteText.clear();
+            f.cursor = 1;
+        } else if (key.code >= 58) {
+            rejectKey();
+        }
+    }
+    showMinuteText();
+    hourAdvance();
+    return Editor::Done;
+}
+
+Editor hourEditorKeys() {
+    TimeField f{state.hourText, state.hourText.size() + 1, 11, 13};
+    for (;;) {
+        writeField(f, true);
+        Key key = upperCase(nextKey());
+        if (key.extended) {
+            if (logEditorKey(key))
+                state.contactPhase = ContactPhase::Cleared;
+            else
+                sharedExtendedKey(key, f);
+            if (state.contactPhase != ContactPhase::Entering) return Editor::Done;
+            continue;
+        }
+        const int c = key.code;
+        if (c >= '0' && c <= '3') {
+            insertAt(f, static_cast<char>(c));
+            if (f.cursor == 2) break;
+            ++f.cursor;
+        } else if (c >= '4' && c <= '9') {
+            if (f.cursor == 2 && (state.hourText[0] == '0' || state.hourText[0] == '1')) {
+                insertAt(f, static_cast<char>(c));
+                break;
+            }
+        } else if (finishes(key)) {
+            if (!state.hourText.empty()) break;
+        } else if (key.is(keycode::backspace)) {
+            if (f.cursor > 1) state.hourText.erase(--f.cursor - 1);
+        } else if (key.is(keycode::esc)) {
+            state.hourText.clear();
+            f.cursor = 1;
+        } else if (c >= 58) {
+            rejectKey();
+        }
+    }
+    return Editor::Minute;
+}
+
+Editor hourEditor() {
+    Editor next = hourEditorKeys();
+    padTwoDigits(state.hourText);
+    showHourText();
+    return next;
+}
+
+}  // namespace
+
+void enterContestDate() {
+    openPanel(55, 22, 79, 22, state.colours[0], 15);
+    platform::gotoXY(11, 1);
+    platform::write("year-mm-dd");
+    openPanel(55, 21, 64, 21, 4, 15);
+    platform::write(" Date :");
+    size_t p = 1;
+    for (;;) {
+        platform::setWindow(65, 21, 74, 21);
+        platform::clearWindow();
+        platform::write(state.contestDate);
+        platform::gotoXY(static_cast<int>(p), 1);
+        Key key = nextKey();
+        if (key.is(keycode::enter) || key.is(keycode::esc) || key.is(4) ||
+            key.isScan(scan::altQ) || key.isScan(scan::altX))
+            break;
+        if (!key.extended && isDigit(key.code)) {
+            if (!digitPlace(p) || p > state.contestDate.size()) continue;
+            std::string date = state.contestDate.str();
+            date[p - 1] = static_cast<char>(key.code);
+            state.contestDate = date;
+            p += (p == 4 || p == 7) ? 2 : 1;
+        } else if (key.is(keycode::backspace) || key.isScan(scan::left)) {
+            if (p > 1) --p;
+        } else if (key.isScan(scan::right)) {
+            if (p < 10) ++p;
+        } else if (key.isScan(scan::home)) {
+            p = 1;
+        } else if (key.isScan(scan::end)) {
+            p = 10;
+        }
+    }
+    openPanel(55, 21, 80, 22, state.colours[0], state.colours[9]);
+}
+
+void enterContactTime(ContactCycle&) {
+    state.contactPhase = ContactPhase::Entering;
+    state.hourText = state.rememberedHour;
+    showHourText();
+    Editor editor = Editor::Minute;
+    while (editor != Editor::Done && state.contactPhase == ContactPhase::Entering)
+        editor = editor == Editor::Minute ? minuteEditor() : hourEditor();
+    if (state.hourText == "00" && state.rememberedHour != "00") enterContestDate();
+}
+
+}  // namespace tavrix
