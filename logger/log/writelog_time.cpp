@@ -201,7 +201,7 @@ void enterContestDate() {
     platform::write(" Date :");
     size_t p = 1;
     for (;;) {
-        platform::setWindow(65, 21, 74, 21);
+        platform::setWindow(65, 21, 75, 21);  // the date and a column for the cursor
         platform::clearWindow();
         platform::write(state.contestDate);
         platform::gotoXY(static_cast<int>(p), 1);

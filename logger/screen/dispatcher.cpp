@@ -183,9 +183,8 @@ void nextReceivedNumber(ContactCycle&) {
     const std::string& text = entry().numberField.str();
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return;
     entry().numberField = serialText(std::stoi(text) + 1);
-    platform::setWindow(38, 21, 42, 21);
-    entryLineColours();
-    platform::write(entry().numberField);
+    // Cleared first: a shorter number must not leave the end of the old one on screen.
+    redrawNumberField();
     if (entry().activeField == 2)
         entry().cursorColumn = static_cast<int>(entry().numberField.size()) + 1;
 }

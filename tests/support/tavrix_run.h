@@ -27,6 +27,17 @@ inline std::string formRowOf(const platform::TextScreen& screen, int r) {
     return rowOf(screen, r, 4, 74);
 }
 
+// A first start that takes every default up to the contact cycle: OPERATING, or the
+// logging mode `loggingDowns` entries further down (1 WRITELOG, 2 TRAINING); COM1;
+// serial 001; no speed check. Later keys come 100 ms after, so none is typed ahead.
+inline void scriptToOperating(platform::SimBackend& sim, int loggingDowns = 0) {
+    sim.type(" dl1abc\r\rJo\r\rStreet\r\r");
+    for (int i = 0; i < loggingDowns; ++i) sim.extended(scan::down);
+    sim.type("\r");
+    if (loggingDowns != 1) sim.type("\r").type("n");
+    sim.after(100);
+}
+
 struct TavrixRun {
     TempFolder folder;
     platform::SimBackend sim;

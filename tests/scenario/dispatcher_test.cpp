@@ -1,0 +1,218 @@
+// The operating keys: logging, clearing, band and mode, help, colours, the sent number.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/support/tavrix_run.h"
+
+namespace {
+
+using namespace test;
+using tavrix::state;
+
+constexpr int ctrlEnter = 10, ctrlW = 23, ctrlBackspace = 127;
+constexpr int altB = 48, altV = 47, altM = 50, altW = 17, altI = 23, altJ = 36, altH = 35;
+constexpr int f1 = 59, f12 = 134, ctrlF9 = 102, ctrlPgDn = 118;
+
+struct Case {
+    const char* name;
+    std::function<void(platform::SimBackend&)> keys;
+    bool logged;  // the contact went to the log: the serial number moved on, the fields emptied
+    const char* call;
+    const char* number;
+};
+
+TEST(Dispatcher, WhichKeysLogTheContact) {
+    const Case cases[] = {
+        {"+ with an empty number", [](auto& s) { s.type("ES1ABC+"); }, false, "ES1ABC", ""},
+        {"+ with a callsign without digit", [](auto& s) { s.type("ESABC 12+"); }, false, "ESABC", "12"},
+        {"+ complete", [](auto& s) { s.type("ES1ABC 12+"); }, true, "", ""},
+        {"= complete", [](auto& s) { s.type("ES1ABC 12="); }, true, "", ""},
+        {"- complete", [](auto& s) { s.type("ES1ABC 12-"); }, true, "", ""},
+        {"PgDn complete", [](auto& s) { s.type("ES1ABC 12").extended(scan::pgDn); }, true, "", ""},
+        {"F12 complete", [](auto& s) { s.type("ES1ABC 12").extended(f12); }, true, "", ""},
+        {"F12 with a callsign without digit", [](auto& s) { s.type("ESABC 12").extended(f12); },
+         false, "ESABC", "12"},
+        {"Ctrl+Enter complete", [](auto& s) { s.type("ES1ABC 12").key(ctrlEnter); }, true, "", ""},
+        {"Ctrl+Enter with exchange count 0 in VEGA style",
+         [](auto& s) { s.extended(scan::shiftTab).type("ES1ABC 12").key(ctrlEnter); }, true, "", ""},
+        {"Ctrl+Enter incomplete", [](auto& s) { s.type("ES1ABC").key(ctrlEnter); }, false, "ES1ABC", ""},
+        {"Enter in LYRA moves to the number", [](auto& s) { s.type("ES1ABC\r5"); }, false, "ES1ABC", "5"},
+        {"Enter in LYRA logs a complete contact", [](auto& s) { s.type("ES1ABC\r5\r"); }, true, "", ""},
+        {"Enter with only a number goes to the callsign",
+         [](auto& s) { s.type("\t5\rES1"); }, false, "ES1", "5"},
+        {"Ctrl+W clears", [](auto& s) { s.type("ES1ABC 12").key(ctrlW); }, false, "", ""},
+        {"Alt+W clears", [](auto& s) { s.type("ES1ABC 12").extended(altW); }, false, "", ""},
+        {"SSB: + still logs", [](auto& s) { s.extended(altM).type("ES1ABC 12+"); }, true, "", ""},
+    };
+    for (const Case& c : cases) {
+        TavrixRun t;
+        scriptToOperating(t.sim);
+        c.keys(t.sim);
+        t.run();
+        ASSERT_TRUE(t.scriptEnded) << c.name;
+        EXPECT_EQ(state.sentNumber, c.logged ? 2 : 1) << c.name;
+        EXPECT_EQ(t.row(21, 33, 4), c.logged ? "002" : "001") << c.name;
+        EXPECT_EQ(state.entry.callField, c.call) << c.name;
+        EXPECT_EQ(state.entry.numberField, c.number) << c.name;
+        EXPECT_EQ(t.row(21, 20, 13), c.call) << c.name;
+    }
+}
+
+TEST(Dispatcher, AnInvalidCallsignShowsCallInRed) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.type("ESABC 12+");
+    t.run();
+    EXPECT_EQ(t.row(21, 47, 6), "CALL?");
+    EXPECT_EQ(t.cell(47, 21).textColour(), 4);
+    EXPECT_EQ(t.cell(47, 21).background(), 7);  // on the entry line of scheme 1
+}
+
+TEST(Dispatcher, PlusLogsAndTheNextContactStartsAfterTheTu) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.type("ES1ABC 12+");
+    t.run();
+    EXPECT_EQ(state.sequenceState, 1);  // 8 after the TU becomes 1 in the next contact
+    EXPECT_EQ(state.entry.activeField, 1);
+}
+
+TEST(Dispatcher, AltIRaisesTheReceivedNumber) {
+    struct NumberCase {
+        const char* typed;
+        const char* after;
+    };
+    for (NumberCase c : {NumberCase{"0009", "010"}, NumberCase{"9999", "1000"}, NumberCase{"", ""},
+                         NumberCase{"12", "013"}, NumberCase{"1?", "1?"}}) {
+        TavrixRun t;
+        scriptToOperating(t.sim);
+        t.sim.type("ES1ABC ").type(c.typed).extended(altI);
+        t.run();
+        EXPECT_EQ(state.entry.numberField, c.after) << c.typed;
+        EXPECT_EQ(state.entry.cursorColumn, static_cast<int>(std::string(c.after).size()) + 1);
+        EXPECT_EQ(t.row(21, 38, 5), c.after) << c.typed;
+    }
+}
+
+TEST(Dispatcher, ModeKeysDependOnTheLoggingMode) {
+    {
+        TavrixRun t;
+        scriptToOperating(t.sim);
+        t.sim.extended(altM).type("ES1").extended(ctrlF9);
+        t.run();
+        EXPECT_EQ(state.mode, tavrix::Mode::Ssb);
+        EXPECT_EQ(t.row(21, 8, 2), "PH");
+        EXPECT_EQ(t.row(23), "");  // no CW panel in SSB
+        EXPECT_EQ(state.callerSpeedStep, 14);
+        EXPECT_EQ(state.entry.callField, "ES1");
+    }
+    {
+        TavrixRun t;
+        scriptToOperating(t.sim, 2);
+        t.sim.extended(altM).extended(ctrlF9).extended(ctrlF9);
+        t.run();
+        EXPECT_EQ(state.loggingMode, tavrix::LoggingMode::Training);
+        EXPECT_EQ(state.mode, tavrix::Mode::Cw);
+        EXPECT_EQ(t.row(21, 8, 2), "CW");
+        EXPECT_EQ(state.callerSpeedStep, 16);
+    }
+}
+
+TEST(Dispatcher, InSsbTheFunctionKeysDoNothing) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.extended(altM);
+    for (int f = 59; f <= 68; ++f) t.sim.extended(f);
+    t.run();
+    EXPECT_EQ(state.sequenceState, 0);
+    EXPECT_EQ(state.cqMode, 0);
+    TavrixRun cw;
+    scriptToOperating(cw.sim);
+    cw.sim.extended(f1);
+    cw.run();
+    EXPECT_EQ(state.sequenceState, 1);
+}
+
+TEST(Dispatcher, ABandChangeInTheMiddleOfAContactKeepsBothFields) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.type("ES1ABC 12").extended(altB).snapshot("up").extended(altV).extended(altV)
+        .snapshot("down").extended(altV).type("3");
+    t.run();
+    EXPECT_EQ(t.sim.snapshotOf("up").text(4, 21, 3), "7  ");
+    EXPECT_EQ(t.sim.snapshotOf("down").text(4, 21, 3), "1.8");
+    EXPECT_EQ(state.band, 6);
+    EXPECT_EQ(t.row(21, 4, 3), "28");
+    EXPECT_EQ(state.entry.callField, "ES1ABC");
+    EXPECT_EQ(state.entry.numberField, "123");
+    EXPECT_EQ(state.sentNumber, 1);
+    EXPECT_EQ(state.workedColumn, 1 + 2 * 6 + 8);
+}
+
+TEST(Dispatcher, SentNumberKeys) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.extended(altJ).extended(132).extended(132).extended(ctrlPgDn);
+    t.run();
+    EXPECT_EQ(state.sentNumber, 3);
+    EXPECT_EQ(t.row(21, 33, 4), "003");
+}
+
+TEST(Dispatcher, HelpPagesAndClosing) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.extended(altH).snapshot("0").extended(scan::pgDn).snapshot("17").extended(scan::pgDn)
+        .snapshot("34").extended(scan::pgDn).snapshot("34 again").extended(scan::pgUp)
+        .snapshot("back to 17").extended(scan::pgUp).snapshot("back to 0").extended(scan::pgUp)
+        .snapshot("still 0").extended(scan::pgDn).extended(altH).snapshot("closed").extended(altH)
+        .snapshot("reopened");
+    t.run();
+    auto firstLine = [&](const char* name) { return rowOf(t.sim.snapshotOf(name), 2, 55, 26); };
+    auto lastLine = [&](const char* name) { return rowOf(t.sim.snapshotOf(name), 18, 55, 26); };
+    EXPECT_EQ(firstLine("0"), " Alt+A   Set AUTO-CQ delay");
+    EXPECT_EQ(lastLine("0"), " Alt+U  Undelete last QSO");
+    EXPECT_EQ(firstLine("17"), " Alt+W   Clear QSO");
+    EXPECT_EQ(lastLine("17"), " Ctrl+PgUp  Inc Sent_NR");
+    EXPECT_EQ(firstLine("34"), " Ctrl+PgDwn Dec Sent_NR");
+    EXPECT_EQ(lastLine("34"), "         or STOP Sending");
+    EXPECT_EQ(firstLine("34 again"), " Ctrl+PgDwn Dec Sent_NR");
+    EXPECT_EQ(firstLine("back to 17"), " Alt+W   Clear QSO");
+    EXPECT_EQ(firstLine("back to 0"), " Alt+A   Set AUTO-CQ delay");
+    EXPECT_EQ(firstLine("still 0"), " Alt+A   Set AUTO-CQ delay");
+    EXPECT_EQ(firstLine("reopened"), " Alt+A   Set AUTO-CQ delay");
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("0"), 1, 56, 25), "PgUp ↑           PgDwn ↓");
+    EXPECT_EQ(t.sim.snapshotOf("0").cell(56, 1).textColour(), 14);
+    EXPECT_EQ(t.sim.snapshotOf("0").cell(57, 4).textColour(), 4);   // line 3 in red
+    EXPECT_EQ(t.sim.snapshotOf("0").cell(57, 3).textColour(), 0);   // scheme 1 entry 15
+    EXPECT_EQ(t.sim.snapshotOf("0").cell(57, 3).background(), 7);   // entry 6
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("closed"), 1, 55, 26), "             Alt+H = Help");
+}
+
+TEST(Dispatcher, TheFiveColourSchemesRedrawTheWholeScreen) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.type("ES1").snapshot("1");
+    for (int k = 2; k <= 6; ++k) t.sim.key(ctrlBackspace).snapshot(std::to_string(k));
+    t.run();
+    for (int k = 2; k <= 6; ++k) {
+        const auto& screen = t.sim.snapshotOf(std::to_string(k));
+        const auto& scheme = tavrix::colourSchemes[(k - 1) % 5];
+        EXPECT_EQ(screen.cell(1, 1).background(), scheme[0] & 7) << k;      // title bar
+        EXPECT_EQ(screen.cell(60, 10).background(), scheme[1] & 7) << k;    // operating area
+        EXPECT_EQ(screen.cell(13, 2).textColour(), scheme[8]) << k;         // box edge
+        EXPECT_EQ(screen.cell(20, 21).background(), scheme[2] & 7) << k;    // entry line
+        EXPECT_EQ(screen.cell(20, 21).textColour(), scheme[9]) << k;
+        EXPECT_EQ(screen.text(20, 21, 3), "ES1") << k;
+    }
+    const auto& first = t.sim.snapshotOf("1");
+    const auto& again = t.sim.snapshotOf("6");
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c)
+            if (!(r == 21 && c >= 17 && c <= 18)) {
+                EXPECT_EQ(first.cell(c, r), again.cell(c, r)) << c << "," << r;
+            }
+    EXPECT_EQ(state.colourSchemeIndex, 1);
+}
+
+}  // namespace

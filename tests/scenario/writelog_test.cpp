@@ -1,0 +1,120 @@
+// WRITELOG: the contest date and each contact's time typed from a paper log.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/support/tavrix_run.h"
+
+namespace {
+
+using namespace test;
+using tavrix::state;
+
+constexpr int ctrlEnter = 10;
+
+// WRITELOG up to the date prompt at start.
+void scriptToWritelog(platform::SimBackend& sim) { scriptToOperating(sim, 1); }
+
+TEST(Writelog, TheDatePromptSkipsTheHyphens) {
+    TavrixRun t;
+    scriptToWritelog(t.sim);
+    t.sim.snapshot("prompt").type("20070601").snapshot("typed").type("99").key(27)
+        .snapshot("minute");
+    t.run();
+    const auto& prompt = t.sim.snapshotOf("prompt");
+    EXPECT_EQ(rowOf(prompt, 21, 55, 20), " Date :   2007-05-19");
+    EXPECT_EQ(rowOf(prompt, 22, 55, 25), "          year-mm-dd");
+    EXPECT_EQ(prompt.cell(55, 21).background(), 4);
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("typed"), 21, 65, 10), "2007-06-01");
+    EXPECT_EQ(state.contestDate, "2007-06-01");  // digits past the end are ignored; Esc keeps it
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("minute"), 21, 55, 26), "");
+    EXPECT_EQ(t.sim.snapshotOf("minute").cell(60, 21).background(), 0);
+}
+
+TEST(Writelog, DatePromptCursorKeys) {
+    TavrixRun t;
+    scriptToWritelog(t.sim);
+    t.sim.extended(scan::end).type("8").extended(scan::home).type("1")
+        .extended(scan::right).extended(scan::right).extended(scan::right)
+        .type("5")      // on the hyphen: not taken
+        .key(8).type("9\r");
+    t.run();
+    EXPECT_EQ(state.contestDate, "1009-05-18");
+}
+
+// A contact at 23:58, then the minutes 03: the next contact is at 00:03 of the next day.
+TEST(Writelog, MinutesGoingBackAdvanceTheHourWithTheSignalAndMidnightAsksForTheDate) {
+    TavrixRun t;
+    scriptToWritelog(t.sim);
+    t.sim.type("\r")                          // date kept
+        .key(8).key(8).key(8).type("23")      // minute editor: back to the hour editor, 23
+        .type("58")                           // minute 58: the contact's time is complete
+        .type("ES1ABC 12").key(ctrlEnter)     // logged at 23:58
+        .snapshot("next").type("03").snapshot("midnight");
+    t.run();
+    EXPECT_EQ(state.rememberedHour, "23");
+    EXPECT_EQ(state.rememberedMinute, "58");
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("next"), 21, 11, 5), "23:");
+    EXPECT_EQ(state.hourText, "00");
+    EXPECT_EQ(state.minuteText, "03");
+    EXPECT_EQ(t.sim.snapshotOf("midnight").text(11, 21, 2), "00");
+    EXPECT_EQ(t.sim.snapshotOf("midnight").text(14, 21, 2), "03");
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("midnight"), 21, 55, 10), " Date :");
+
+    // The hour signal: 540 Hz for 1, 1, 3, 3, 1, 1 units of 30 ms, a unit's silence after each.
+    const auto& tones = t.sim.tones();
+    ASSERT_EQ(tones.size(), 12u);
+    const int units[] = {1, 1, 3, 3, 1, 1};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(tones[2 * i].hz, 540);
+        EXPECT_EQ(tones[2 * i + 1].hz, 0);
+        EXPECT_EQ(tones[2 * i + 1].timeMs - tones[2 * i].timeMs, units[i] * 30);
+        if (i < 5) {
+            EXPECT_EQ(tones[2 * i + 2].timeMs - tones[2 * i + 1].timeMs, 30);
+        }
+    }
+}
+
+TEST(Writelog, HourEditorDigitRules) {
+    struct HourCase {
+        const char* typed;  // after the hour editor was emptied
+        const char* hour;
+    };
+    const HourCase cases[] = {{"19", "19"}, {"23", "23"}, {"24", "02"}, {"30", "30"},
+                              {"33", "33"}, {"4", ""},  {"09", "09"}, {"2 ", "02"}};
+    for (HourCase c : cases) {
+        TavrixRun t;
+        scriptToWritelog(t.sim);
+        t.sim.type("\r").key(8).key(27).type(c.typed).key('\r');
+        t.run();
+        EXPECT_EQ(state.hourText, c.hour) << c.typed;
+    }
+}
+
+TEST(Writelog, MinuteEditorKeys) {
+    TavrixRun t;
+    scriptToWritelog(t.sim);
+    t.sim.type("\r").type("a")            // rejected with a beep
+        .type("7\r")                        // one digit and Enter: "07"
+        .snapshot("contact");
+    t.run();
+    ASSERT_GE(t.sim.tones().size(), 2u);
+    EXPECT_EQ(t.sim.tones()[0].hz, 770);
+    EXPECT_EQ(t.sim.tones()[1].timeMs - t.sim.tones()[0].timeMs, 50);
+    EXPECT_EQ(state.minuteText, "07");
+    EXPECT_EQ(state.hourText, "12");
+    EXPECT_EQ(t.sim.snapshotOf("contact").text(11, 21, 5), "12:07");
+}
+
+TEST(Writelog, TabInTheNumberFieldAndCtrlTOpenTheTimeEntry) {
+    TavrixRun t;
+    scriptToWritelog(t.sim);
+    t.sim.type("\r15").type("ES1 5\t").key(27).type("20").snapshot("ctrl t").key(20).key(27)
+        .type("45");
+    t.run();
+    EXPECT_EQ(state.minuteText, "45");
+    EXPECT_EQ(t.sim.snapshotOf("ctrl t").text(14, 21, 2), "20");
+    EXPECT_EQ(state.entry.numberField, "5");
+}
+
+}  // namespace
