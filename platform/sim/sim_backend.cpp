@@ -89,17 +89,27 @@ bool SimBackend::waitForKey(int ms) {
 
 void SimBackend::delay(int ms) { advance(ms); }
 
+namespace {
+
+// The UTC calendar time of a moment in milliseconds since the epoch (before 1970 too).
+std::tm calendarTime(long ms) {
+    std::time_t seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    std::tm tm{};
+    ::gmtime_r(&seconds, &tm);
+    return tm;
+}
+
+}  // namespace
+
 TimeOfDay SimBackend::timeOfDay() {
     long ms = startMs_ + nowMs_;
-    long inDay = ms % 86400000;
-    return {int(inDay / 3600000), int(inDay / 60000 % 60), int(inDay / 1000 % 60),
-            int(inDay / 10 % 100)};
+    std::tm tm = calendarTime(ms);
+    int hundredths = static_cast<int>(((ms % 1000) + 1000) % 1000 / 10);
+    return {tm.tm_hour, tm.tm_min, tm.tm_sec, hundredths};
 }
 
 Date SimBackend::date() {
-    std::time_t seconds = (startMs_ + nowMs_) / 1000;
-    std::tm tm{};
-    ::gmtime_r(&seconds, &tm);
+    std::tm tm = calendarTime(startMs_ + nowMs_);
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 

@@ -33,7 +33,7 @@ void Renderer::appendAttribute(std::string& out, uint8_t attr) const {
 }
 
 std::string Renderer::frame(const TextScreen& screen, bool showCursor) {
-    std::string out = "\x1b[?25l";
+    std::string cells;
     int attr = -1;
     int nextColumn = 0, nextRow = 0;  // where the terminal's cursor stands after the last glyph
     for (int row = 1; row <= TextScreen::rows; ++row) {
@@ -41,26 +41,31 @@ std::string Renderer::frame(const TextScreen& screen, bool showCursor) {
             const Cell& cell = screen.cell(column, row);
             Cell& shown = shown_[(row - 1) * TextScreen::columns + column - 1];
             if (known_ && cell == shown) continue;
-            if (column != nextColumn || row != nextRow) appendMove(out, column, row);
+            if (column != nextColumn || row != nextRow) appendMove(cells, column, row);
             if (cell.attr != attr) {
-                appendAttribute(out, cell.attr);
+                appendAttribute(cells, cell.attr);
                 attr = cell.attr;
             }
             char32_t glyph = cp437ToUnicode(cell.ch);
-            appendUtf8(out, glyph == 0xA0 ? U' ' : glyph);
+            appendUtf8(cells, glyph == 0xA0 ? U' ' : glyph);
             shown = cell;
             nextColumn = column + 1;
             nextRow = row;
         }
     }
     known_ = true;
-    if (attr != -1) out += "\x1b[0m";
+    if (attr != -1) cells += "\x1b[0m";
     // A cursor parked on a cell drawn in its own background colour is not meant to be seen.
     const Cell& under = screen.cell(screen.cursorColumn(), screen.cursorRow());
-    if (showCursor && under.textColour() != under.background()) {
-        appendMove(out, screen.cursorColumn(), screen.cursorRow());
+    Cursor cursor{showCursor && under.textColour() != under.background(), screen.cursorColumn(),
+                  screen.cursorRow()};
+    if (cells.empty() && cursor == cursor_) return {};
+    std::string out = "\x1b[?25l" + cells;
+    if (cursor.visible) {
+        appendMove(out, cursor.column, cursor.row);
         out += "\x1b[?25h";
     }
+    cursor_ = cursor;
     return out;
 }
 

@@ -12,18 +12,28 @@ class Renderer {
 public:
     explicit Renderer(int colourCount = 16) : colourCount_(colourCount) {}
 
-    // The bytes that bring the terminal from the last frame to this screen. The cursor is
-    // shown at the screen's cursor when `showCursor`, else hidden; it is hidden too on a
-    // cell whose text colour is its background colour.
+    // The bytes that bring the terminal from the last frame to this screen (nothing when
+    // nothing changed). The cursor is shown at the screen's cursor when `showCursor`, else
+    // hidden; it is hidden too on a cell whose text colour is its background colour.
     std::string frame(const TextScreen& screen, bool showCursor);
     // The terminal's contents are unknown (start, resize, resume): the next frame is whole.
-    void invalidate() { known_ = false; }
+    void invalidate() {
+        known_ = false;
+        cursor_ = Cursor{};
+    }
     void setColourCount(int count) { colourCount_ = count; }
 
 private:
     void appendAttribute(std::string& out, uint8_t attr) const;
 
+    struct Cursor {
+        bool visible = false;
+        int column = 0, row = 0;
+        bool operator==(const Cursor&) const = default;
+    };
+
     std::array<Cell, TextScreen::columns * TextScreen::rows> shown_{};
+    Cursor cursor_;
     bool known_ = false;
     int colourCount_;
 };

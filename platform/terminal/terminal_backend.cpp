@@ -244,7 +244,8 @@ void TerminalBackend::render(bool showCursor, bool force) {
     if (!force && (version == renderedVersion_ || now - lastFrameMs_ < 15)) return;
     renderedVersion_ = version;
     lastFrameMs_ = now;
-    writeOut(renderer_.frame(screen(), showCursor));
+    std::string frame = renderer_.frame(screen(), showCursor);
+    if (!frame.empty()) writeOut(frame);
 }
 
 bool TerminalBackend::keyAvailable() {

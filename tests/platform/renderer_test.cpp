@@ -10,7 +10,7 @@ TEST(Renderer, FirstFrameIsWholeThenOnlyChangedCellsAreSent) {
     Renderer r(16);
     std::string first = r.frame(s, false);
     EXPECT_NE(first.find("\x1b[1;1H"), std::string::npos);
-    EXPECT_EQ(r.frame(s, false), "\x1b[?25l");  // nothing changed
+    EXPECT_EQ(r.frame(s, false), "");  // nothing changed
     s.gotoXY(10, 3);
     s.setTextColour(14);
     s.setBackground(1);
