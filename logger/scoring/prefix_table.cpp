@@ -1,7 +1,49 @@
 #include "logger/scoring/prefix_table.h"
 
-namespace tavrix {
+#include "logger/screen/keys.h"
+#include "logger/screen/panel.h"
+#include "logger/state/contest_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
 
-void loadPrefixTable() {}
+namespace tavrix {
+namespace {
+
+constexpr size_t lineCapacity = 255;
+
+// The missing-file window: any key goes on with an empty table, Alt+X ends the program.
+void reportMissingFile() {
+    openPanel(40, 5, 72, 10, 1, 15);
+    platform::writeLine("  FILE \"DXCC.lst\" IS NOT FOUND");
+    platform::writeLine("     (needed for detecting");
+    platform::writeLine("   QSO points and multipliers");
+    platform::writeLine("     in Russian the Contest)");
+    platform::writeLine("  OK ?     Any key to continue,");
+    platform::write("           \"Alt+X\" to EXIT...");
+    if (nextKey().isScan(scan::altX)) {
+        resetScreen();
+        platform::endProgram(0);
+    }
+    platform::clearWindow();
+}
+
+}  // namespace
+
+void loadPrefixTable() {
+    platform::TextFile file;
+    if (file.open("DXCC.lst", platform::TextFile::Mode::Read) != 0) {
+        reportMissingFile();
+        return;
+    }
+    std::string line;
+    while (static_cast<int>(state.prefixTable.size()) < maxAreas && file.readLine(line, lineCapacity))
+        state.prefixTable.push_back(line);
+    file.close();
+}
+
+std::string areaName(std::string_view line) {
+    std::string_view text = line.size() > 2 ? line.substr(2) : std::string_view();
+    return std::string(text.substr(0, text.find(',')));
+}
 
 }  // namespace tavrix

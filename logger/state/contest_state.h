@@ -3,6 +3,8 @@
 // value, so a new run is `state = ContestState{}`.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "logger/state/bounded_text.h"
 #include "logger/state/tables.h"
@@ -32,6 +34,7 @@ struct KeyingPort {
 };
 
 constexpr int pendingActionCapacity = 10;
+constexpr int maxAreas = 400;  // lines of DXCC.lst
 
 // What a character key does on the entry line.
 using KeyHandler = void (*)();
@@ -119,6 +122,30 @@ struct ContestState {
     // Counters of the in-memory log.
     int qsoCount = 0;
     int workedCount = 0;
+
+    // The in-memory log: one 45-character record per contact, oldest first.
+    std::vector<std::string> qsoList;
+    // Worked and known callsigns: sorted 23-character entries (callsign padded to 10,
+    // twelve band-and-mode flags, "*" for a station-list entry).
+    std::vector<std::string> workedTable;
+    // The lines of DXCC.lst; a line's number is its area number.
+    std::vector<std::string> prefixTable;
+
+    // The results of the last callsign analyses and of scoring.
+    char pointsClass = '1';
+    int areaIndex = 0;
+    bool workedInHomeArea = false;
+    Text<4> areaPrefix;
+    int qsoPoints = 0;
+    Text<4> newMultText = "    ";
+    bool ownInHomeArea = false;
+    char ownClass = '1';
+    std::array<std::array<bool, bandCount>, maxAreas + 1> multWorked{};
+
+    // Score counters per band and in total: CW QSOs, SSB QSOs, points, and a fourth kept
+    // only to be cleared.
+    std::array<std::array<long, 4>, bandCount> bandStats{};
+    std::array<long, 4> totalStats{};
 };
 
 extern ContestState state;

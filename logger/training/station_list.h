@@ -1,8 +1,9 @@
 #pragma once
+// STNS.LST: known callsigns, loaded into the worked table for the partial list and TRAINING.
 
 namespace tavrix {
 
-// Loads the known callsigns of STNS.LST into the worked table.
+// Appends every station of STNS.LST (at most 7000) to the worked table and sorts it.
 void loadStationList();
 
 }  // namespace tavrix

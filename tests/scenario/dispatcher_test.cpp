@@ -199,7 +199,8 @@ TEST(Dispatcher, TheFiveColourSchemesRedrawTheWholeScreen) {
         const auto& screen = t.sim.snapshotOf(std::to_string(k));
         const auto& scheme = tavrix::colourSchemes[(k - 1) % 5];
         EXPECT_EQ(screen.cell(1, 1).background(), scheme[0] & 7) << k;      // title bar
-        EXPECT_EQ(screen.cell(60, 10).background(), scheme[1] & 7) << k;    // operating area
+        EXPECT_EQ(screen.cell(5, 3).background(), scheme[1] & 7) << k;     // operating area
+        EXPECT_EQ(screen.cell(60, 10).background(), scheme[4] & 7) << k;   // check area
         EXPECT_EQ(screen.cell(13, 2).textColour(), scheme[8]) << k;         // box edge
         EXPECT_EQ(screen.cell(20, 21).background(), scheme[2] & 7) << k;    // entry line
         EXPECT_EQ(screen.cell(20, 21).textColour(), scheme[9]) << k;

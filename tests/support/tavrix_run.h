@@ -44,7 +44,17 @@ struct TavrixRun {
     int exitCode = -1;
     bool scriptEnded = false;  // the program was still waiting for keys
 
-    TavrixRun() { tavrix::resetContestState(); }
+    // The folder holds the shipped prefix table, as the ready folder does.
+    TavrixRun() {
+        tavrix::resetContestState();
+        installDataFile("DXCC.lst");
+    }
+
+    // Copies a shipped data file into the folder.
+    static void installDataFile(const std::string& name) {
+        std::filesystem::copy_file(std::string(TAVRIX_DATA_DIR) + "/" + name, name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 
     // Runs the program until it ends or waits for a key the script does not have.
     void run() {

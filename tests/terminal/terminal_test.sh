@@ -55,12 +55,13 @@ restored() {
   expect "PANE-DONE"
   cmp -s "$work/stty.before" "$work/stty.after" || fail "the terminal settings were not restored"
   screen | grep -qF "Station:" && fail "the logger's screen is still shown"
-  screen | grep -qF "free memory" && fail "the logger's screen is still shown"
+  screen | grep -qF "IS NOT FOUND" && fail "the logger's screen is still shown"
   return 0
 }
 
 start 80 25
-
+expect 'FILE "DXCC.lst" IS NOT FOUND'   # an empty folder has no prefix table
+keys Space
 expect "kB of free memory"
 expect "Any key to continue"
 keys Space
@@ -101,13 +102,13 @@ grep -q "^DL1ABC" "$work/run/TAVRIX.INI" || fail "TAVRIX.INI was not written"
 start 60 20
 expect "at least 80 x 25"
 tmux -L "$socket" resize-window -t t -x 80 -y 25
-expect "kB of free memory"
+expect "IS NOT FOUND"
 keys M-x
 restored
 
 for signal in TERM HUP INT QUIT ABRT; do
   start 80 25
-  expect "kB of free memory"
+  expect "IS NOT FOUND"
   kill -s "$signal" "$(cat "$work/pid")"
   restored
   [ "$(cat "$work/rc")" != "0" ] || fail "SIG$signal ended with exit code 0"
