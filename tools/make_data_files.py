@@ -133,6 +133,10 @@ def make_dxcc():
     home = {e["primary"]: e for e in entities if e["primary"] in FIXED.values()}
     others = [e for e in entities if e["primary"] not in RUSSIA and e["primary"] not in home]
     ordered = shadow_order(others)
+    claimed = set()  # a prefix that two areas list belongs to the earlier line
+    for e in ordered:
+        e["prefixes"] = [p for p in e["prefixes"] if p not in claimed]
+        claimed.update(e["prefixes"])
     for e in ordered:
         while len(lines) + 1 in FIXED:
             h = home[FIXED[len(lines) + 1]]

@@ -43,7 +43,7 @@ void showDupe(const std::string& key) {
     platform::writeLine(heading);
     platform::setTextColour(15);
     if (const std::string* record = latestContactHere(key)) platform::write(contactSummary(*record));
-    platform::setWindow(44, 21, 49, 21);
+    platform::setWindow(44, 21, 53, 21);
     platform::setTextColour(14);
     platform::setBackground(4);
     platform::write(" DUPE ");

@@ -1,0 +1,167 @@
+#include "logger/scoring/callsign_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include "logger/state/contest_state.h"
+#include "platform/sim/sim_backend.h"
+
+namespace tavrix {
+namespace {
+
+// A prefix table with the fixed lines and a few areas; every other line matches nothing.
+std::vector<std::string> fixtureTable() {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 320; ++i) lines.push_back("2 Q" + std::to_string(i) + ",");
+    auto set = [&](int line, std::string text) { lines[line - 1] = std::move(text); };
+    set(1, "7 R1AN, Antarctica");
+    set(2, "7 KC4, own callsign only");
+    set(4, "1 UA, European Russia");
+    set(5, "1 UA2, Kaliningrad");
+    set(6, "2 UA9, Asiatic Russia");
+    set(7, "1 DL,DA, Germany");
+    set(8, "1 OH0, Aland");
+    set(9, "1 OH,OG, Finland");
+    set(10, "2 K,W,N, USA");
+    set(11, "2 JA,JE, Japan");
+    set(12, "1 UR,UT,U5, Ukraine");
+    set(13, "2 UN,UP, Kazakhstan");
+    set(14, "");
+    set(15, "2 ,XU, starts with a comma");
+    set(16, "1 ABCDEFG,, long first prefix");
+    set(20, "2 KH6,KH7, Hawaii");
+    set(119, "1 ES, Estonia");
+    set(208, "1 LY, Lithuania");
+    set(314, "1 YL, Latvia");
+    return lines;
+}
+
+class Analysis : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetContestState();
+        platform::installBackend(&sim);
+        state.prefixTable = fixtureTable();
+    }
+    void analyse(const std::string& call) {
+        state.entry.callField = call;
+        analyseWorkedCall();
+    }
+    platform::SimBackend sim;
+};
+
+TEST_F(Analysis, WorkedCallsigns) {
+    struct Case {
+        const char* call;
+        int area;
+        const char* label;
+        char pointsClass;
+        bool home;
+    };
+    const Case cases[] = {
+        {"ES1ABC", 119, "ES  ", '1', true},   {"LY2ABC", 208, "LY  ", '1', true},
+        {"YL2ABC", 314, "YL  ", '1', true},   {"R1ANA", 1, "ANT ", '7', false},
+        {"RA1ABC/9", 6, "R9-0", '2', false},  {"UA2FAA", 5, "R2F ", '1', false},
+        {"UA9ABC", 6, "R9-0", '2', false},    {"RK3ABC", 4, "R1-6", '1', false},
+        {"U1ABC", 4, "R1-6", '1', false},     {"UN7ABC", 13, "UN  ", '2', false},
+        {"U5ABC", 12, "UR  ", '1', false},    {"DL1ABC", 7, "DL  ", '1', false},
+        {"DA0XX", 7, "DL  ", '1', false},     {"DL1ABC/OH", 9, "OH  ", '1', false},
+        {"DL1ABC/P", 7, "DL  ", '1', false},  {"DL1ABC/QRP", 7, "DL  ", '1', false},
+        {"DL1ABC/MM", 7, "DL  ", '1', false}, {"OH/DL1ABC", 9, "OH  ", '1', false},
+        {"OH0XX", 8, "OH0 ", '1', false},     {"KH6XX", 10, "K   ", '2', false},
+        {"JE1XYZ", 11, "JA  ", '2', false},   {"KC4AAA", 10, "K   ", '2', false},
+        {"ZZ9ZZ", 0, "    ", '1', false},     {"XU1AA", 15, "    ", '2', false},
+        {"ABCD1", 16, "ABCD", '1', false},
+    };
+    for (const Case& c : cases) {
+        analyse(c.call);
+        EXPECT_EQ(state.areaIndex, c.area) << c.call;
+        EXPECT_EQ(state.areaPrefix, c.label) << c.call;
+        EXPECT_EQ(state.pointsClass, c.pointsClass) << c.call;
+        EXPECT_EQ(state.workedInHomeArea, c.home) << c.call;
+    }
+}
+
+TEST_F(Analysis, ARussianCallsignWithoutDigitKeepsTheLastClassAndLabel) {
+    analyse("UA9ABC");
+    analyse("RAAA");
+    EXPECT_EQ(state.areaIndex, 0);
+    EXPECT_EQ(state.areaPrefix, "R9-0");
+    EXPECT_EQ(state.pointsClass, '2');
+}
+
+TEST_F(Analysis, OwnCallsignsAreMatchedFromTheFirstLine) {
+    struct Case {
+        const char* call;
+        char ownClass;
+        bool home;
+    };
+    for (Case c : {Case{"KC4AAA", '7', false}, Case{"DL1ABC", '1', false}, Case{"JA1ABC", '2', false},
+                   Case{"R1ANB", '7', false}, Case{"UA9ABC", '2', false}, Case{"UA3ABC", '1', false},
+                   Case{"ZZ9ZZ", '1', false}, Case{"LY2ABC", '1', true}}) {
+        state.ownCall = c.call;
+        analyseOwnCall();
+        EXPECT_EQ(state.ownClass, c.ownClass) << c.call;
+        EXPECT_EQ(state.ownInHomeArea, c.home) << c.call;
+    }
+    state.ownClass = '7';
+    state.ownCall = "ES1AA";
+    analyseOwnCall();
+    EXPECT_EQ(state.ownClass, '7');  // a home-area callsign keeps the class it had
+}
+
+TEST_F(Analysis, PointsRule) {
+    struct Case {
+        const char* own;
+        const char* worked;
+        int points;
+    };
+    for (Case c : {Case{"LY2ABC", "DL1ABC", 1}, Case{"LY2ABC", "JA1ABC", 2}, Case{"LY2ABC", "ES1ABC", 1},
+                   Case{"DL1ABC", "LY2ABC", 10}, Case{"DL1ABC", "OH1ABC", 1}, Case{"UA9ABC", "YL2ABC", 20},
+                   Case{"R1ANB", "ES1AA", 20}, Case{"JA1ABC", "JA2ABC", 1}}) {
+        state.ownCall = c.own;
+        analyseOwnCall();
+        analyse(c.worked);
+        scoreContact();
+        EXPECT_EQ(state.qsoPoints, c.points) << c.own << " " << c.worked;
+    }
+}
+
+TEST_F(Analysis, MultipliersArePerBandNotPerMode) {
+    state.ownCall = "DL1ABC";
+    analyseOwnCall();
+    auto score = [&](int band, Mode mode) {
+        state.band = band;
+        state.mode = mode;
+        state.newMultText = "    ";
+        analyse("LY2ABC");
+        scoreContact();
+        return state.newMultText.str();
+    };
+    EXPECT_EQ(score(3, Mode::Cw), "LY  ");
+    EXPECT_EQ(score(3, Mode::Ssb), "    ");
+    EXPECT_EQ(score(4, Mode::Cw), "LY  ");
+    EXPECT_EQ(state.bandStats[2][2], 20);
+    EXPECT_EQ(state.bandStats[3][2], 10);
+    EXPECT_EQ(state.totalStats[2], 30);
+}
+
+TEST_F(Analysis, NeededOnShowsTheBandsStillMissing) {
+    analyse("LY2ABC");
+    state.multWorked[208][0] = true;
+    state.multWorked[208][2] = true;
+    showNeededOn();
+    EXPECT_EQ(sim.screen().text(55, 19, 26), "LY needed on:             ");
+    EXPECT_EQ(sim.screen().text(55, 20, 26), "3.5  14  21  28           ");
+    EXPECT_EQ(sim.screen().cell(55, 19).attr, 0x17);  // entry 11 on entry 4
+    state.multWorked[208].fill(true);
+    sim.screen().setWindow(55, 19, 80, 20);
+    sim.screen().clearWindow();
+    showNeededOn();
+    EXPECT_EQ(sim.screen().text(55, 19, 3), "   ");
+    analyse("ZZ9ZZ");
+    showNeededOn();
+    EXPECT_EQ(sim.screen().text(55, 19, 3), "   ");
+}
+
+}  // namespace
+}  // namespace tavrix

@@ -1,0 +1,95 @@
+// The shipped DXCC.lst: every line in the expected form, the fixed lines in place, and real
+// callsigns landing in their areas with the first-match rule.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "logger/scoring/callsign_analysis.h"
+#include "logger/scoring/prefix_table.h"
+#include "logger/state/contest_state.h"
+#include "platform/sim/sim_backend.h"
+#include "tests/support/temp_folder.h"
+
+namespace tavrix {
+namespace {
+
+class ShippedPrefixTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetContestState();
+        platform::installBackend(&sim);
+        std::filesystem::copy_file(std::string(TAVRIX_DATA_DIR) + "/DXCC.lst", "DXCC.lst");
+        loadPrefixTable();
+    }
+    const std::string& line(int n) const { return state.prefixTable[n - 1]; }
+    // The area name: the free text after the prefix list.
+    std::string nameOfArea(int n) const {
+        const std::string& text = line(n);
+        return text.substr(text.find(", ") + 2);
+    }
+    test::TempFolder folder;
+    platform::SimBackend sim;
+};
+
+TEST_F(ShippedPrefixTable, EveryLineParsesAndTheFixedLinesAreInPlace) {
+    ASSERT_GE(state.prefixTable.size(), 314u);
+    ASSERT_LE(state.prefixTable.size(), 400u);
+    const std::regex form(R"(^[127] ([A-Za-z0-9]{1,4},)+ [^,].*$)");
+    for (size_t i = 0; i < state.prefixTable.size(); ++i) {
+        const std::string& text = state.prefixTable[i];
+        EXPECT_TRUE(std::regex_match(text, form)) << i + 1 << ": " << text;
+        EXPECT_LE(text.find(", "), 81u) << i + 1;  // the list fits the 79 characters read
+        EXPECT_EQ(text[0], text.find("Europe") != std::string::npos ? '1' : text[0]);
+    }
+    EXPECT_EQ(line(1).substr(0, 7), "7 R1AN,");
+    EXPECT_EQ(line(2)[0], '7');
+    EXPECT_EQ(nameOfArea(4), "European Russia");
+    EXPECT_EQ(nameOfArea(5), "Kaliningrad");
+    EXPECT_EQ(nameOfArea(6), "Asiatic Russia");
+    EXPECT_EQ(line(119), "1 ES, Estonia");
+    EXPECT_EQ(line(208), "1 LY, Lithuania");
+    EXPECT_EQ(line(314), "1 YL, Latvia");
+}
+
+TEST_F(ShippedPrefixTable, NoLineShadowsALaterOne) {
+    for (int n = 7; n <= static_cast<int>(state.prefixTable.size()); ++n) {
+        forEachPrefix(line(n), [&](std::string_view prefix) {
+            // Labels in lower case match nothing; Russian callsigns never reach the table.
+            if (prefix.empty() || std::islower(static_cast<unsigned char>(prefix.back()))) return false;
+            if (prefix[0] == 'R' || (prefix[0] == 'U' && prefix.size() > 1 &&
+                                     std::string_view("012346ABCDEFGHIJ8").find(prefix[1]) !=
+                                         std::string_view::npos))
+                return false;
+            EXPECT_EQ(matchingLine(prefix, 4), n) << prefix << " of " << line(n);
+            return false;
+        });
+    }
+}
+
+TEST_F(ShippedPrefixTable, RealCallsignsFindTheirAreas) {
+    struct Case {
+        const char* call;
+        const char* area;
+    };
+    const Case cases[] = {
+        {"DL1ABC", "Fed. Rep. of Germany"}, {"OH0XX", "Aland Islands"}, {"OH2BH", "Finland"},
+        {"OJ0B", "Market Reef"},            {"KH6XX", "Hawaii"},        {"K1ABC", "United States of America"},
+        {"4U1UN", "United Nations HQ"},     {"JA1ABC", "Japan"},        {"BV2AA", "Taiwan"},
+        {"BY1AA", "China"},                 {"VE3ABC", "Canada"},       {"EA8AA", "Canary Islands"},
+        {"CT3AB", "Madeira Islands"},       {"IS0ABC", "Sardinia"},     {"I2ABC", "Italy"},
+        {"UN7ABC", "Kazakhstan"},           {"UR5ABC", "Ukraine"},      {"EW1AA", "Belarus"},
+        {"SV9ABC", "Crete"},                {"G4ABC", "England"},       {"GM3ABC", "Scotland"},
+        {"9A1AA", "Croatia"},               {"LU1AA", "Argentina"},     {"VK2AB", "Australia"},
+        {"ZS6AA", "South Africa"},          {"SM5AAA", "Sweden"},       {"SP9ABC", "Poland"},
+        {"4X1AB", "Israel"},                {"KL7AA", "Alaska"},        {"KP4AA", "Puerto Rico"},
+    };
+    for (const Case& c : cases) {
+        int n = matchingLine(c.call, 4);
+        ASSERT_GT(n, 6) << c.call;
+        EXPECT_EQ(nameOfArea(n), c.area) << c.call;
+    }
+}
+
+}  // namespace
+}  // namespace tavrix

@@ -1,0 +1,62 @@
+#include "logger/training/station_list.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "logger/state/contest_state.h"
+#include "platform/sim/sim_backend.h"
+#include "tests/support/temp_folder.h"
+
+namespace tavrix {
+namespace {
+
+class StationList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetContestState();
+        platform::installBackend(&sim);
+    }
+    test::TempFolder folder;
+    platform::SimBackend sim;
+};
+
+TEST_F(StationList, LinesBecomeSortedStationEntries) {
+    std::ofstream("STNS.LST") << "UA1ABC 599\r\nOH2BH\r\n\r\nDL1ABCDEFGHIJ\r\nOH2BH\nAA1A\n";
+    loadStationList();
+    const std::vector<std::string> expected = {
+        std::string(22, ' ') + "*",
+        "AA1A      " + std::string(12, ' ') + "*",
+        "DL1ABCDEFG" + std::string(12, ' ') + "*",
+        "OH2BH     " + std::string(12, ' ') + "*",
+        "OH2BH     " + std::string(12, ' ') + "*",
+        "UA1ABC    " + std::string(12, ' ') + "*",
+    };
+    EXPECT_EQ(state.workedTable, expected);
+    EXPECT_EQ(state.workedCount, 6);
+    EXPECT_EQ(sim.screen().text(28, 12, 24), std::string(24, ' '));  // the notice is gone
+}
+
+TEST_F(StationList, AtMost7000AreLoadedAndAMissingFileLoadsNothing) {
+    loadStationList();
+    EXPECT_TRUE(state.workedTable.empty());
+    {
+        std::ofstream out("STNS.LST");
+        for (int i = 7100; i > 0; --i) out << "S" << i << "\n";
+    }
+    loadStationList();
+    EXPECT_EQ(state.workedCount, 7000);
+    EXPECT_TRUE(std::is_sorted(state.workedTable.begin(), state.workedTable.end()));
+    EXPECT_EQ(state.workedTable.front().substr(0, 10), "S1000     ");
+    EXPECT_EQ(state.workedTable.back().substr(0, 10), "S999      ");
+}
+
+TEST_F(StationList, ShortMemorySkipsEntries) {
+    std::ofstream("STNS.LST") << "OH2BH\n";
+    sim.setFreeMemory(20);
+    loadStationList();
+    EXPECT_TRUE(state.workedTable.empty());
+}
+
+}  // namespace
+}  // namespace tavrix
