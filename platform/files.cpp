@@ -26,6 +26,28 @@ void syncCurrentDirectory() {
     ::close(fd);
 }
 
+// Every operation that changes the disk passes here, so a test backend can stop the
+// program at any of them as a crash would.
+void fileOperation() {
+    if (Backend* b = installedBackend()) b->fileOperation();
+}
+
+int writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+}
+
+int syncAndClose(int fd) {
+    int code = ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && code == 0) code = errno;
+    return code;
+}
+
 }  // namespace
 
 std::string resolveName(std::string_view name) {
@@ -47,6 +69,7 @@ std::string resolveName(std::string_view name) {
 bool fileExists(std::string_view name) { return isRegularFile(resolveName(name)); }
 
 int renameFile(std::string_view from, std::string_view to) {
+    fileOperation();
     std::string source = resolveName(from);
     std::string target = resolveName(to);
     if (!isRegularFile(source)) return ENOENT;
@@ -56,16 +79,50 @@ int renameFile(std::string_view from, std::string_view to) {
 }
 
 int eraseFile(std::string_view name) {
+    fileOperation();
     std::string path = resolveName(name);
     if (!isRegularFile(path)) return ENOENT;
     return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
 int setNormalAttributes(std::string_view name) {
+    fileOperation();
     std::string path = resolveName(name);
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return errno;
     return ::chmod(path.c_str(), st.st_mode | S_IWUSR) == 0 ? 0 : errno;
+}
+
+int copyFile(std::string_view from, std::string_view to) {
+    fileOperation();
+    std::string source = resolveName(from);
+    std::string target = resolveName(to);
+    std::string temp = target + ".tmp";
+    int in = ::open(source.c_str(), O_RDONLY);
+    if (in < 0) return errno;
+    int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0) {
+        int code = errno;
+        ::close(in);
+        return code;
+    }
+    int code = 0;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) code = errno;
+            break;
+        }
+        if ((code = writeAll(out, std::string_view(buffer, static_cast<size_t>(n)))) != 0) break;
+    }
+    ::close(in);
+    int closed = syncAndClose(out);
+    if (code == 0) code = closed;
+    if (code == 0 && ::rename(temp.c_str(), target.c_str()) != 0) code = errno;
+    if (code == 0) syncCurrentDirectory();
+    return code;
 }
 
 void fatalFileError(int code, std::string_view name) {
@@ -73,33 +130,31 @@ void fatalFileError(int code, std::string_view name) {
 }
 
 TextFile::~TextFile() {
-    if (!file_) return;
-    std::fclose(file_);
-    if (mode_ == Mode::Replace) ::unlink(tempName_.c_str());
+    if (in_) std::fclose(in_);
+    if (fd_ >= 0) ::close(fd_);  // a Replace file left unfinished stays under its temporary name
 }
 
 int TextFile::open(std::string_view name, Mode mode) {
-    if (file_) close();
+    if (isOpen()) close();
+    fileOperation();
     mode_ = mode;
     name_ = resolveName(name);
-    const char* how = "rb";
-    std::string path = name_;
-    switch (mode) {
-        case Mode::Read: how = "rb"; break;
-        case Mode::Create: how = "wb"; break;
-        case Mode::Append:
-            if (!isRegularFile(name_)) return ENOENT;
-            how = "ab";
-            break;
-        case Mode::Replace:
-            tempName_ = name_ + ".tmp";
-            path = tempName_;
-            how = "wb";
-            break;
+    if (mode == Mode::Read) {
+        if (!isRegularFile(name_)) return ENOENT;
+        in_ = std::fopen(name_.c_str(), "rb");
+        return in_ ? 0 : errno;
     }
-    if (mode == Mode::Read && !isRegularFile(name_)) return ENOENT;
-    file_ = std::fopen(path.c_str(), how);
-    return file_ ? 0 : errno;
+    int flags = O_WRONLY | O_CREAT | O_TRUNC;
+    std::string path = name_;
+    if (mode == Mode::Append) {
+        if (!isRegularFile(name_)) return ENOENT;
+        flags = O_WRONLY | O_APPEND;
+    } else if (mode == Mode::Replace) {
+        tempName_ = name_ + ".tmp";
+        path = tempName_;
+    }
+    fd_ = ::open(path.c_str(), flags, 0644);
+    return fd_ >= 0 ? 0 : errno;
 }
 
 void TextFile::openChecked(std::string_view name, Mode mode) {
@@ -108,11 +163,11 @@ void TextFile::openChecked(std::string_view name, Mode mode) {
 
 bool TextFile::readLine(std::string& line, size_t capacity) {
     line.clear();
-    if (!file_) return false;
-    int c = std::fgetc(file_);
+    if (!in_) return false;
+    int c = std::fgetc(in_);
     if (c == EOF) return false;
     bool carriageReturn = false;  // held back until it is known not to end the line
-    for (; c != EOF && c != '\n'; c = std::fgetc(file_)) {
+    for (; c != EOF && c != '\n'; c = std::fgetc(in_)) {
         if (carriageReturn && line.size() < capacity) line += '\r';
         carriageReturn = c == '\r';
         if (!carriageReturn && line.size() < capacity) line += static_cast<char>(c);
@@ -121,36 +176,45 @@ bool TextFile::readLine(std::string& line, size_t capacity) {
 }
 
 bool TextFile::atEnd() {
-    if (!file_) return true;
-    int c = std::fgetc(file_);
+    if (!in_) return true;
+    int c = std::fgetc(in_);
     if (c == EOF) return true;
-    std::ungetc(c, file_);
+    std::ungetc(c, in_);
     return false;
 }
 
 void TextFile::write(std::string_view text) {
-    if (!file_) fail(EBADF);
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) fail(errno);
+    fileOperation();
+    if (fd_ < 0) fail(EBADF);
+    if (int code = writeAll(fd_, text)) fail(code);
 }
 
 void TextFile::writeLine(std::string_view text) {
-    write(text);
-    write("\r\n");
+    std::string line(text);
+    line += "\r\n";
+    write(line);
+}
+
+int TextFile::finishWriting() {
+    fileOperation();
+    int code = syncAndClose(fd_);
+    fd_ = -1;
+    return code;
 }
 
 int TextFile::close() {
-    if (!file_) return 0;
-    int code = 0;
-    if (mode_ != Mode::Read) {
-        if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) code = errno;
+    if (in_) {
+        std::fclose(in_);
+        in_ = nullptr;
+        return 0;
     }
-    if (std::fclose(file_) != 0 && code == 0) code = errno;
-    file_ = nullptr;
-    if (mode_ == Mode::Replace) {
-        if (code == 0 && ::rename(tempName_.c_str(), name_.c_str()) != 0) code = errno;
-        if (code != 0) ::unlink(tempName_.c_str());
+    if (fd_ < 0) return 0;
+    int code = finishWriting();
+    if (mode_ == Mode::Replace && code == 0) {
+        fileOperation();
+        if (::rename(tempName_.c_str(), name_.c_str()) != 0) code = errno;
     }
-    if (mode_ != Mode::Read && code == 0) syncCurrentDirectory();
+    if (code == 0) syncCurrentDirectory();
     return code;
 }
 
@@ -158,14 +222,21 @@ void TextFile::closeChecked() {
     if (int code = close()) fatalFileError(code, name_);
 }
 
-void TextFile::fail(int code) {
-    std::string name = name_;
-    if (file_) {
-        std::fclose(file_);
-        file_ = nullptr;
-        if (mode_ == Mode::Replace) ::unlink(tempName_.c_str());
+void TextFile::closeKeeping(std::string_view keepAs) {
+    if (int code = finishWriting()) fatalFileError(code, name_);
+    if (isRegularFile(name_)) {
+        setNormalAttributes(keepAs);
+        if (int code = copyFile(name_, keepAs)) fatalFileError(code, keepAs);
     }
-    fatalFileError(code, name);
+    fileOperation();
+    if (::rename(tempName_.c_str(), name_.c_str()) != 0) fatalFileError(errno, name_);
+    syncCurrentDirectory();
+}
+
+void TextFile::fail(int code) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    fatalFileError(code, name_);
 }
 
 }  // namespace platform

@@ -1,11 +1,11 @@
 #pragma once
 // Text files in the current directory: CR LF written, CR LF or LF read, names found
 // without regard to case. Unchecked operations return an error code (0 = success);
-// checked ones end the program with a report naming the code.
+// checked ones end the program with a report naming the code. Every write reaches the
+// operating system at once, and every written file reaches the device when it is closed.
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -25,23 +25,29 @@ public:
 
     int open(std::string_view name, Mode mode);
     void openChecked(std::string_view name, Mode mode);
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return in_ != nullptr || fd_ >= 0; }
 
     // Reads the next line, keeping at most `capacity` characters of it; false at the end.
     bool readLine(std::string& line, size_t capacity);
     bool atEnd();
 
-    // Writes are checked. Every written file reaches the device when it is closed.
+    // Writes are checked.
     void write(std::string_view text);
     void writeLine(std::string_view text = {});
 
     int close();
     void closeChecked();
+    // Replace mode: the version being replaced, if there is one, is kept under `keepAs`
+    // before the new one takes its place; at every moment the file's name holds a whole
+    // version. Checked.
+    void closeKeeping(std::string_view keepAs);
 
 private:
-    void fail(int code);
+    int finishWriting();
+    [[noreturn]] void fail(int code);
 
-    std::FILE* file_ = nullptr;
+    std::FILE* in_ = nullptr;  // reading
+    int fd_ = -1;              // writing
     Mode mode_ = Mode::Read;
     std::string name_;      // the name as found on disk
     std::string tempName_;  // Replace: the new version while it is written
@@ -55,6 +61,8 @@ int renameFile(std::string_view from, std::string_view to);
 int eraseFile(std::string_view name);
 // Makes the file writable again, as clearing a read-only attribute does.
 int setNormalAttributes(std::string_view name);
+// A durable copy of a file under another name, replacing what had that name.
+int copyFile(std::string_view from, std::string_view to);
 
 [[noreturn]] void fatalFileError(int code, std::string_view name);
 

@@ -12,6 +12,8 @@ Backend* installed = nullptr;
 
 void installBackend(Backend* b) { installed = b; }
 
+Backend* installedBackend() { return installed; }
+
 Backend& backend() {
     assert(installed && "no platform backend installed");
     return *installed;

@@ -44,6 +44,8 @@ public:
     virtual long largestFreeBlock() = 0;
 
     virtual void disableBreakCheck() {}
+    // Called before every operation that changes a file (tests stop the program there).
+    virtual void fileOperation() {}
     // Give the terminal back as it was found; called once on every way out.
     virtual void restore() {}
 
@@ -53,6 +55,7 @@ private:
 
 void installBackend(Backend* backend);
 Backend& backend();
+Backend* installedBackend();  // none before a program starts
 
 // Text console (window-relative positions, code page 437 text).
 inline void setWindow(int l, int t, int r, int b) { backend().screen().setWindow(l, t, r, b); }

@@ -113,6 +113,10 @@ Date SimBackend::date() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
+void SimBackend::fileOperation() {
+    if (++fileOperations_ == crashAt_) throw SimulatedCrash{};
+}
+
 void SimBackend::toneOn(int hz) { tones_.push_back({nowMs_, hz}); }
 void SimBackend::toneOff() { tones_.push_back({nowMs_, 0}); }
 

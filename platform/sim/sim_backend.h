@@ -14,6 +14,8 @@ namespace platform {
 
 // The script has no key left for a program that waits for one: the run is over.
 struct ScriptEnd {};
+// The program was stopped at a file operation, as a crash would stop it.
+struct SimulatedCrash {};
 
 class SimBackend : public Backend {
 public:
@@ -48,6 +50,10 @@ public:
     void setBiosWord(int offset, uint16_t value) { biosWords_[offset] = value; }
     // How long the program may run on without reading a key once the script is used up.
     void setIdleLimit(long ms) { idleLimitMs_ = ms; }
+    // The program stops at its n-th file operation from now (0: never).
+    void crashAtFileOperation(long n) { crashAt_ = n; fileOperations_ = 0; }
+    long fileOperations() const { return fileOperations_; }
+    void fileOperation() override;
 
     long now() const { return nowMs_; }
     const std::vector<Tone>& tones() const { return tones_; }
@@ -90,6 +96,8 @@ private:
     std::map<int, uint16_t> biosWords_;
     std::map<std::string, TextScreen> snapshots_;
     std::string nextSnapshot_;
+    long crashAt_ = 0;
+    long fileOperations_ = 0;
 };
 
 }  // namespace platform

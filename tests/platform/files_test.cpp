@@ -80,6 +80,14 @@ TEST(Files, AReplacedFileChangesOnlyWhenItIsClosed) {
         abandoned.writeLine("partial");
     }
     EXPECT_EQ(contents("SET.INI"), "new\r\n");
+    {
+        TextFile again;  // the left-over temporary file is simply replaced
+        again.openChecked("SET.INI", TextFile::Mode::Replace);
+        again.writeLine("newer");
+        again.closeKeeping("SET.OLD");
+    }
+    EXPECT_EQ(contents("SET.INI"), "newer\r\n");
+    EXPECT_EQ(contents("SET.OLD"), "new\r\n");
     EXPECT_FALSE(fileExists("SET.INI.tmp"));
 }
 
