@@ -13,6 +13,7 @@ void TextScreen::setWindow(int left, int top, int right, int bottom) {
     bottom_ = bottom;
     cursorX_ = left;
     cursorY_ = top;
+    wrapPending_ = false;
 }
 
 void TextScreen::clearWindow() {
@@ -20,6 +21,7 @@ void TextScreen::clearWindow() {
         for (int x = left_; x <= right_; ++x) cells_[index(x, y)] = Cell{' ', attr_};
     cursorX_ = left_;
     cursorY_ = top_;
+    wrapPending_ = false;
     ++version_;
 }
 
@@ -29,6 +31,7 @@ void TextScreen::gotoXY(int column, int row) {
     if (column < 1 || row < 1 || x > right_ || y > bottom_) return;
     cursorX_ = x;
     cursorY_ = y;
+    wrapPending_ = false;
 }
 
 void TextScreen::write(std::string_view text) {
@@ -36,12 +39,17 @@ void TextScreen::write(std::string_view text) {
 }
 
 void TextScreen::write(char c) {
+    if (wrapPending_) writeLine();
     cells_[index(cursorX_, cursorY_)] = Cell{static_cast<uint8_t>(c), attr_};
     ++version_;
-    if (++cursorX_ > right_) writeLine();
+    if (cursorX_ == right_)
+        wrapPending_ = true;
+    else
+        ++cursorX_;
 }
 
 void TextScreen::writeLine() {
+    wrapPending_ = false;
     cursorX_ = left_;
     if (++cursorY_ > bottom_) {
         cursorY_ = bottom_;

@@ -18,7 +18,9 @@ struct Cell {
 
 // The 80x25 text screen with a current window, as the logic sees it. Positions given to
 // the window operations are relative to the window; output wraps at the window's right
-// edge and scrolls the window below its last row. Both backends share it.
+// edge and scrolls the window below its last row. A character written into the last column
+// leaves the wrap pending until the next character, so a text that exactly fills a row of
+// the window stays in place. Both backends share it.
 class TextScreen {
 public:
     static constexpr int columns = 80;
@@ -56,6 +58,7 @@ private:
     int left_ = 1, top_ = 1, right_ = columns, bottom_ = rows;
     int cursorX_ = 1, cursorY_ = 1;
     uint8_t attr_ = 0x07;
+    bool wrapPending_ = false;
     uint64_t version_ = 0;
 };
 

@@ -39,14 +39,6 @@ void runSetupScreen() {
     }
 }
 
-// The previous run's log becomes the ".old" copy (a missing file is no error).
-void keepPreviousLog() {
-    std::string old = logBaseName() + ".old";
-    platform::setNormalAttributes(old);
-    platform::eraseFile(old);
-    platform::renameFile(logBaseName() + ".LOG", old);
-}
-
 // The serial number to continue with, and its line in the form.
 void settleSentNumber() {
     bool asked = false;
@@ -74,9 +66,11 @@ void stationSetup() {
     readConfiguration();
     state.setupStep = 1;
     while (state.setupStep <= 7) runSetupScreen();
-    if (state.previousLogFound) keepPreviousLog();
+    // The log is regenerated beside the previous one, which then becomes the ".old" copy
+    // as the new one takes its name, so that a whole log stands under the name throughout.
     startLog();
     if (state.previousLogFound) reloadPreviousLog();
+    closeNewLog(state.previousLogFound ? stationFile(".old") : "");
     settleSentNumber();
     selectKeyingPort();
 }

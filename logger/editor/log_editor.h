@@ -1,7 +1,10 @@
 #pragma once
+#include <string>
 
 namespace tavrix {
 
+// A contact of the in-memory log as the log box shows it (48 characters).
+std::string recentContactLine(const std::string& record);
 // Redraws the last seven contacts in the log box.
 void showRecentContacts();
 // The log editor over the whole log, until the operator leaves it.

@@ -1,11 +1,167 @@
 #include "logger/log/cabrillo_log.h"
 
+#include <string>
+
+#include "logger/screen/entry_line.h"
+#include "logger/screen/form_fields.h"
+#include "logger/screen/glyphs.h"
+#include "logger/screen/keys.h"
+#include "logger/screen/panel.h"
+#include "logger/state/contest_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
 namespace tavrix {
+namespace {
 
-void checkPreviousLog() {}
+constexpr size_t headerLineCapacity = 62;
 
-void startLog() {}
+// The value of a header line: from the second character after its first colon.
+std::string headerValue(const std::string& line) {
+    size_t colon = line.find(':');
+    return colon == std::string::npos || colon + 2 > line.size() ? std::string()
+                                                                 : line.substr(colon + 2);
+}
 
-void enterNote() {}
+// One header line of the previous log; true when it added to the set-up's completeness.
+void takeHeaderLine(const std::string& line, int& addressLines) {
+    const std::string value = headerValue(line);
+    auto has = [&](std::string_view key) { return line.find(key) != std::string::npos; };
+    if (has("CONTEST:") && value.size() >= 3) state.contestTitle = value;
+    if (has("CALLSIGN:") && value.size() >= 4) {
+        state.ownCall = value;
+        ++state.settingsFound;
+    }
+    if (has("CATEGORY:") && value.size() >= 2) {
+        state.categoryText = singleBlanks(Text<10>(value).str());
+        ++state.settingsFound;
+    }
+    if (line.rfind("NAME:", 0) == 0 && value.size() >= 2) {
+        state.operatorName = value;
+        ++state.settingsFound;
+    }
+    if (has("E-MAIL:") && value.size() >= 2) {
+        state.emailAddress = value;
+        ++state.settingsFound;
+    }
+    if (has("ADDRESS:") && value.size() >= 2 && addressLines < 3) {
+        state.addressLines[addressLines] = value;
+        if (addressLines++ == 0) ++state.settingsFound;
+    }
+}
+
+// No log of this station: Enter or "Y" goes on, Alt+X ends the program.
+void confirmNewLog() {
+    platform::write(state.ownCall.str() + ".log is not found. OK?");
+    for (;;) {
+        Key key = nextKey();
+        if (key.isScan(scan::altX)) endFromSetup();
+        if (key.is(keycode::enter) || upperCase(key).is('Y')) return;
+    }
+}
+
+}  // namespace
+
+std::string stationFile(std::string_view extension) { return logBaseName() + std::string(extension); }
+
+std::string singleBlanks(std::string text) {
+    for (size_t i = text.size(); i-- > 1;)
+        if (text[i] == ' ' && text[i - 1] == ' ') text.erase(i, 1);
+    return text;
+}
+
+void checkPreviousLog() {
+    openPanel(15, 6, 60, 6, 7, 0);
+    platform::TextFile log;
+    if (log.open(stationFile(".LOG"), platform::TextFile::Mode::Read) != 0) {
+        confirmNewLog();
+    } else {
+        state.previousLogFound = true;
+        ++state.settingsFound;
+        platform::write("Checking " + state.ownCall.str() + " log...");
+        std::string line;
+        int addressLines = 0;
+        while (log.readLine(line, headerLineCapacity)) {
+            takeHeaderLine(line, addressLines);
+            if (line.find("QSO:") != std::string::npos) break;
+        }
+        log.close();
+    }
+    platform::clearWindow();
+}
+
+void startLog() {
+    state.newLog = std::make_unique<platform::TextFile>();
+    state.newLog->openChecked(stationFile(".LOG"), platform::TextFile::Mode::Replace);
+    state.categoryText = singleBlanks(state.categoryText.str());
+    writeLogLine("START-OF-LOG: 2.0");
+    writeLogLine("CONTEST: " + state.contestTitle.str());
+    writeLogLine("CALLSIGN: " + state.ownCall.str());
+    writeLogLine("CATEGORY: " + state.categoryText.str());
+    writeLogLine("NAME: " + state.operatorName.str());
+    writeLogLine("E-MAIL: " + state.emailAddress.str());
+    for (const auto& address : state.addressLines) writeLogLine("ADDRESS: " + address.str());
+    writeLogLine("EQUIPMENT: ");
+    writeLogLine("ANTENNAE: ");
+    writeLogLine("SOAPBOX: ");
+}
+
+void writeLogLine(std::string_view line) { state.newLog->writeLine(line); }
+
+void closeNewLog(std::string_view keepAs) {
+    if (keepAs.empty())
+        state.newLog->closeChecked();
+    else
+        state.newLog->closeKeeping(keepAs);
+    state.newLog.reset();
+}
+
+void enterNote() {
+    openPanel(3, 22, 53, 22, state.colours[0], 15);
+    platform::write(" NOTE:");
+    std::string note;
+    size_t cursor = 0;
+    TextField field{10, 53, 22, state.colours[0], 15, false, 43,
+                    [](int c) { return c >= 32 && c <= 241; }};
+    bool save = false;
+    for (;;) {
+        openPanel(field.left, 22, field.right, 22, field.background, field.text);
+        platform::write(note);
+        platform::gotoXY(static_cast<int>(cursor) + 1, 1);
+        Key key = nextKey();
+        if (key.is(keycode::esc) || key.isScan(scan::altX)) break;
+        if (key.is(keycode::enter) || key.is(keycode::ctrlEnter)) {
+            save = true;
+            break;
+        }
+        if (key.is(keycode::backspace)) {
+            if (cursor > 0) note.erase(--cursor, 1);
+        } else if (key.isScan(scan::del)) {
+            if (cursor < note.size()) note.erase(cursor, 1);
+        } else if (key.isScan(scan::home)) {
+            cursor = 0;
+        } else if (key.isScan(scan::end)) {
+            cursor = note.size();
+        } else if (key.isScan(scan::left)) {
+            if (cursor > 0) --cursor;
+        } else if (key.isScan(scan::right)) {
+            if (cursor < note.size()) ++cursor;
+        } else if (!key.extended && field.accepts(key.code) && cursor < 43) {
+            note.insert(cursor++, 1, static_cast<char>(key.code));
+            note = note.substr(0, 43);
+        }
+    }
+    if (save && !note.empty()) {
+        const std::string& call = state.entry.callField.str();
+        platform::TextFile notes;
+        if (notes.open(stationFile(".NOT"), platform::TextFile::Mode::Append) != 0)
+            notes.openChecked(stationFile(".NOT"), platform::TextFile::Mode::Create);
+        notes.writeLine(call + std::string(12 - call.size(), ' ') + note);
+        notes.closeChecked();
+    }
+    selectPanel(3, 22, 80, 22, state.colours[1], state.colours[8]);
+    platform::write(std::string(51, glyph::singleHorizontal) + glyph::singleBottomRight);
+    entryLineColours();
+}
 
 }  // namespace tavrix

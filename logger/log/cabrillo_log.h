@@ -1,12 +1,27 @@
 #pragma once
+// The Cabrillo log of the station (base name + ".LOG") and the notes file beside it.
+#include <string>
+#include <string_view>
 
 namespace tavrix {
 
+constexpr int qsoListCapacity = 5000;
+
+// A file of the station: the base name and the extension (".LOG", ".old", ".bak", ".NOT").
+std::string stationFile(std::string_view extension);
+
 // Looks for the station's log and takes its header values back into the set-up.
 void checkPreviousLog();
-// Creates the station's log with its header.
+// Starts writing the station's log anew, with its header; the contacts follow through
+// writeLogLine, and closeNewLog puts it in place.
 void startLog();
-// The note line: one line of notes for the notes file.
+void writeLogLine(std::string_view line);
+// Puts the new log in place; the log it replaces, if any, is kept under `keepAs`.
+void closeNewLog(std::string_view keepAs);
+// Alt+R: one line of notes for the notes file.
 void enterNote();
+
+// Every run of blanks made one blank.
+std::string singleBlanks(std::string text);
 
 }  // namespace tavrix

@@ -1,7 +1,84 @@
 #include "logger/log/commit.h"
 
-namespace tavrix {
+#include <string>
 
-void commitContact() {}
+#include "logger/log/cabrillo_log.h"
+#include "logger/log/previous_log.h"
+#include "logger/scoring/callsign_analysis.h"
+#include "logger/scoring/worked_table.h"
+#include "logger/state/contest_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace tavrix {
+namespace {
+
+constexpr long recordBytes = 48;
+
+std::string padded(std::string_view text, size_t width) {
+    std::string s(text);
+    return s + std::string(width > s.size() ? width - s.size() : 0, ' ');
+}
+
+// A received number of one or two digits gets leading zeros to three.
+std::string receivedNumber(std::string number) {
+    if (!number.empty() && number[0] >= '0' && number[0] <= '9' && number.size() < 3)
+        number.insert(0, 3 - number.size(), '0');
+    return padded(number, 4);
+}
+
+}  // namespace
+
+std::string pointsText(bool scored) {
+    if (!scored) return " -";
+    std::string points = std::to_string(state.qsoPoints);
+    return std::string(2 - std::min<size_t>(2, points.size()), ' ') + points;
+}
+
+std::string buildQsoLine(std::string_view time, std::string_view points) {
+    const EntryLine& e = state.entry;
+    const std::string rst = state.mode == Mode::Cw ? "599 " : "59  ";
+    const std::string mode(modeLabel(state.mode));
+    std::string line = "QSO: " + std::string(bandOf(state.band).frequencyText) + " " + mode + " " +
+                       state.contestDate.str() + " " + std::string(time) + " " +
+                       state.ownCallPadded.str() + "  " + rst + state.sentText.str() + "   " +
+                       e.callField.str() + "  " + rst + e.numberField.str() + "  " +
+                       std::string(points) + "  " + state.newMultText.str();
+    if (state.qsoCount < qsoListCapacity && platform::largestFreeBlock() >= recordBytes) {
+        state.qsoList.push_back(state.contestDate.str() + std::string(bandOf(state.band).label) +
+                                mode + std::string(time) + e.callField.str() +
+                                state.sentText.str() + e.numberField.str() + std::string(points) +
+                                state.newMultText.str());
+        state.qsoCount = static_cast<int>(state.qsoList.size());
+    }
+    return line;
+}
+
+void commitContact() {
+    EntryLine& e = state.entry;
+    e.callField = padded(e.callField, 12);
+    e.numberField = receivedNumber(e.numberField.str());
+    state.sentText = padded(state.sentText, 4);
+    e.isDupe = false;
+    state.newMultText = "    ";
+    const int mode = static_cast<int>(state.mode);
+    ++state.bandStats[state.band - 1][mode - 1];
+    ++state.totalStats[mode - 1];
+    if (state.loggingMode != LoggingMode::Writelog && state.rateSlot > 0)
+        ++state.rateSlots[state.rateSlot - 1];
+    state.workedColumn = mode + 2 * state.band + 8;
+    recordWorked(e.callField);
+    bool scored = !e.isDupe && state.areaIndex != 0;
+    if (scored) {
+        analyseWorkedCall();
+        scoreContact();
+    }
+    const std::string time = state.hourText.str() + state.minuteText.str();
+    platform::TextFile log;
+    log.openChecked(stationFile(".LOG"), platform::TextFile::Mode::Append);
+    log.writeLine(buildQsoLine(time, pointsText(scored)));
+    accountOperatingTime(time, state.band);
+    log.closeChecked();
+}
 
 }  // namespace tavrix

@@ -1,7 +1,158 @@
 #include "logger/log/previous_log.h"
 
-namespace tavrix {
+#include <string>
 
-void reloadPreviousLog() {}
+#include "logger/log/cabrillo_log.h"
+#include "logger/log/commit.h"
+#include "logger/scoring/callsign_analysis.h"
+#include "logger/scoring/worked_table.h"
+#include "logger/screen/panel.h"
+#include "logger/state/configuration.h"
+#include "logger/state/contest_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace tavrix {
+namespace {
+
+constexpr size_t oldLineCapacity = 94;
+
+// Drops the field at the front: up to the next blank, then blanks and tabs.
+void skipField(std::string_view& text) {
+    size_t end = text.find(' ');
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end);
+    size_t next = text.find_first_not_of(" \t");
+    text.remove_prefix(next == std::string_view::npos ? text.size() : next);
+}
+
+void showCount(int row) {
+    platform::setWindow(28, row, 31, row);
+    std::string count = std::to_string(state.qsoCount);
+    platform::write(std::string(4 - std::min<size_t>(4, count.size()), ' ') + count);
+}
+
+// The serial number after the last one of the log: its digits plus one.
+void followLastSentNumber(const std::string& saved) {
+    if (state.sentText.empty()) {
+        state.sentText = saved;
+        return;
+    }
+    std::string sent = state.sentText.str();
+    sent = sent.substr(0, sent.find(' '));
+    state.committedSentText = sent;
+    state.sentText = sent;
+    if (sent.empty() || sent[0] < '0' || sent[0] > '9') return;
+    std::string digits;
+    for (char c : sent)
+        if (c >= '0' && c <= '9') digits += c;
+    state.sentNumber = std::stoi(digits.substr(0, 9)) + 1;
+    state.sentText = serialText(state.sentNumber);
+}
+
+}  // namespace
+
+int bandOfFrequency(std::string_view field) {
+    static constexpr std::string_view starts[bandCount][3] = {
+        {"18", "19", ""}, {"35", "36", "37"}, {"70", "71", "72"},
+        {"14", "20", ""}, {"21", "15", ""},   {"28", "10", ""}};
+    std::string_view two = field.substr(0, 2);
+    for (int band = 1; band <= bandCount; ++band)
+        for (std::string_view s : starts[band - 1])
+            if (!s.empty() && two == s) return band;
+    return 1;
+}
+
+void accountOperatingTime(std::string_view time, int band) {
+    std::string t(time);
+    t.resize(4, ' ');
+    long hour = fieldNumber(t.substr(0, 2));
+    long minute = fieldNumber(t.substr(2, 2));
+    int contestMinute = static_cast<int>(60 * (hour < 12 ? hour + 24 : hour) + minute);
+    int gap = contestMinute - state.lastAccountedMinute;
+    bool first = state.lastAccountedBand == 0;
+    if (!first && gap > 0) {
+        int added = std::min(gap, 10);
+        state.bandMinutes[state.lastAccountedBand - 1] += added;
+        state.totalMinutes += added;
+    }
+    state.lastAccountedBand = band;
+    if (first || gap >= 0) state.lastAccountedMinute = contestMinute;
+}
+
+void parseQsoLine(std::string_view line) {
+    std::string_view text = line.substr(std::min(line.size(), line.find_first_not_of(' ')));
+    skipField(text);
+    state.band = bandOfFrequency(text);
+    skipField(text);
+    state.mode = !text.empty() && text[0] == 'C' ? Mode::Cw : Mode::Ssb;
+    skipField(text);
+    state.contestDate = text.substr(0, 10);
+    skipField(text);
+    std::string_view time = text.substr(0, 4);
+    state.hourText = time.substr(0, 2);
+    state.minuteText = time.substr(std::min<size_t>(2, time.size()), 2);
+    accountOperatingTime(time, state.band);
+    skipField(text);
+    skipField(text);
+    skipField(text);
+    state.sentText = text.substr(0, 4);
+    skipField(text);
+    if (text.size() >= 12) {
+        state.entry.callField = text.substr(0, 12);
+        skipField(text);
+    }
+    skipField(text);
+    state.entry.numberField = text.substr(0, 4);
+}
+
+void replayContact() {
+    EntryLine& e = state.entry;
+    e.callField = e.callField.str() + std::string(12 - e.callField.size(), ' ');
+    e.isDupe = false;
+    state.newMultText = "    ";
+    const int mode = static_cast<int>(state.mode);
+    ++state.bandStats[state.band - 1][mode - 1];
+    ++state.totalStats[mode - 1];
+    state.workedColumn = mode + 2 * state.band + 8;
+    recordWorked(e.callField);
+    bool scored = !e.isDupe;
+    if (scored) {
+        analyseWorkedCall();
+        scoreContact();
+    }
+    writeLogLine(buildQsoLine(state.hourText.str() + state.minuteText.str(), pointsText(scored)));
+}
+
+void reloadPreviousLog() {
+    const int row = ++state.setupRow;
+    openPanel(4, row, 77, row + 1, 7, 0);
+    platform::gotoXY(12, 1);
+    platform::write("Reading log:    0 QSOs");
+    const std::string saved = state.sentText.str();
+    state.committedSentText = saved;
+    state.sentText.clear();
+    // The previous log is still in place under its own name: the new one is written beside
+    // it and takes the name only when it is complete.
+    platform::TextFile old;
+    old.openChecked(stationFile(".LOG"), platform::TextFile::Mode::Read);
+    std::string line;
+    while (old.readLine(line, oldLineCapacity)) {
+        if (line.size() > 55 && line.rfind("QSO:", 0) == 0) {
+            parseQsoLine(line);
+            replayContact();
+            showCount(row);
+        }
+        while (platform::keyAvailable()) platform::readKey();
+    }
+    old.close();
+    if (!state.entry.callField.empty()) state.committedCall = state.entry.callField;
+    state.committedCall = state.committedCall.str().substr(0, state.committedCall.str().find(' '));
+    followLastSentNumber(saved);
+    if (!state.hourText.empty())
+        state.rememberedHour = state.hourText.str().substr(0, 2);
+    else if (state.loggingMode == LoggingMode::Writelog)
+        state.rememberedHour = "12";
+    state.rememberedMinute = state.minuteText.empty() ? "00" : state.minuteText.str().substr(0, 2);
+}
 
 }  // namespace tavrix

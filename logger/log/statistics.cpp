@@ -1,5 +1,8 @@
 #include "logger/log/statistics.h"
 
+#include <cstdio>
+#include <string>
+
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/platform.h"
@@ -40,10 +43,68 @@ void drawScoreFrame() {
     platform::write(" Sum");
 }
 
-void showStatistics() {}
+namespace {
 
-void clearRateCounters() {}
+std::string rightAligned(const std::string& text, size_t width) {
+    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+std::string rightAligned(long value, size_t width) { return rightAligned(std::to_string(value), width); }
 
-void updateRate() {}
+// Hours right-aligned in two, a colon, minutes in two digits: 65 minutes give " 1:05".
+std::string hoursMinutes(int minutes) {
+    std::string m = std::to_string(minutes % 60);
+    return rightAligned(minutes / 60, 2) + ":" + (m.size() < 2 ? "0" : "") + m;
+}
+
+std::string percent(double share) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%6.1f%%", share);
+    return text;
+}
+
+std::string figures(const std::array<long, 4>& stats) {
+    return rightAligned(stats[0], 5) + rightAligned(stats[1], 5) + rightAligned(stats[2], 7) +
+           "     ";
+}
+
+void writeRow(int row, bool current, const std::string& text) {
+    const ColourScheme& c = state.colours;
+    selectPanel(19, row, 53, row, c[current ? 2 : 1], c[current ? 9 : 8]);
+    platform::write(text);
+}
+
+}  // namespace
+
+void showStatistics() {
+    const long total = state.totalStats[2];
+    for (int band = 1; band <= bandCount; ++band) {
+        if (total > 0)
+            state.pointsShare[band - 1] = 100.0 * static_cast<double>(state.bandStats[band - 1][2]) /
+                                          static_cast<double>(total);
+        writeRow(4 + band, band == state.band,
+                 " " + hoursMinutes(state.bandMinutes[band - 1]) +
+                     percent(state.pointsShare[band - 1]) + figures(state.bandStats[band - 1]));
+    }
+    const ColourScheme& c = state.colours;
+    selectPanel(2, 11, 10, 11, c[2], c[9]);
+    platform::write(rightAligned(total, 9));
+    std::string time = state.totalMinutes == 0          ? "00:00"
+                       : state.totalMinutes / 60 > 24   ? "  :  "
+                                                        : hoursMinutes(state.totalMinutes);
+    writeRow(11, true, " " + time + (total > 0 ? " 100.0%" : "   0.0%") + figures(state.totalStats));
+    platform::setBackground(c[2]);
+    platform::setTextColour(c[9]);
+}
+
+void clearRateCounters() { state.rateSlots.fill(0); }
+
+void updateRate() {
+    int sum = 0;
+    for (int slot : state.rateSlots) sum += slot;
+    state.qsoRate = sum * 6;
+    if (state.rateSlot > 0) state.rateSlots[state.rateSlot - 1] = 0;
+    selectPanel(5, 8, 10, 8, state.colours[1], state.colours[8]);
+    platform::write(rightAligned(state.qsoRate, 6));
+}
 
 }  // namespace tavrix

@@ -3,11 +3,13 @@
 // value, so a new run is `state = ContestState{}`.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "logger/state/bounded_text.h"
 #include "logger/state/tables.h"
+#include "platform/files.h"
 
 namespace tavrix {
 
@@ -146,6 +148,20 @@ struct ContestState {
     // only to be cleared.
     std::array<std::array<long, 4>, bandCount> bandStats{};
     std::array<long, 4> totalStats{};
+    std::array<double, bandCount> pointsShare{};
+
+    // Operating minutes per band and in total, and the last contact accounted.
+    std::array<int, bandCount> bandMinutes{};
+    int totalMinutes = 0;
+    int lastAccountedBand = 0;  // 0: none yet
+    int lastAccountedMinute = 0;
+
+    // Contacts per clock minute over the last ten minutes, and the rate they give.
+    std::array<int, 10> rateSlots{};
+    int qsoRate = 0;
+
+    // The log being written anew at start (and by the log rewrite) until it is put in place.
+    std::unique_ptr<platform::TextFile> newLog;
 };
 
 extern ContestState state;

@@ -45,16 +45,21 @@ TEST(TextScreen, ClearUsesBackgroundAndOnlyItsLowThreeBits) {
 TEST(TextScreen, OutputWrapsAtTheRightEdgeAndScrollsBelowTheLastRow) {
     TextScreen s;
     s.setWindow(5, 10, 7, 11);
-    s.write("ABCDEF");  // fills both rows; the last character scrolls the window
+    s.write("ABCDEF");  // fills both rows exactly: nothing scrolls yet
+    EXPECT_EQ(s.text(5, 10, 3), "ABC");
+    EXPECT_EQ(s.text(5, 11, 3), "DEF");
+    s.write("X");       // the next character wraps and scrolls the window
     EXPECT_EQ(s.text(5, 10, 3), "DEF");
-    EXPECT_EQ(s.text(5, 11, 3), "   ");
-    EXPECT_EQ(s.whereX(), 1);
-    EXPECT_EQ(s.whereY(), 2);
+    EXPECT_EQ(s.text(5, 11, 3), "X  ");
+    s.writeLine();
     s.write("G");
     s.writeLine();
     s.write("H");
     EXPECT_EQ(s.text(5, 10, 3), "G  ");
     EXPECT_EQ(s.text(5, 11, 3), "H  ");
+    s.setWindow(1, 20, 4, 20);
+    s.write("ABCD");   // a one-row window filled exactly keeps its text
+    EXPECT_EQ(s.text(1, 20, 4), "ABCD");
     EXPECT_EQ(s.text(4, 10, 1), " ");  // left of the window untouched
 }
 

@@ -26,26 +26,30 @@ TEST(OperatingScreen, TheMapInSchemeOne) {
         {"status strip", 55, 21, 80, 22, 0}, {"F-key bar", 1, 23, 80, 25, 0},
         {"left of the entry line", 1, 21, 2, 21, 1},
     };
-    for (const Region& r : regions)
-        for (int row = r.top; row <= r.bottom; ++row)
-            for (int column = r.left; column <= r.right; ++column)
-                if (!(r.top == 2 && row == 11 && column >= 2 && column <= 29)) {  // the Sum row
-                    EXPECT_EQ(s.cell(column, row).background(), r.background)
-                        << r.name << " " << column << "," << row;
-                }
+    for (const Region& r : regions) {
+        for (int row = r.top; row <= r.bottom; ++row) {
+            for (int column = r.left; column <= r.right; ++column) {
+                bool totals = row == 11 && column >= 2 && column <= 53;
+                bool currentBand = row == 6 && column >= 19 && column <= 53;
+                if (r.top == 2 && (totals || currentBand)) continue;  // entry-line colours
+                EXPECT_EQ(s.cell(column, row).background(), r.background)
+                    << r.name << " " << column << "," << row;
+            }
+        }
+    }
 
     const std::vector<std::string> rows = {
         "                   TAVRIX INTERNATIONAL CONTEST                    Alt+H = HELP",
         "            ╔════════════════════════════════════════╕",
         "            ║ Band  Time  % of     QSOs:   Points    │",
         "            ║       h:m  result   CW  SSB            │",
-        "            ║ 1.8                                    │",
-        "            ║ 3.5                                    │",
-        " QSOs/hour: ║ 7                                      │",
-        "            ║ 14                                     │",
-        "            ║ 21                                     │",
-        "     Total: ║ 28                                     │",
-        "            ║ Sum                                    │",
+        "            ║ 1.8   0:00   0.0%    0    0      0     │",
+        "            ║ 3.5   0:00   0.0%    0    0      0     │",
+        " QSOs/hour: ║ 7     0:00   0.0%    0    0      0     │",
+        "         0  ║ 14    0:00   0.0%    0    0      0     │",
+        "            ║ 21    0:00   0.0%    0    0      0     │",
+        "     Total: ║ 28    0:00   0.0%    0    0      0     │",
+        "         0  ║ Sum  00:00   0.0%    0    0      0     │",
         " ╔ DL1ABC ═══════════════════════════════════════════╕",
         " ║ Mc  Md  UT      Station      Sent Rec   Pts DXCC  │",
     };
@@ -65,6 +69,10 @@ TEST(OperatingScreen, TheMapInSchemeOne) {
     EXPECT_EQ(s.cell(13, 2).textColour(), 7);   // box edges: entry 8
     EXPECT_EQ(s.cell(15, 3).textColour(), 7);
     EXPECT_EQ(s.cell(15, 11).attr, 0x71);       // " Sum": entry 9 on entry 2
+    EXPECT_EQ(s.cell(19, 11).attr, 0x71);       // totals
+    EXPECT_EQ(s.cell(19, 6).attr, 0x71);        // the current band
+    EXPECT_EQ(s.cell(19, 5).attr, 0x17);        // the other bands: entry 8 on entry 1
+    EXPECT_EQ(s.cell(10, 8).attr, 0x17);        // the rate
     EXPECT_EQ(s.cell(4, 21).attr, 0x71);        // entry line
     EXPECT_EQ(s.cell(56, 21).textColour(), 11); // status strip
     EXPECT_EQ(s.cell(80, 21).textColour(), 10); // needed-mult arrow

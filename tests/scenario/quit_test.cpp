@@ -7,7 +7,7 @@ namespace {
 
 using namespace test;
 
-void scriptSetup(platform::SimBackend& sim) { sim.type(" dl1abc\r\rJo\r\rX\r\r\r\rn").after(100); }
+void scriptSetup(platform::SimBackend& sim) { sim.type(" dl1abc\ry\rJo\r\rX\r\r\r\rn").after(100); }
 
 TEST(Quit, AnyKeyButYRestoresTheRowAndReturnsToTheContact) {
     TavrixRun t;

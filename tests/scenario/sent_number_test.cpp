@@ -13,7 +13,7 @@ using tavrix::state;
 // the dialog is on row 11.
 void scriptSetup(platform::SimBackend& sim) {
     TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n21121\r\n057\r\n");
-    sim.type(" \r\rJo\r\rX\r\r\r\r");
+    sim.type(" \ry\rJo\r\rX\r\r\r\r");
 }
 
 struct Case {
@@ -65,7 +65,7 @@ TEST(SentNumberDialog, AltXEndsTheProgram) {
 TEST(SentNumberDialog, ANewCallsignStartsAtOneWithoutTheDialog) {
     TavrixRun t;
     TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n21121\r\n057\r\n");
-    t.sim.type(" ").key(27).type("es1xyz\r\rJo\r\rX\r\r\r\r").snapshot("speed").type("n").after(100);
+    t.sim.type(" ").key(27).type("es1xyz\ry\rJo\r\rX\r\r\r\r").snapshot("speed").type("n").after(100);
     t.run();
     EXPECT_EQ(state.settingsFound, 0);
     EXPECT_EQ(t.formRow("speed", 11), "    Sent:  001");

@@ -11,7 +11,7 @@ using tavrix::state;
 
 TEST(Setup, CallsignNeedsThreeCharactersAndTakesOnlyCallsignCharacters) {
     TavrixRun t;
-    t.sim.type(" ").type("d-l\r").snapshot("still").type("1#a*b\r").snapshot("entry");
+    t.sim.type(" ").type("d-l\r").snapshot("still").type("1#a*b\ry").snapshot("entry");
     t.run();
     EXPECT_EQ(t.formRow("still", 5), " Station:   DL");
     EXPECT_EQ(state.ownCall, "DL1AB");
@@ -22,7 +22,7 @@ TEST(Setup, CallsignNeedsThreeCharactersAndTakesOnlyCallsignCharacters) {
 TEST(Setup, CtrlEnterWithFourSettingsShowsTheHintButEveryQuestionIsAsked) {
     TavrixRun t;
     TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n43121\r\n");
-    t.sim.type(" ").snapshot("station").key(keycode::ctrlEnter).snapshot("entry").type("\r")
+    t.sim.type(" ").snapshot("station").key(keycode::ctrlEnter).type("y").snapshot("entry").type("\r")
         .snapshot("name");
     t.run();
     EXPECT_EQ(rowOf(t.sim.snapshotOf("station"), 5, 40, 29), "CTRL+ENTER for previous setup");
@@ -44,8 +44,8 @@ TEST(Setup, NoHintWithThreeSettingsAndCtrlEnterDoesNothing) {
 
 TEST(Setup, ShiftTabAndBackspaceGoBackThroughTheScreens) {
     TavrixRun t;
-    t.sim.type(" ").type("dl1abc\r")
-        .key(8).snapshot("station again").type("\r")    // Backspace on the entry list
+    t.sim.type(" ").type("dl1abc\ry")
+        .key(8).snapshot("station again").type("\ry")    // Backspace on the entry list
         .type("\r").type("Jo").extended(scan::shiftTab)        // name screen back to the entry list
         .snapshot("entry again").extended(scan::down).type("\r")
         .snapshot("name again").type("\r")
@@ -73,7 +73,7 @@ TEST(Setup, ShiftTabAndBackspaceGoBackThroughTheScreens) {
 TEST(Setup, ShiftTabWithShortTextsLowersTheSettingsCountButNotBelowZero) {
     TavrixRun t;
     TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n43121\r\n");
-    t.sim.type(" \r\r")               // station and entry: four settings from the file
+    t.sim.type(" \ry\r")               // station and entry: four settings from the file
         .extended(scan::shiftTab)            // empty name: 3
         .type("\r").type("J").extended(scan::shiftTab)  // 2
         .type("\r").type("Jo\r").extended(scan::shiftTab)  // e-mail and address empty: 1
@@ -85,7 +85,7 @@ TEST(Setup, ShiftTabWithShortTextsLowersTheSettingsCountButNotBelowZero) {
 
 TEST(Setup, AnEmptyEmailLeavesNoLineAndTheAddressStartsOnRow8) {
     TavrixRun t;
-    t.sim.type(" dl1abc\r\rJo\r").type("\r").snapshot("address").type("Street\r\r\r\r")
+    t.sim.type(" dl1abc\ry\rJo\r").type("\r").snapshot("address").type("Street\r\r\r\r")
         .snapshot("done").type("n").after(100);
     t.run();
     EXPECT_EQ(t.formRow("address", 8), " Address:");
@@ -99,7 +99,7 @@ TEST(Setup, AnEmptyEmailLeavesNoLineAndTheAddressStartsOnRow8) {
 
 TEST(Setup, AddressNeedsItsFirstLineAndUpDownMoveBetweenLines) {
     TavrixRun t;
-    t.sim.type(" dl1abc\r\rJo\r\r")
+    t.sim.type(" dl1abc\ry\rJo\r\r")
         .type("\r").snapshot("still")                  // empty first line: no way forward
         .type("One").extended(scan::down).extended(scan::down).type("Three")
         .extended(scan::up).type("Two").extended(scan::up).type("!\r\r\r").snapshot("logging");
@@ -115,12 +115,12 @@ TEST(Setup, AddressNeedsItsFirstLineAndUpDownMoveBetweenLines) {
 
 TEST(Setup, ListKeysWrapAndJump) {
     TavrixRun t;
-    t.sim.type(" dl1abc\r").extended(scan::up).type("\r")   // from the first category to the last
+    t.sim.type(" dl1abc\ry").extended(scan::up).type("\r")   // from the first category to the last
         .type("Jo\r\rX\r\r")
         .extended(scan::ctrlEnd).extended(scan::ctrlPgUp).extended(scan::end).extended(scan::home).extended(scan::down)
         .type("\r");                                   // WRITELOG: no CW port screen
     t.run();
-    EXPECT_EQ(state.categoryText, "CHECK  LOG");
+    EXPECT_EQ(state.categoryText, "CHECK LOG");  // the log header takes single blanks
     EXPECT_EQ(state.categoryIndex, 6);
     EXPECT_EQ(state.loggingMode, tavrix::LoggingMode::Writelog);
     EXPECT_EQ(state.cwPort, 7);
@@ -128,14 +128,14 @@ TEST(Setup, ListKeysWrapAndJump) {
     EXPECT_TRUE(t.sim.portWrites().empty());
 
     TavrixRun port;
-    port.sim.type(" dl1abc\r\rJo\r\rX\r\r\r").extended(scan::end).extended(scan::down).type("\r");
+    port.sim.type(" dl1abc\ry\rJo\r\rX\r\r\r").extended(scan::end).extended(scan::down).type("\r");
     port.run();
     EXPECT_EQ(state.cwPort, 1);
 }
 
 TEST(Setup, TextFieldEditingKeys) {
     TavrixRun t;
-    t.sim.type(" dl1abc\r\r")
+    t.sim.type(" dl1abc\ry\r")
         .type("Jhn").extended(scan::home).extended(scan::right).type("o")      // Right, insert: "John"
         .extended(scan::end).type(" Smitx").key(8).type("h")          // Backspace
         .extended(scan::home).extended(scan::del).type("j")                  // Del, then insert "j"
@@ -148,7 +148,7 @@ TEST(Setup, TextFieldEditingKeys) {
 
 TEST(Setup, AltXOnASetupScreenEndsWithoutWritingSettings) {
     TavrixRun t;
-    t.sim.type(" dl1abc\r\rJo").extended(scan::altX);
+    t.sim.type(" dl1abc\ry\rJo").extended(scan::altX);
     t.run();
     EXPECT_EQ(t.exitCode, 0);
     EXPECT_FALSE(platform::fileExists("TAVRIX.INI"));

@@ -11,6 +11,7 @@ TEST(Startup, FirstStartInAnEmptyFolderThroughEverySetupScreenToTheQuit) {
     TavrixRun t;
     t.sim.snapshot("memory").type(" ")
         .snapshot("station").type("dl1abc\r")
+        .snapshot("no log").type("y")
         .snapshot("entry").type("\r")
         .snapshot("name").type("John Smith\r")
         .snapshot("email").type("john@example.com\r")
@@ -33,6 +34,7 @@ TEST(Startup, FirstStartInAnEmptyFolderThroughEverySetupScreenToTheQuit) {
     EXPECT_EQ(rowOf(memory, 2, 60, 8), "Logs to:");
 
     EXPECT_EQ(t.formRow("station", 5), " Station:");
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("no log"), 6, 15, 46), "DL1ABC.log is not found. OK?");
     EXPECT_EQ(rowOf(t.sim.snapshotOf("station"), 4, 49, 30), "╙────────────────────────────┘");
     EXPECT_EQ(t.sim.snapshotOf("station").cell(15, 5).background(), 1);
 
@@ -107,7 +109,7 @@ TEST(Startup, MemoryCheckLimitAndItsExits) {
 
 // The set-up with every default taken and the CW port moved `portDowns` entries down.
 void scriptSetupWithPort(platform::SimBackend& sim, int portDowns) {
-    sim.type(" ").type("dl1abc\r").type("\r").type("Jo\r").type("\r").type("Street\r\r").type("\r");
+    sim.type(" ").type("dl1abc\ry").type("\r").type("Jo\r").type("\r").type("Street\r\r").type("\r");
     for (int i = 0; i < portDowns; ++i) sim.extended(scan::down);
     sim.type("\r").type("n").after(100);
 }

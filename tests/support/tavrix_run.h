@@ -31,7 +31,7 @@ inline std::string formRowOf(const platform::TextScreen& screen, int r) {
 // logging mode `loggingDowns` entries further down (1 WRITELOG, 2 TRAINING); COM1;
 // serial 001; no speed check. Later keys come 100 ms after, so none is typed ahead.
 inline void scriptToOperating(platform::SimBackend& sim, int loggingDowns = 0) {
-    sim.type(" dl1abc\r\rJo\r\rStreet\r\r");
+    sim.type(" dl1abc\ry\rJo\r\rStreet\r\r");
     for (int i = 0; i < loggingDowns; ++i) sim.extended(scan::down);
     sim.type("\r");
     if (loggingDowns != 1) sim.type("\r").type("n");
