@@ -28,8 +28,9 @@ void syncCurrentDirectory() {
 
 // Every operation that changes the disk passes here, so a test backend can stop the
 // program at any of them as a crash would.
-void fileOperation() {
-    if (Backend* b = installedBackend()) b->fileOperation();
+int fileOperation() {
+    Backend* b = installedBackend();
+    return b ? b->fileOperation() : 0;
 }
 
 int writeAll(int fd, std::string_view text) {
@@ -69,7 +70,7 @@ std::string resolveName(std::string_view name) {
 bool fileExists(std::string_view name) { return isRegularFile(resolveName(name)); }
 
 int renameFile(std::string_view from, std::string_view to) {
-    fileOperation();
+    if (int code = fileOperation()) return code;
     std::string source = resolveName(from);
     std::string target = resolveName(to);
     if (!isRegularFile(source)) return ENOENT;
@@ -79,14 +80,14 @@ int renameFile(std::string_view from, std::string_view to) {
 }
 
 int eraseFile(std::string_view name) {
-    fileOperation();
+    if (int code = fileOperation()) return code;
     std::string path = resolveName(name);
     if (!isRegularFile(path)) return ENOENT;
     return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
 int setNormalAttributes(std::string_view name) {
-    fileOperation();
+    if (int code = fileOperation()) return code;
     std::string path = resolveName(name);
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return errno;
@@ -94,7 +95,7 @@ int setNormalAttributes(std::string_view name) {
 }
 
 int copyFile(std::string_view from, std::string_view to) {
-    fileOperation();
+    if (int code = fileOperation()) return code;
     std::string source = resolveName(from);
     std::string target = resolveName(to);
     std::string temp = target + ".tmp";
@@ -136,7 +137,7 @@ TextFile::~TextFile() {
 
 int TextFile::open(std::string_view name, Mode mode) {
     if (isOpen()) close();
-    fileOperation();
+    if (int code = fileOperation()) return code;
     mode_ = mode;
     name_ = resolveName(name);
     if (mode == Mode::Read) {
@@ -184,7 +185,7 @@ bool TextFile::atEnd() {
 }
 
 void TextFile::write(std::string_view text) {
-    fileOperation();
+    if (int code = fileOperation()) fail(code);
     if (fd_ < 0) fail(EBADF);
     if (int code = writeAll(fd_, text)) fail(code);
 }
@@ -196,8 +197,13 @@ void TextFile::writeLine(std::string_view text) {
 }
 
 int TextFile::finishWriting() {
-    fileOperation();
-    int code = syncAndClose(fd_);
+    int code = fileOperation();
+    if (code != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return code;
+    }
+    code = syncAndClose(fd_);
     fd_ = -1;
     return code;
 }
@@ -211,8 +217,8 @@ int TextFile::close() {
     if (fd_ < 0) return 0;
     int code = finishWriting();
     if (mode_ == Mode::Replace && code == 0) {
-        fileOperation();
-        if (::rename(tempName_.c_str(), name_.c_str()) != 0) code = errno;
+        code = fileOperation();
+        if (code == 0 && ::rename(tempName_.c_str(), name_.c_str()) != 0) code = errno;
     }
     if (code == 0) syncCurrentDirectory();
     return code;
@@ -228,7 +234,7 @@ void TextFile::closeKeeping(std::string_view keepAs) {
         setNormalAttributes(keepAs);
         if (int code = copyFile(name_, keepAs)) fatalFileError(code, keepAs);
     }
-    fileOperation();
+    if (int code = fileOperation()) fatalFileError(code, name_);
     if (::rename(tempName_.c_str(), name_.c_str()) != 0) fatalFileError(errno, name_);
     syncCurrentDirectory();
 }

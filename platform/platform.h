@@ -44,8 +44,9 @@ public:
     virtual long largestFreeBlock() = 0;
 
     virtual void disableBreakCheck() {}
-    // Called before every operation that changes a file (tests stop the program there).
-    virtual void fileOperation() {}
+    // Called before every file operation; a test backend may stop the program there or
+    // answer with an error code that the operation then reports.
+    virtual int fileOperation() { return 0; }
     // Give the terminal back as it was found; called once on every way out.
     virtual void restore() {}
 

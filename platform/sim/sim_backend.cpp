@@ -113,8 +113,10 @@ Date SimBackend::date() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-void SimBackend::fileOperation() {
-    if (++fileOperations_ == crashAt_) throw SimulatedCrash{};
+int SimBackend::fileOperation() {
+    ++fileOperations_;
+    if (fileOperations_ == crashAt_) throw SimulatedCrash{};
+    return fileOperations_ == failAt_ ? failCode_ : 0;
 }
 
 void SimBackend::toneOn(int hz) { tones_.push_back({nowMs_, hz}); }

@@ -50,10 +50,16 @@ public:
     void setBiosWord(int offset, uint16_t value) { biosWords_[offset] = value; }
     // How long the program may run on without reading a key once the script is used up.
     void setIdleLimit(long ms) { idleLimitMs_ = ms; }
-    // The program stops at its n-th file operation from now (0: never).
+    // The program stops at its n-th file operation from now, as a crash would (0: never).
     void crashAtFileOperation(long n) { crashAt_ = n; fileOperations_ = 0; }
+    // The n-th file operation from now fails with the error code, as a full disk would.
+    void failAtFileOperation(long n, int code) {
+        failAt_ = n;
+        failCode_ = code;
+        fileOperations_ = 0;
+    }
     long fileOperations() const { return fileOperations_; }
-    void fileOperation() override;
+    int fileOperation() override;
 
     long now() const { return nowMs_; }
     const std::vector<Tone>& tones() const { return tones_; }
@@ -97,6 +103,8 @@ private:
     std::map<std::string, TextScreen> snapshots_;
     std::string nextSnapshot_;
     long crashAt_ = 0;
+    long failAt_ = 0;
+    int failCode_ = 0;
     long fileOperations_ = 0;
 };
 

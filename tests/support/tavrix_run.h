@@ -50,6 +50,14 @@ struct TavrixRun {
         installDataFile("DXCC.lst");
     }
 
+    // A new run of the program in the same folder.
+    void restart() {
+        tavrix::resetContestState();
+        sim = platform::SimBackend();
+        exitCode = -1;
+        scriptEnded = false;
+    }
+
     // Copies a shipped data file into the folder.
     static void installDataFile(const std::string& name) {
         std::filesystem::copy_file(std::string(TAVRIX_DATA_DIR) + "/" + name, name,
@@ -76,6 +84,12 @@ struct TavrixRun {
 
     static void writeFile(const std::string& name, const std::string& contents) {
         std::ofstream(name, std::ios::binary) << contents;
+    }
+    static void appendFile(const std::string& name, const std::string& contents) {
+        std::ofstream(name, std::ios::binary | std::ios::app) << contents;
+    }
+    static std::string golden(const std::string& name) {
+        return readFile(std::string(TAVRIX_SOURCE_DIR) + "/tests/scenario/golden/" + name);
     }
     static std::string readFile(const std::string& name) {
         std::ifstream in(name, std::ios::binary);

@@ -1,0 +1,113 @@
+// Crash safety: the program stopped at any file operation through a start-up that
+// regenerates the log and through a few commits, or a file operation failing as on a full
+// disk; the next start recovers every contact that had been committed.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <map>
+#include <sstream>
+
+#include "tests/support/tavrix_run.h"
+
+namespace {
+
+using namespace test;
+using tavrix::state;
+
+constexpr int ctrlEnter = 10;
+constexpr int contactsBefore = 3;
+constexpr int contactsTyped = 2;
+
+// The files of a folder after a first run that logged three contacts and quit.
+std::map<std::string, std::string> firstRunFiles() {
+    TavrixRun t;
+    t.sim.type(" dl1abc\ry\rJo\r\rStreet\r\r").extended(scan::down).type("\r\r")
+        .type("05LY2ABC 5").key(ctrlEnter).type("06OH2BH 7").key(ctrlEnter)
+        .type("07ES1AB 9").key(ctrlEnter).extended(scan::altX).type("y");
+    t.run();
+    EXPECT_EQ(t.exitCode, 0);
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        files[entry.path().filename().string()] = TavrixRun::readFile(entry.path().string());
+    return files;
+}
+
+// The second run: the start-up regenerates the log, two contacts, quit.
+void scriptSecondRun(platform::SimBackend& sim) {
+    sim.type(" \r\r\r\r\r\r\r").after(100).type("\r\r")
+        .type("15SM5AAA 5").key(ctrlEnter).type("16OH1AA 6").key(ctrlEnter)
+        .extended(scan::altX).type("y");
+}
+
+// Every QSO line of the log is whole.
+void expectWholeLines(const std::string& log) {
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("QSO:", 0) == 0) {
+            EXPECT_EQ(line.size(), 88u) << line;  // with its CR
+        }
+    }
+}
+
+// Starts again and checks that the committed contacts are all there, in order.
+void expectRecovered(TavrixRun& t, int committed, long n) {
+    t.restart();
+    t.sim.type(" \r\r\r\r\r\r\r");
+    t.run();
+    ASSERT_TRUE(t.scriptEnded) << n;
+    EXPECT_GE(state.qsoCount, contactsBefore + committed) << "stopped at operation " << n;
+    EXPECT_LE(state.qsoCount, contactsBefore + contactsTyped) << n;
+    const char* calls[] = {"LY2ABC", "OH2BH", "ES1AB", "SM5AAA", "OH1AA"};
+    for (int i = 0; i < state.qsoCount; ++i)
+        EXPECT_EQ(state.qsoList[i].substr(19, 12).find(calls[i]), 0u) << n;
+    expectWholeLines(TavrixRun::readFile("DL1ABC.LOG"));
+}
+
+// Contacts whose commit returned: the serial number had moved on from 004.
+int committedContacts() { return std::max(0, state.sentNumber - 4); }
+
+TEST(Durability, ACrashAtAnyFileOperationLosesNoCommittedContact) {
+    const auto files = firstRunFiles();
+    bool finished = false;
+    for (long n = 1; !finished && n < 400; ++n) {
+        TavrixRun t;
+        for (const auto& [name, contents] : files) TavrixRun::writeFile(name, contents);
+        scriptSecondRun(t.sim);
+        t.sim.crashAtFileOperation(n);
+        bool crashed = false;
+        try {
+            t.run();
+        } catch (const platform::SimulatedCrash&) {
+            crashed = true;
+        }
+        finished = !crashed;
+        int committed = crashed ? committedContacts() : contactsTyped;
+        expectRecovered(t, committed, n);
+    }
+    EXPECT_TRUE(finished);
+}
+
+TEST(Durability, AFailingFileOperationEndsWithAReportAndLosesNothing) {
+    const auto files = firstRunFiles();
+    bool finished = false;
+    for (long n = 1; !finished && n < 400; ++n) {
+        TavrixRun t;
+        for (const auto& [name, contents] : files) TavrixRun::writeFile(name, contents);
+        scriptSecondRun(t.sim);
+        t.sim.failAtFileOperation(n, ENOSPC);
+        testing::internal::CaptureStderr();
+        t.run();
+        std::string report = testing::internal::GetCapturedStderr();
+        if (t.exitCode == 1) {
+            EXPECT_NE(report.find("tavrix: file error 28"), std::string::npos) << report;
+        } else {
+            finished = t.sim.fileOperations() < n;  // no operation failed: the run is through
+        }
+        int committed = committedContacts();
+        expectRecovered(t, committed, n);
+    }
+    EXPECT_TRUE(finished);
+}
+
+}  // namespace
