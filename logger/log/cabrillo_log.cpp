@@ -33,7 +33,7 @@ void takeHeaderLine(const std::string& line, int& addressLines) {
         ++state.settingsFound;
     }
     if (has("CATEGORY:") && value.size() >= 2) {
-        state.categoryText = singleBlanks(Text<10>(value).str());
+        state.categoryText = singleBlanks(value);  // "SO-MIX  (A)" still fits as "SO-MIX (A)"
         ++state.settingsFound;
     }
     if (line.rfind("NAME:", 0) == 0 && value.size() >= 2) {

@@ -44,7 +44,7 @@ keys() { tmux -L "$socket" send-keys -t t "$@"; sleep 0.15; }
 
 # A pane of the given size running the logger in an empty folder.
 start() {
-  tmux -L "$socket" kill-server 2>/dev/null
+  tmux -L "$socket" kill-session -t t 2>/dev/null
   rm -rf "$work/run" "$work/rc" "$work"/stty.*
   mkdir "$work/run"
   tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x "$1" -y "$2" "bash $work/pane.sh" ||
