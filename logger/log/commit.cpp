@@ -45,10 +45,12 @@ std::string buildQsoLine(std::string_view time, std::string_view points) {
                        e.callField.str() + "  " + rst + e.numberField.str() + "  " +
                        std::string(points) + "  " + state.newMultText.str();
     if (state.qsoCount < qsoListCapacity && platform::largestFreeBlock() >= recordBytes) {
-        state.qsoList.push_back(state.contestDate.str() + std::string(bandOf(state.band).label) +
-                                mode + std::string(time) + e.callField.str() +
-                                state.sentText.str() + e.numberField.str() + std::string(points) +
-                                state.newMultText.str());
+        // A record from a damaged line is padded, so that every field can be read from it.
+        state.qsoList.push_back(padded(state.contestDate.str() + std::string(bandOf(state.band).label) +
+                                           mode + std::string(time) + e.callField.str() +
+                                           state.sentText.str() + e.numberField.str() +
+                                           std::string(points) + state.newMultText.str(),
+                                       45));
         state.qsoCount = static_cast<int>(state.qsoList.size());
     }
     return line;

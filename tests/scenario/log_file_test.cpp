@@ -97,6 +97,7 @@ TEST(LogFile, TheNextSerialFollowsTheLastContactOfThePreviousLog) {
         {header, 0, "    Sent:  001"},
         {header + line55 + "\r\n", 0, "    Sent:  001"},
         {header + line55 + "1\r\n", 1, " Sent Nr:  009"},
+        {header + "QSO:" + std::string(60, ' ') + "\r\n", 1, "    Sent:  001"},  // damaged
     };
     for (const Case& c : cases) {
         TavrixRun t;
