@@ -2,6 +2,8 @@
 // shipped DXCC.lst, against merely reading the same log and writing its bytes anew.
 #include <benchmark/benchmark.h>
 
+#include "bench/ratio_reporter.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -88,30 +90,8 @@ void readAndWrite(benchmark::State& run) {
 }
 BENCHMARK(readAndWrite)->Unit(benchmark::kMillisecond);
 
-// Prints the results and then the ratio of the regeneration to the plain copy.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (times_.count("regeneration") && times_.count("readAndWrite"))
-            std::printf("regeneration of 5000 contacts: %.1f ms, %.2f times reading and writing "
-                        "the same lines\n",
-                        times_["regeneration"], times_["regeneration"] / times_["readAndWrite"]);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    return runWithRatio(argc, argv, RatioReporter("regeneration", "readAndWrite", "regeneration of 5000 contacts: %.1f ms, %.2f times reading and writing the same lines\n"));
 }

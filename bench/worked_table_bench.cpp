@@ -2,6 +2,8 @@
 // and the partial list with the dupe check), against a plain scan of the same 7000 strings.
 #include <benchmark/benchmark.h>
 
+#include "bench/ratio_reporter.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -52,29 +54,8 @@ void plainScan(benchmark::State& run) {
 }
 BENCHMARK(plainScan);
 
-// Prints the results and then the ratio of the keystroke to the plain scan.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (times_.count("keystroke") && times_.count("plainScan"))
-            std::printf("keystroke: %.1f us per key, %.2f times a plain scan of 7000 entries\n",
-                        times_["keystroke"] / 1000.0, times_["keystroke"] / times_["plainScan"]);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    return runWithRatio(argc, argv, RatioReporter("keystroke", "plainScan", "keystroke: %.0f ns per key, %.2f times a plain scan of 7000 entries\n"));
 }

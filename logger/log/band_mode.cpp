@@ -9,28 +9,17 @@
 #include "platform/platform.h"
 
 namespace tavrix {
-namespace {
-
-// A place on the entry line, in the entry-line colours.
-void writeAt(int left, int right, std::string_view text) {
-    platform::setWindow(left, 21, right, 21);
-    entryLineColours();
-    platform::write(text);
-}
-
-}  // namespace
-
 void changeBand(int direction) {
     if (direction == 2)
         state.band = state.band == bandCount ? 1 : state.band + 1;
     else
         state.band = state.band == 1 ? bandCount : state.band - 1;
-    writeAt(4, 7, bandOf(state.band).label);
+    writeEntryPlace(4, 7, bandOf(state.band).label);
     state.contactPhase = ContactPhase::Restart;
 }
 
 void showMode() {
-    writeAt(8, 11, modeLabel(state.mode));
+    writeEntryPlace(8, 11, modeLabel(state.mode));
     openPanel(55, 21, 79, 22, state.colours[0], state.colours[7]);
     bool cw = state.mode == Mode::Cw;
     drawCwPanel(cw);

@@ -6,20 +6,10 @@
 #include "platform/platform.h"
 
 namespace tavrix {
-namespace {
-
-void writeAt(int left, int right, std::string_view text) {
-    platform::setWindow(left, 21, right, 21);
-    entryLineColours();
-    platform::write(text);
-}
-
-}  // namespace
-
 std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
-void showHourText() { writeAt(11, 13, state.hourText); }
-void showMinuteText() { writeAt(14, 16, state.minuteText); }
+void showHourText() { writeEntryPlace(11, 13, state.hourText); }
+void showMinuteText() { writeEntryPlace(14, 16, state.minuteText); }
 
 void clockTick() {
     platform::TimeOfDay now = platform::timeOfDay();
@@ -40,7 +30,7 @@ void clockTick() {
     }
     if (now.second != state.shownSecond || redraw) {
         state.shownSecond = now.second;
-        writeAt(17, 20, twoDigits(now.second));
+        writeEntryPlace(17, 20, twoDigits(now.second));
     }
     state.clockRedraw = false;
     placeEntryCursor();

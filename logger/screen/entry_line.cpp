@@ -151,6 +151,12 @@ void entryLineColours() {
     platform::setTextColour(state.colours[9]);
 }
 
+void writeEntryPlace(int left, int right, std::string_view text) {
+    platform::setWindow(left, entryRow, right, entryRow);
+    entryLineColours();
+    platform::write(text);
+}
+
 void placeEntryCursor() {
     if (inCallField())
         callWindow();

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 // The callsign and number fields on the entry line, edited by the character keys through
 // the KeyHandlerTable.
 
@@ -19,6 +20,8 @@ void redrawNumberField();
 void clearCheckArea();
 // The entry-line colours, restored after drawing elsewhere.
 void entryLineColours();
+// Writes a text into a place of the entry line (row 21, the given columns).
+void writeEntryPlace(int left, int right, std::string_view text);
 
 // Field moves shared by several keys.
 void activateNumberField();  // the number field, cursor after its text, redrawn

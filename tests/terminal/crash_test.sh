@@ -11,19 +11,8 @@ socket="tavrix-crash-$$"
 trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 printf 'set -g escape-time 10\n' >"$work/tmux.conf"
 
-fail() {
-  echo "FAIL: $1"
-  tmux -L "$socket" capture-pane -p -t t 2>/dev/null | sed 's/^/  | /'
-  exit 1
-}
-screen() { tmux -L "$socket" capture-pane -p -t t; }
-expect() {
-  for _ in $(seq 200); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  fail "the screen never showed: $1"
-}
+source "$(dirname "$0")/tmux_helpers.sh"
+
 keys() { tmux -L "$socket" send-keys -t t "$@"; }
 
 # The folder: the shipped data, the settings and a log of 5000 contacts.

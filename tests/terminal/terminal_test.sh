@@ -23,22 +23,7 @@ echo PANE-DONE
 sleep 600
 PANE
 
-fail() {
-  echo "FAIL: $1"
-  tmux -L "$socket" capture-pane -p -t t 2>/dev/null | sed 's/^/  | /'
-  exit 1
-}
-
-screen() { tmux -L "$socket" capture-pane -p -t t; }
-
-# Waits until the pane shows the text.
-expect() {
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "the screen never showed: $1"
-}
+source "$(dirname "$0")/tmux_helpers.sh"
 
 keys() { tmux -L "$socket" send-keys -t t "$@"; sleep 0.15; }
 
