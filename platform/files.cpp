@@ -126,6 +126,23 @@ int copyFile(std::string_view from, std::string_view to) {
     return code;
 }
 
+std::vector<std::string> findFiles(std::string_view name, bool anyExtension) {
+    std::vector<std::string> found;
+    DIR* dir = ::opendir(".");
+    if (!dir) return found;
+    const std::string wanted(name);
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string candidate = entry->d_name;
+        bool same = ::strcasecmp(candidate.c_str(), wanted.c_str()) == 0;
+        bool withExtension = anyExtension && candidate.size() > wanted.size() &&
+                             candidate[wanted.size()] == '.' &&
+                             ::strncasecmp(candidate.c_str(), wanted.c_str(), wanted.size()) == 0;
+        if ((same || withExtension) && isRegularFile(candidate)) found.push_back(candidate);
+    }
+    ::closedir(dir);
+    return found;
+}
+
 void fatalFileError(int code, std::string_view name) {
     throw FatalFileError{code == 0 ? EIO : code, std::string(name)};
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -63,6 +64,11 @@ int eraseFile(std::string_view name);
 int setNormalAttributes(std::string_view name);
 // A durable copy of a file under another name, replacing what had that name.
 int copyFile(std::string_view from, std::string_view to);
+
+// The regular files of the current directory whose name, without regard to case, is
+// `name`, or with `anyExtension` also `name` followed by a dot and anything; in the order
+// the directory lists them, each as its name stands on disk.
+std::vector<std::string> findFiles(std::string_view name, bool anyExtension);
 
 [[noreturn]] void fatalFileError(int code, std::string_view name);
 

@@ -2,6 +2,7 @@
 
 #include "logger/screen/glyphs.h"
 #include "logger/state/contest_state.h"
+#include "platform/box.h"
 #include "platform/platform.h"
 
 namespace tavrix {
@@ -25,18 +26,7 @@ std::string boxBottomEdge(int width) {
 }
 
 void drawBox(int left, int top, int right, int bottom, int colour) {
-    platform::setTextColour(colour);
-    platform::gotoXY(left, top);
-    platform::write(glyph::doubleTopLeft + std::string(right - left - 1, glyph::doubleHorizontal) +
-                    glyph::topRightSingle);
-    for (int row = top + 1; row < bottom; ++row) {
-        platform::gotoXY(left, row);
-        platform::write(glyph::doubleVertical);
-        platform::gotoXY(right, row);
-        platform::write(glyph::singleVertical);
-    }
-    platform::gotoXY(left, bottom);
-    platform::write(boxBottomEdge(right - left + 1));
+    platform::drawBox(left, top, right, bottom, colour);
 }
 
 void showSentNumber(int step) {

@@ -1,0 +1,243 @@
+#include "logconv/converter.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "logconv/cabrillo_qso.h"
+#include "platform/box.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace logconv {
+namespace {
+
+constexpr int scanHome = 71, scanUp = 72, scanPgUp = 73, scanLeft = 75, scanRight = 77,
+              scanEnd = 79, scanDown = 80, scanPgDn = 81, scanDel = 83, scanAltX = 45;
+constexpr size_t lineCapacity = 124;
+
+struct Key {
+    int code;
+    bool extended;
+};
+
+Key nextKey() {
+    int code = platform::readKey();
+    if (code != 0) return {code >= 'a' && code <= 'z' ? code - 32 : code, false};
+    return {platform::readKey(), true};
+}
+
+void panel(int left, int top, int right, int bottom, int background, int text, bool clear) {
+    platform::setWindow(left, top, right, bottom);
+    platform::setTextColour(text);
+    platform::setBackground(background);
+    if (clear) platform::clearWindow();
+}
+
+[[noreturn]] void endProgram() {
+    panel(1, 1, 80, 25, 0, 7, true);
+    platform::endProgram(0);
+}
+
+// What the operator chose: the input file and the stem of the output.
+struct Choice {
+    std::string foundName;
+    std::string baseName;
+};
+
+void titleScreen() {
+    panel(1, 1, 80, 25, 0, 7, true);
+    platform::drawBox(5, 2, 35, 10, 7);
+    platform::gotoXY(11, 2);
+    platform::write(" CABRILLO to ADIF ");
+    platform::gotoXY(21, 10);
+    platform::write(" logconv ");
+    panel(7, 3, 33, 9, 1, 15, true);
+    platform::gotoXY(2, 2);
+    platform::write("FileName: ");
+}
+
+void showInField(const std::string& text) {
+    panel(18, 4, 33, 4, 1, 15, true);
+    platform::write(text);
+}
+
+std::string readFileName() {
+    std::string name;
+    size_t cursor = 0;
+    for (;;) {
+        showInField(name);
+        platform::gotoXY(static_cast<int>(cursor) + 1, 1);
+        const bool wasEmpty = name.empty();
+        Key key = nextKey();
+        const int c = key.code;
+        if (key.extended) {
+            if (c == scanAltX) endProgram();
+            if (c == scanHome) cursor = 0;
+            if (c == scanLeft && cursor > 0) --cursor;
+            if (c == scanRight && cursor < name.size()) ++cursor;
+            if (c == scanEnd) cursor = name.size();
+            if (c == scanDel && cursor < name.size()) name.erase(cursor, 1);
+        } else if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '.' || c == '/') {
+            if (name.size() < 12) name.insert(cursor++, 1, static_cast<char>(c));
+        } else if (c == 8) {
+            if (cursor > 0) name.erase(--cursor, 1);
+        } else if (c == 27) {
+            name.clear();
+            cursor = 0;
+        } else if (c == 13 && !wasEmpty) {
+            return name;
+        }
+    }
+}
+
+void drawCandidate(const std::string& name, int row, bool selected) {
+    if (selected) {
+        panel(37, 4 + row, 38 + static_cast<int>(name.size()), 4 + row, 1, 15, true);
+    } else {
+        panel(37, 4 + row, 50, 4 + row, 0, 7, true);
+    }
+    platform::write(" " + name);
+}
+
+// Two to eight files share the stem: the operator picks one from the sorted list.
+std::string chooseCandidate(std::vector<std::string> candidates) {
+    std::sort(candidates.begin(), candidates.end());
+    panel(41, 3, 44, 3, 0, 15, true);
+    platform::write("\x18 \x19");
+    const int last = static_cast<int>(candidates.size()) - 1;
+    for (int i = 0; i <= last; ++i) drawCandidate(candidates[i], i, i == 0);
+    int selected = 0;
+    for (;;) {
+        panel(36, 4, 36, 4, 0, 0, true);
+        Key key = nextKey();
+        if (!key.extended && (key.code == 13 || key.code == 10)) break;
+        if (!key.extended) continue;
+        int to = selected;
+        switch (key.code) {
+            case scanUp: to = selected == 0 ? last : selected - 1; break;
+            case scanDown: to = selected == last ? 0 : selected + 1; break;
+            case scanHome:
+            case scanPgUp: to = 0; break;
+            case scanEnd:
+            case scanPgDn: to = last; break;
+            case scanAltX: endProgram();
+            default: break;
+        }
+        if (to == selected) continue;
+        drawCandidate(candidates[selected], selected, false);
+        selected = to;
+        drawCandidate(candidates[selected], selected, true);
+    }
+    panel(37, 3, 50, 12, 0, 0, true);
+    return candidates[selected];
+}
+
+[[noreturn]] void notFound(const std::string& name) {
+    panel(8, 6, 33, 6, 1, 15, true);
+    platform::write(name + " log is not found");
+    platform::delay(1000);
+    endProgram();
+}
+
+// The output exists: N ends the program, Y or Enter go on.
+void confirmOverwrite(const std::string& baseName) {
+    panel(10, 6, 30, 8, 4, 15, true);
+    platform::writeLine("  File '" + baseName + ".ADI'");
+    platform::writeLine("  is already exist.");
+    platform::write("  OverWrite (Y/N)?");
+    platform::gotoXY(18, 3);
+    for (;;) {
+        Key key = nextKey();
+        if (key.extended) continue;
+        if (key.code == 'N') endProgram();
+        if (key.code == 'Y' || key.code == 13) break;
+    }
+    panel(10, 6, 30, 8, 1, 15, true);
+}
+
+Choice selectLogFile() {
+    std::string typed = readFileName();
+    std::replace(typed.begin(), typed.end(), '/', '-');
+    Choice choice;
+    size_t dot = typed.find('.');
+    if (dot != std::string::npos) {
+        if (typed.size() > 11) typed.resize(11);
+        choice.baseName = typed.substr(0, std::min<size_t>(dot, 8));
+        std::vector<std::string> found = platform::findFiles(typed, false);
+        if (!found.empty()) choice.foundName = found.front();
+    } else {
+        choice.baseName = typed.substr(0, std::min<size_t>(typed.size(), 8));
+        std::vector<std::string> found = platform::findFiles(choice.baseName, true);
+        if (found.size() == 1) choice.foundName = found.front();
+        if (found.size() > 1) {
+            found.resize(std::min<size_t>(found.size(), 8));
+            choice.foundName = chooseCandidate(found);
+        }
+    }
+    if (choice.foundName.empty()) notFound(typed.substr(0, typed.find('.')));
+    showInField(choice.foundName);
+    if (!platform::findFiles(choice.baseName + ".ADI", false).empty()) confirmOverwrite(choice.baseName);
+    return choice;
+}
+
+bool startsWith(const std::string& line, std::string_view prefix) {
+    return line.compare(0, prefix.size(), prefix) == 0;
+}
+
+void convertLog(const Choice& choice) {
+    platform::TextFile in;
+    if (in.open(choice.foundName, platform::TextFile::Mode::Read) != 0) {
+        panel(8, 6, 33, 6, 0, 7, true);
+        platform::writeLine(choice.baseName + " log is not found");
+        platform::delay(1000);
+        endProgram();
+    }
+    platform::gotoXY(1, 1);
+    platform::setWindow(8, 6, 33, 6);
+    platform::write("Reading log:      QSOs");
+    platform::setWindow(21, 6, 25, 7);
+    platform::TextFile out;
+    out.openChecked(choice.baseName + ".adi", platform::TextFile::Mode::Replace);
+    writeAdifHeaderStart(out);
+    std::vector<ParsedQso> table;
+    bool headerClosed = false;
+    std::string line;
+    while (in.readLine(line, lineCapacity)) {
+        if (startsWith(line, "CONTEST") || startsWith(line, "Contest")) writeContestLine(out, line);
+        if (startsWith(line, "QSO:") && !headerClosed) {
+            closeAdifHeader(out, choice.foundName);
+            headerClosed = true;
+        }
+        if (headerClosed && line.size() > 55 && startsWith(line, "QSO:"))
+            table.push_back(parseCabrilloQso(cleanQsoLine(line), static_cast<int>(table.size()) + 1));
+    }
+    in.close();
+    for (size_t i = 0; i < table.size(); ++i) {
+        std::string number = std::to_string(i + 1);
+        platform::writeLine(std::string(number.size() < 4 ? 4 - number.size() : 0, ' ') + number);
+        writeAdifRecord(out, table[i]);
+    }
+    out.closeChecked();
+    platform::setWindow(8, 6, 33, 7);
+    if (!table.empty()) {
+        platform::write("Output file: '" + choice.baseName + ".ADI'");
+        for (int i = 0; i < 20 && !platform::keyAvailable(); ++i) platform::delay(40);
+    } else {
+        panel(8, 6, 31, 8, 4, 15, true);
+        platform::writeLine(" Not \"Cabrillo\" format");
+        platform::write(" or no QSO in the log!");
+        nextKey();
+    }
+    panel(1, 1, 80, 25, 0, 7, true);
+}
+
+}  // namespace
+
+void runLogconv() {
+    platform::disableBreakCheck();
+    titleScreen();
+    convertLog(selectLogFile());
+}
+
+}  // namespace logconv

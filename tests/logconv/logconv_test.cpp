@@ -1,0 +1,156 @@
+// The converter as the operator runs it, on the sim backend.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "logconv/converter.h"
+#include "platform/files.h"
+#include "platform/sim/sim_backend.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+std::string readFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+void writeFile(const std::string& name, const std::string& text) {
+    std::ofstream(name, std::ios::binary) << text;
+}
+std::string row(const platform::TextScreen& s, int r, int from, int length) {
+    std::string text = s.text(from, r, length);
+    return text.erase(text.find_last_not_of(' ') + 1);
+}
+
+const std::string cabrillo =
+    "START-OF-LOG: 2.0\r\nCONTEST: TAVRIX INTERNATIONAL CONTEST\r\nCALLSIGN: DL1ABC\r\n"
+    "QSO:  3500 CW 2007-05-19 1205 DL1ABC        599 001    LY2ABC        599 005   10  LY  \r\n"
+    "QSO:  7000 PH 2007-05-19 2355 DL1ABC        59  006    ES1XX         59  020   10  ES  \r\n"
+    "END-OF-LOG:\r\n";
+
+struct LogconvRun {
+    test::TempFolder folder;
+    platform::SimBackend sim;
+    int exitCode = -1;
+    void run() {
+        try {
+            exitCode = platform::runProgram(sim, "logconv", logconv::runLogconv);
+        } catch (const platform::ScriptEnd&) {
+        }
+    }
+};
+
+TEST(Logconv, OneMatchConvertsWithoutAList) {
+    LogconvRun t;
+    writeFile("DL1ABC.LOG", cabrillo);
+    t.sim.snapshot("typed").type("dl1abc").key(3).type("\r");
+    t.run();
+    EXPECT_EQ(t.exitCode, 0);
+    const auto& typed = t.sim.snapshotOf("typed");
+    EXPECT_EQ(row(typed, 2, 5, 31), "╔═════ CABRILLO to ADIF ══════╕");
+    EXPECT_EQ(row(typed, 4, 7, 27), " FileName:");
+    EXPECT_EQ(typed.cell(8, 4).attr, 0x1F);
+    EXPECT_EQ(t.sim.now(), 800);  // the end message stays 20 periods of 40 ms
+    EXPECT_EQ(readFile("DL1ABC.adi"),
+              "ADIF export from CABRILLO format.\r\n"
+              "Converted by logconv, the Cabrillo-to-ADIF companion of the tavrix logger.\r\n"
+              "\r\n"
+              "Contest: TAVRIX INTERNATIONAL CONTEST\r\n"
+              "Sourse :\"DL1ABC.LOG\"\r\n"
+              "\r\n"
+              "<EOH>\r\n"
+              "<CALL:6>LY2ABC <QSO_DATE:8>20070519 <TIME_ON:4>1205 <TIME_OFF:4>1205\r\n"
+              "<FREQ:5>3.500 <BAND:3>80m <MODE:2>CW <RST_SENT:3>599 <RST_RCVD:3>599\r\n"
+              "<NR_SENT:3>001 <NR_RCVD:3>005 <QSL_SENT:1>N <QSL_RCVD:1>N\r\n"
+              "<EOR>\r\n"
+              "<CALL:5>ES1XX <QSO_DATE:8>20070519 <TIME_ON:4>2355 <TIME_OFF:4>2355\r\n"
+              "<FREQ:5>7.000 <BAND:3>40m <MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59\r\n"
+              "<NR_SENT:3>006 <NR_RCVD:3>020 <QSL_SENT:1>N <QSL_RCVD:1>N\r\n"
+              "<EOR>\r\n");
+}
+
+TEST(Logconv, NineMatchesListTheFirstEightSorted) {
+    LogconvRun t;
+    for (int i = 9; i >= 1; --i) writeFile("X.A" + std::to_string(i), cabrillo);
+    t.sim.type("x\r").snapshot("list").extended(72).snapshot("last").type("\r").key(' ');
+    t.run();
+    const auto& list = t.sim.snapshotOf("list");
+    std::vector<std::string> shown;
+    for (int r = 4; r <= 11; ++r) shown.push_back(row(list, r, 37, 14));
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(row(list, 12, 37, 14), "");
+    EXPECT_EQ(row(list, 3, 41, 4), "↑ ↓");
+    EXPECT_EQ(list.cell(38, 4).attr, 0x1F);
+    const auto& last = t.sim.snapshotOf("last");
+    EXPECT_EQ(last.cell(38, 11).attr, 0x1F);
+    EXPECT_EQ(last.cell(38, 4).attr, 0x07);
+    EXPECT_NE(readFile("X.adi").find("Sourse :\"" + shown.back().substr(1) + "\""), std::string::npos);
+}
+
+TEST(Logconv, AnExistingOutputIsOverwrittenOnlyWhenTheOperatorAgrees) {
+    {
+        LogconvRun t;
+        writeFile("DL1ABC.LOG", cabrillo);
+        writeFile("DL1ABC.ADI", "keep");
+        t.sim.type("DL1ABC.LOG\r").snapshot("question").type("n");
+        t.run();
+        EXPECT_EQ(t.exitCode, 0);
+        EXPECT_EQ(readFile("DL1ABC.ADI"), "keep");
+        EXPECT_EQ(row(t.sim.snapshotOf("question"), 6, 10, 21), "  File 'DL1ABC.ADI'");
+        EXPECT_EQ(row(t.sim.snapshotOf("question"), 8, 10, 21), "  OverWrite (Y/N)?");
+    }
+    {
+        LogconvRun t;
+        writeFile("DL1ABC.LOG", cabrillo);
+        writeFile("DL1ABC.ADI", "old");
+        t.sim.type("DL1ABC.LOG\r").type("x\r").key(' ');
+        t.run();
+        EXPECT_EQ(readFile("DL1ABC.ADI").substr(0, 4), "ADIF");
+    }
+}
+
+TEST(Logconv, UnknownNamesAreReportedAndNothingIsWritten) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    for (Case c : {Case{"nolog\r", "NOLOG log is not found"}, Case{"abcdefgh.log\r", "ABCDEFGH log is not found"},
+                   Case{"dl1abc/p\r", "DL1ABC-P log is not found"}}) {
+        LogconvRun t;
+        writeFile("ABCDEFGH.LOG", cabrillo);
+        t.sim.type(c.typed).snapshot("report");
+        t.run();
+        EXPECT_EQ(t.exitCode, 0) << c.typed;
+        EXPECT_EQ(t.sim.now(), 1000) << c.typed;
+        EXPECT_TRUE(platform::findFiles("ABCDEFGH.adi", false).empty()) << c.typed;
+    }
+    LogconvRun slash;
+    writeFile("DL1ABC-P.LOG", cabrillo);
+    slash.sim.type("dl1abc/p\r").key(' ');
+    slash.run();
+    EXPECT_TRUE(platform::fileExists("DL1ABC-P.adi"));
+}
+
+TEST(Logconv, AFileWithoutQsoLinesShowsTheErrorBoxAndKeepsTheHeader) {
+    LogconvRun t;
+    writeFile("NOTES.TXT", "just some text\r\nQSO: too short\r\n");
+    t.sim.type("notes\r").snapshot("error").key(' ');
+    t.run();
+    EXPECT_EQ(t.exitCode, 0);
+    EXPECT_EQ(row(t.sim.snapshotOf("error"), 6, 8, 24), " Not \"Cabrillo\" format");
+    EXPECT_EQ(row(t.sim.snapshotOf("error"), 7, 8, 24), " or no QSO in the log!");
+    EXPECT_EQ(readFile("NOTES.adi").substr(readFile("NOTES.adi").size() - 7), "<EOH>\r\n");
+}
+
+TEST(Logconv, EnterOnAnEmptyNameDoesNothingAndAltXEnds) {
+    LogconvRun t;
+    t.sim.type("\r").extended(45);
+    t.run();
+    EXPECT_EQ(t.exitCode, 0);
+    EXPECT_EQ(t.sim.screen().text(1, 1, 5), "     ");
+}
+
+}  // namespace
