@@ -22,6 +22,11 @@ Backend& backend() {
 void endProgram(int code) { throw ProgramEnd{code}; }
 
 int runProgram(Backend& b, std::string_view programName, const std::function<void()>& body) {
+    // The backend is the program's for its run; whatever was installed before comes back.
+    struct Installation {
+        Backend* previous = installed;
+        ~Installation() { installed = previous; }
+    } installation;
     installBackend(&b);
     int code = 0;
     try {

@@ -4,6 +4,9 @@ set -euo pipefail
 
 packages=(g++ cmake make libgtest-dev libbenchmark-dev libncurses-dev tmux)
 
+# The ADIF test reads logconv's output with a reader from the npm registry.
+command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

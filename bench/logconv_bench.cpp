@@ -1,0 +1,70 @@
+// Converting a 14000-QSO Cabrillo log to ADIF, against reading the log and writing its bytes.
+#include <benchmark/benchmark.h>
+
+#include "bench/ratio_reporter.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "logconv/converter.h"
+#include "platform/files.h"
+#include "platform/sim/sim_backend.h"
+
+namespace {
+
+void makeFolder() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    auto folder = std::filesystem::temp_directory_path() / "logconv-bench";
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    std::ofstream log("BIG.LOG", std::ios::binary);
+    log << "START-OF-LOG: 3.0\r\nCONTEST: BIG TEST\r\n";
+    for (int i = 1; i <= 14000; ++i) {
+        char line[128];
+        std::snprintf(line, sizeof line,
+                      "QSO: 14025 CW 2024-03-01 %04d DL1ABC        599 %-4d   K%dX%c%c         599 %-4d   1      ",
+                      i % 2400, i % 10000, i % 10, 'A' + i / 26 % 26, 'A' + i % 26, i * 3 % 10000);
+        log << line << "\r\n";
+    }
+}
+
+void conversion(benchmark::State& run) {
+    makeFolder();
+    for (auto _ : run) {
+        run.PauseTiming();
+        std::filesystem::remove("BIG.adi");
+        platform::SimBackend sim;
+        sim.type("big\r");
+        run.ResumeTiming();
+        platform::runProgram(sim, "logconv", logconv::runLogconv);
+    }
+}
+BENCHMARK(conversion)->Unit(benchmark::kMillisecond);
+
+void readAndWrite(benchmark::State& run) {
+    makeFolder();
+    for (auto _ : run) {
+        platform::TextFile in;
+        in.openChecked("BIG.LOG", platform::TextFile::Mode::Read);
+        platform::TextFile out;
+        out.openChecked("COPY.TXT", platform::TextFile::Mode::Replace);
+        std::string line;
+        while (in.readLine(line, 124)) out.writeLine(line);
+        in.close();
+        out.closeChecked();
+    }
+}
+BENCHMARK(readAndWrite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return runWithRatio(argc, argv,
+                        RatioReporter("conversion", "readAndWrite",
+                                      "conversion of 14000 QSOs: %.1f ms, %.2f times reading and "
+                                      "writing the same lines\n"));
+}
