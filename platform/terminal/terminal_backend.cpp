@@ -235,7 +235,7 @@ void TerminalBackend::render(bool showCursor, bool force) {
     if (tooSmall_) {
         if (renderedVersion_ == 0) return;
         renderedVersion_ = 0;
-        writeOut("\x1b[0m\x1b[2J\x1b[1;1HThe logger needs a terminal of at least 80 x 25 "
+        writeOut("\x1b[0m\x1b[2J\x1b[1;1HThis program needs a terminal of at least 80 x 25 "
                  "characters.\r\nPlease make this window larger.\x1b[?25l");
         return;
     }
@@ -282,7 +282,7 @@ bool TerminalBackend::waitForKey(int ms) {
 }
 
 void TerminalBackend::delay(int ms) {
-    render(false, false);
+    render(false, ms >= 15);  // a longer wait shows what was drawn before it
     timespec target{};
     ::clock_gettime(CLOCK_MONOTONIC, &target);
     target.tv_sec += ms / 1000;

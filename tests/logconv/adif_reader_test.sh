@@ -50,6 +50,16 @@ expect "PANE-DONE"
 [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
 cmp -s "$work/stty.before" "$work/stty.after" || fail "the terminal settings were not restored"
 
+# A name that matches no file is reported and nothing is written.
+tmux -L "$socket" kill-session -t t
+tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 "bash $work/pane.sh" ||
+  fail "tmux did not start"
+expect "FileName:"
+tmux -L "$socket" send-keys -t t "abcdefgh.log" Enter
+expect "ABCDEFGH log is not found"
+expect "PANE-DONE"
+[ -e "$work/run/ABCDEFGH.adi" ] && fail "an output was written for a missing log"
+
 cat >"$work/check.js" <<'JS'
 const { AdifParser } = require('adif-parser-ts');
 const text = require('fs').readFileSync(process.argv[2], 'latin1');
