@@ -56,6 +56,10 @@ void resetContactCycle(ContactCycle& cycle) {
 
 void runContactCycle() {
     ContactCycle cycle;
+    state.cycle = &cycle;
+    struct Ended {
+        ~Ended() { state.cycle = nullptr; }
+    } ended;
     resetContactCycle(cycle);
     while (state.contactPhase == ContactPhase::Entering) dispatchKey(cycle);
     if (state.contactPhase == ContactPhase::Commit) commit();

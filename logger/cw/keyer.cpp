@@ -2,11 +2,106 @@
 
 #include <string>
 
+#include "logger/cw/sending_sequence.h"
+#include "logger/log/clock.h"
 #include "logger/screen/entry_line.h"
+#include "logger/scoring/worked_table.h"
 #include "logger/state/contest_state.h"
+#include "logger/training/simulated_callers.h"
 #include "platform/platform.h"
 
 namespace tavrix {
+namespace {
+
+int unitMs(int step) { return state.unitTable[step - 1]; }
+
+void writePort(uint8_t value) {
+    if (state.keyingPort.address != 0) platform::portWrite(state.keyingPort.address, value);
+}
+
+// Units of a message: the step is read for each, then a waiting key is handled.
+void messageUnits(int count, bool poll) {
+    for (int i = 0; i < count; ++i) {
+        platform::delay(unitMs(state.messageStep));
+        if (poll && platform::keyAvailable()) duringSendingKey();
+    }
+}
+
+void callerUnits(int count, int step) {
+    for (int i = 0; i < count; ++i) {
+        platform::delay(unitMs(step));
+        if (platform::keyAvailable()) callerSendingKey();
+    }
+}
+
+void refreshWhenCallChanged() {
+    if (!state.entry.callChanged) return;
+    showWorkedBefore();
+    state.entry.callChanged = false;
+}
+
+bool keyable(char c) { return c >= 34 && c <= 90; }
+
+}  // namespace
+
+void keyMessageCharacter(char c, bool poll) {
+    state.entry.callChanged = false;
+    if (!keyable(c)) return;
+    for (char d : state.morseTable[static_cast<unsigned char>(c)]) {
+        writePort(state.keyingPort.keyDownByte);
+        if (state.sidetoneOn) platform::toneOn(sidetoneHz);
+        messageUnits(d - '0', poll);
+        writePort(state.keyingPort.pttByte);
+        platform::toneOff();
+        messageUnits(1, poll);
+        if (state.stopSending) return;
+    }
+    clockTick();
+    for (int i = 0; i < 2; ++i) {
+        messageUnits(1, poll);
+        if (state.stopSending) return;
+    }
+    refreshWhenCallChanged();
+}
+
+void keyTypedCharacter(int c) {
+    const int unit = unitMs(state.cwSpeedStep);
+    if (c >= 0 && c < 128) {
+        for (char d : state.morseTable[c]) {
+            writePort(state.keyingPort.keyDownByte);
+            if (state.sidetoneOn) platform::toneOn(sidetoneHz);
+            platform::delay((d - '0') * unit);
+            writePort(state.keyingPort.pttByte);
+            platform::toneOff();
+            platform::delay(unit);
+        }
+    }
+    platform::delay(2 * unit);
+}
+
+void soundCallerCharacter(char c, int hz, int step) {
+    state.stopSending = false;
+    state.entry.callChanged = false;
+    if (!keyable(c)) return;
+    for (char d : state.morseTable[static_cast<unsigned char>(c)]) {
+        platform::toneOn(hz);
+        callerUnits(d - '0', step);
+        platform::toneOff();
+        callerUnits(1, step);
+        if (state.stopSending) return;
+    }
+    clockTick();
+    for (int i = 0; i < 2; ++i) {
+        callerUnits(1, step);
+        if (state.stopSending) return;
+    }
+    refreshWhenCallChanged();
+}
+
+void unitPause(int units, int step) { platform::delay(units * unitMs(step)); }
+
+void pttOn() { writePort(state.keyingPort.pttByte); }
+void pttOff() { writePort(state.keyingPort.idleByte); }
 
 void changeSpeed(int direction) {
     if (direction == 1 && state.cwSpeedStep > 1) --state.cwSpeedStep;

@@ -1,7 +1,22 @@
 #pragma once
-// The keying engine's speed and its simple tones.
+// The keying engine: Morse characters timed from the speed step on the key port and the
+// speaker; the speed model.
 
 namespace tavrix {
+
+constexpr int sidetoneHz = 588;
+
+// One character of a message at `state.messageStep`, read afresh for every unit; with
+// `poll`, a waiting key goes to the during-sending handler after every unit.
+void keyMessageCharacter(char c, bool poll);
+// One character typed in the keyboard sender, at the operator's speed, without polling.
+void keyTypedCharacter(int c);
+// One character of a simulated caller on the speaker only, at its pitch and speed.
+void soundCallerCharacter(char c, int hz, int step);
+// Silence of n units of the step, as one delay.
+void unitPause(int units, int step);
+void pttOn();
+void pttOff();
 
 // 1: one step faster, 2: one step slower, 0: unchanged; then the speed is shown.
 void changeSpeed(int direction);

@@ -1,12 +1,15 @@
 #pragma once
-// The fifteen stored CW messages and the sender that keys them.
+// The fifteen stored CW messages, Texts.lst, and the sender that keys them.
 #include <string_view>
 
 namespace tavrix {
 
-// Loads the fifteen CW messages from Texts.lst.
+// Reads Texts.lst (a missing file is reported in a window) and rebuilds message 15.
 void loadMessages();
-// Expands and keys a message text; with `poll`, keys typed meanwhile are handled.
+// Rebuilds message 15 and writes the 19 lines of Texts.lst.
+void saveMessages();
+// Expands the macros of a message text and keys it; with `poll`, keys typed meanwhile are
+// handled between Morse units.
 void sendMessage(std::string_view text, bool poll);
 // Sends stored message k (1..15), polling.
 void sendStoredMessage(int k);

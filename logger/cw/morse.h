@@ -2,7 +2,7 @@
 
 namespace tavrix {
 
-// Builds the Morse patterns of every character the keyer sends.
+// Fills the Morse patterns of every character the keyer sends.
 void buildMorseTable();
 
 }  // namespace tavrix

@@ -1,6 +1,9 @@
 #include "logger/cw/sending_sequence.h"
 
+#include "logger/cw/keyer.h"
 #include "logger/cw/messages.h"
+#include "logger/log/clock.h"
+#include "logger/screen/keys.h"
 #include "logger/scoring/callsign_analysis.h"
 #include "logger/screen/dispatcher.h"
 #include "logger/screen/entry_line.h"
@@ -72,7 +75,86 @@ void completeRun(ContactCycle& cycle) {
 
 }  // namespace
 
-void processPendingActions(ContactCycle&) {}
+void processPendingActions(ContactCycle& cycle) {
+    for (int place = 0; place < pendingActionCapacity; ++place) {
+        clockTick();
+        if (state.pendingCount > 0) --state.pendingCount;
+        const int code = state.pendingActions[place];
+        if (code == 0) break;
+        if (code == 20) {
+            enterAction(cycle);
+        } else {
+            // A queued message begins with a word gap.
+            sendMessage(" " + state.messages[code - 1].str(), true);
+            if (code == 2) state.sequenceState = state.sequenceState >= 5 ? 7 : 3;
+            if (code == 11 && callLooksValid() && contactComplete() && !state.stopSending) {
+                state.contactPhase = ContactPhase::Commit;
+                state.sequenceState = 8;
+            }
+        }
+        state.pendingActions[place] = 0;
+    }
+    state.pendingCount = 0;
+}
+
+namespace {
+
+void clearBothFields() {
+    EntryLine& e = state.entry;
+    e.callField.clear();
+    e.numberField.clear();
+    platform::setWindow(38, 21, 50, 21);
+    entryLineColours();
+    platform::clearWindow();
+    platform::setWindow(20, 21, 31, 21);
+    platform::clearWindow();
+    e.activeField = 1;
+    e.cursorColumn = 1;
+    e.callChanged = true;
+}
+
+void duringSendingExtendedKey(int scan) {
+    EntryLine& e = state.entry;
+    const int length = static_cast<int>(e.activeField == 1 ? e.callField.size() : e.numberField.size());
+    if (scan == 17) {
+        clearBothFields();
+    } else if (scan >= 59 && scan <= 68) {
+        queueAction(scan - 58);
+    } else if (scan == scan::ins || scan == scan::pgUp) {
+        queueAction(15);
+    } else if (scan == scan::pgDn) {
+        queueAction(11);
+    } else if (scan == scan::home) {
+        e.cursorColumn = 1;
+    } else if (scan == scan::left) {
+        if (e.cursorColumn > 1) --e.cursorColumn;
+    } else if (scan == scan::right) {
+        if (e.cursorColumn <= length) ++e.cursorColumn;
+    } else if (scan == scan::end) {
+        e.cursorColumn = length + 1;
+    } else if (scan == scan::del) {
+        deleteAtCursor();
+        if (e.activeField == 1) e.callChanged = true;
+    } else if (scan == 112 || scan == 113) {
+        changeSpeed(scan == 112 ? 2 : 1);
+        state.messageStep = state.cwSpeedStep;
+    }
+    placeEntryCursor();
+}
+
+}  // namespace
+
+void duringSendingKey() {
+    Key key = upperCase(nextKey());
+    if (key.extended) {
+        duringSendingExtendedKey(key.code);
+        return;
+    }
+    state.lastKey = key.code;
+    placeEntryCursor();
+    handleEntryKey();
+    if (state.autoCqRunning) state.stopSending = true;
+}
 
 void enterAction(ContactCycle& cycle) {
     switch (entrySituation()) {
@@ -118,7 +200,54 @@ void enterAction(ContactCycle& cycle) {
     }
 }
 
-void runAutoCq() {}
+namespace {
+
+void showAutoCaption(int colour) {
+    platform::setWindow(59, 24, 62, 24);
+    platform::setBackground(state.colours[0]);
+    platform::setTextColour(colour);
+    platform::write("AUTO");
+    entryLineColours();
+}
+
+// A key during the pause between calls: a character that starts a callsign stops it.
+void autoCqPauseKey() {
+    Key key = nextKey();
+    if (key.extended) {
+        if (key.code == scan::up) changeSpeed(1);
+        if (key.code == scan::down) changeSpeed(2);
+        return;
+    }
+    const int c = upperCase(key.code);
+    if (c == keycode::esc) {
+        state.stopSending = true;
+    } else if (c == '*') {
+        state.halfBaud = !state.halfBaud;
+    } else if (c == keycode::backspace || c == keycode::tab || c == keycode::enter || (c >= 32 && c <= 90)) {
+        state.stopSending = true;
+        state.lastKey = c;
+        placeEntryCursor();
+        handleEntryKey();
+    }
+}
+
+}  // namespace
+
+void runAutoCq() {
+    state.autoCqRunning = true;
+    showAutoCaption(15);
+    showCqSearch(1);
+    do {
+        sendMessage(state.messages[9], true);
+        for (int slice = 0; slice < 100 && !state.stopSending; ++slice) {
+            platform::delay(state.autoCqSliceMs);
+            clockTick();
+            if (platform::keyAvailable()) autoCqPauseKey();
+        }
+    } while (!state.stopSending);
+    state.autoCqRunning = false;
+    showAutoCaption(3);
+}
 
 void showSendingStyle() {
     platform::setWindow(67, 24, 78, 25);

@@ -9,6 +9,9 @@ namespace tavrix {
 void processPendingActions(ContactCycle& cycle);
 // Enter: in VEGA style sends the right message by itself; moves between fields and logs.
 void enterAction(ContactCycle& cycle);
+// A key pressed while a message is keyed: it edits the entry line, queues an action or
+// stops the sending.
+void duringSendingKey();
 // F10: the CQ repeated with a pause until a key stops it.
 void runAutoCq();
 // VEGA style: 1 CQ, 0 Search, shown in the style box. LYRA style: nothing.

@@ -110,12 +110,6 @@ void stopSendingKey() {
     platform::toneOff();
 }
 
-// Further actions beyond the queue's ten places are dropped.
-void queueAction(int code) {
-    if (state.pendingCount >= pendingActionCapacity) return;
-    state.pendingActions[state.pendingCount++] = code;
-}
-
 void noAction() {}
 
 }  // namespace
@@ -140,6 +134,11 @@ void buildKeyHandlerTable() {
     for (int c = 'A'; c <= 'Z'; ++c) table[c] = insertLetter;
     for (int c = '0'; c <= '9'; ++c) table[c] = insertDigit;
     set({63}, insertDigit);
+}
+
+void queueAction(int code) {
+    if (state.pendingCount >= pendingActionCapacity) return;
+    state.pendingActions[state.pendingCount++] = code;
 }
 
 void handleEntryKey() {

@@ -10,6 +10,8 @@ void buildKeyHandlerTable();
 // Runs the handler of `state.lastKey` (upper-cased).
 void handleEntryKey();
 
+// Adds an action to the queue worked off after the sending; beyond ten it is dropped.
+void queueAction(int code);
 // Makes the active field's window current and puts the cursor at `cursorColumn`.
 void placeEntryCursor();
 // Clears a field's window and writes its text, in the entry-line colours.

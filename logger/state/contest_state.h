@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logger/state/bounded_text.h"
+#include "logger/state/contact_cycle.h"
 #include "logger/state/tables.h"
 #include "platform/files.h"
 
@@ -114,6 +115,11 @@ struct ContestState {
 
     // The fifteen stored CW messages.
     std::array<Text<18>, 15> messages;
+    // Morse patterns by character code: "1" a dot, "3" a dash, per element.
+    std::array<std::string, 128> morseTable;
+    int messageStep = 14;         // the speed step of the message being keyed
+    bool autoCqRunning = false;   // AUTO-CQ is calling
+    ContactCycle* cycle = nullptr;  // the contact cycle running now
 
     // Contact time (two digits in use) and the WRITELOG defaults remembered between contacts.
     Text<4> hourText;

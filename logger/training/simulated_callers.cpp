@@ -4,6 +4,8 @@ namespace tavrix {
 
 void createMistakesList() {}
 
+void callerSendingKey() {}
+
 void callerActs(ContactCycle&) {}
 
 }  // namespace tavrix

@@ -51,7 +51,10 @@ TEST(EntryLine, EditingCases) {
         {"F12 switches fields", [](auto& s) { s.type("ES1").extended(134).type("7"); },
          "ES1", "7", 2, 2},
         {"PgUp goes to the number after three characters",
-         [](auto& s) { s.type("ES").extended(scan::pgUp).type("1").extended(scan::pgUp).type("5"); },
+         [](auto& s) {
+             s.type("ES").extended(scan::pgUp).after(10000).type("1").extended(scan::pgUp)
+                 .after(10000).type("5");
+         },
          "ES1", "5", 2, 2},
     };
     for (const Case& c : cases) {

@@ -114,6 +114,7 @@ TEST(LogFile, TheNextSerialFollowsTheLastContactOfThePreviousLog) {
 TEST(LogFile, TheRateCountsTheLastTenMinutes) {
     TavrixRun t;
     scriptToOperating(t.sim);
+    t.sim.extended(50);  // SSB: the contacts go without CW sending
     for (int i = 0; i < 5; ++i) t.sim.at(10000 + 5000 * i).type("OH" + std::to_string(i) + "AA 5+");
     for (int minute = 1; minute <= 11; ++minute)
         t.sim.at(60000L * minute + 5000).snapshot(std::to_string(minute)).extended(scan::home);

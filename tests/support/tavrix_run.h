@@ -44,10 +44,11 @@ struct TavrixRun {
     int exitCode = -1;
     bool scriptEnded = false;  // the program was still waiting for keys
 
-    // The folder holds the shipped prefix table, as the ready folder does.
+    // The folder holds the shipped prefix table and messages, as the ready folder does.
     TavrixRun() {
         tavrix::resetContestState();
         installDataFile("DXCC.lst");
+        installDataFile("Texts.lst");
     }
 
     // A new run of the program in the same folder.

@@ -19,7 +19,7 @@ keys() { tmux -L "$socket" send-keys -t t "$@"; }
 make_folder() {
   rm -rf "$work/run"
   mkdir "$work/run"
-  cp "$data/DXCC.lst" "$data/STNS.LST" "$work/run/"
+  cp "$data/DXCC.lst" "$data/STNS.LST" "$data/Texts.lst" "$work/run/"
   printf 'DL1ABC\r\n21121\r\n5001\r\nT1914025100\r\n' >"$work/run/TAVRIX.INI"
   {
     printf 'START-OF-LOG: 2.0\r\nCONTEST: TAVRIX INTERNATIONAL CONTEST\r\nCALLSIGN: DL1ABC\r\n'

@@ -45,7 +45,9 @@ restored() {
 }
 
 start 80 25
-expect 'FILE "DXCC.lst" IS NOT FOUND'   # an empty folder has no prefix table
+expect 'FILE "Texts.lst" IS NOT FOUND'  # an empty folder has no messages
+keys Space
+expect 'FILE "DXCC.lst" IS NOT FOUND'   # and no prefix table
 keys Space
 expect "kB of free memory"
 expect "Any key to continue"
