@@ -1,0 +1,153 @@
+#include "logger/cw/keyer.h"
+
+#include <gtest/gtest.h>
+
+#include "logger/cw/messages.h"
+#include "logger/cw/morse.h"
+#include "logger/state/contest_state.h"
+#include "platform/sim/sim_backend.h"
+#include "tests/support/morse_reader.h"
+#include "tests/support/tavrix_run.h"
+#include "tests/support/temp_folder.h"
+
+namespace tavrix {
+namespace {
+
+class Keyer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetContestState();
+        platform::installBackend(&sim);
+        buildMorseTable();
+        state.keyingPort = {0x3FC, 0, 2, 3};
+        state.messageStep = 14;
+        state.stopSending = false;
+    }
+    std::vector<std::pair<long, int>> writes() const {
+        std::vector<std::pair<long, int>> out;
+        for (const auto& w : sim.portWrites()) out.emplace_back(w.timeMs, w.value);
+        return out;
+    }
+    test::TempFolder folder;
+    platform::SimBackend sim;
+};
+
+TEST_F(Keyer, ADotAndADashOnTheSerialPortWithTheStartTable) {
+    keyMessageCharacter('E', false);
+    EXPECT_EQ(writes(), (std::vector<std::pair<long, int>>{{0, 3}, {37, 2}}));
+    ASSERT_EQ(sim.tones().size(), 2u);
+    EXPECT_EQ(sim.tones()[0].hz, 588);
+    EXPECT_EQ(sim.tones()[1].timeMs, 37);
+    EXPECT_EQ(sim.now(), 37 + 37 + 74);  // the element, its unit, the character gap
+    keyMessageCharacter('T', false);
+    EXPECT_EQ(writes().back(), (std::pair<long, int>{148 + 111, 2}));
+}
+
+TEST_F(Keyer, CharactersWithoutPatternCostTwoUnitsAndOthersNothing) {
+    keyMessageCharacter('@', false);
+    EXPECT_EQ(sim.now(), 74);
+    keyMessageCharacter('e', false);
+    EXPECT_EQ(sim.now(), 74);
+    EXPECT_TRUE(sim.portWrites().empty());
+    state.sidetoneOn = false;
+    keyMessageCharacter('E', false);
+    for (const auto& tone : sim.tones()) EXPECT_EQ(tone.hz, 0);  // only the stops, no tone
+    EXPECT_EQ(sim.portWrites().size(), 2u);
+}
+
+TEST_F(Keyer, TypedCharactersAndCallerCharacters) {
+    keyTypedCharacter('A');
+    EXPECT_EQ(writes(), (std::vector<std::pair<long, int>>{{0, 3}, {37, 2}, {74, 3}, {185, 2}}));
+    EXPECT_EQ(sim.now(), 222 + 74);
+    keyTypedCharacter(126);  // no pattern: only the gap
+    EXPECT_EQ(sim.now(), 296 + 74);
+    soundCallerCharacter('E', 700, 10);
+    EXPECT_EQ(sim.portWrites().size(), 4u);  // a caller never keys the port
+    EXPECT_EQ(sim.tones().back().hz, 0);
+    EXPECT_EQ(sim.tones()[sim.tones().size() - 2].hz, 700);
+}
+
+TEST_F(Keyer, SpeedStepsAndRecalibration) {
+    state.cwSpeedStep = 1;
+    changeSpeed(1);
+    EXPECT_EQ(state.cwSpeedStep, 1);
+    EXPECT_EQ(sim.screen().text(73, 22, 8), "48 WpM  ");
+    state.cwSpeedStep = 22;
+    changeSpeed(2);
+    EXPECT_EQ(sim.screen().text(73, 22, 8), "6 WpM   ");
+    recalibrateTiming(280);
+    EXPECT_EQ(state.unitTable[21], 190);
+    recalibrateTiming(250);
+    EXPECT_EQ(state.unitTable[13], 58);
+    recalibrateTiming(25000);
+    EXPECT_EQ(state.unitTable[0], 0);
+    EXPECT_EQ(state.unitTable[21], 1);
+}
+
+TEST_F(Keyer, TextsLstIsReadByPositionAndWrittenInFull) {
+    test::TavrixRun::writeFile("Texts.lst", "no colon here\r\n   F2:    5NN #\r\nF3:TU\r\n");
+    loadMessages();
+    EXPECT_EQ(state.messages[0], "");
+    EXPECT_EQ(state.messages[1], "5NN #");
+    EXPECT_EQ(state.messages[2], "TU");
+    EXPECT_EQ(state.messages[14], " 5NN #");
+    state.messages[4] = "@";
+    state.messages[9] = "CQ TEST $ TEST";
+    saveMessages();
+    EXPECT_EQ(test::TavrixRun::readFile("Texts.lst"),
+              "F1:  \r\nF2:  5NN #\r\nF3:  TU\r\nF4:  \r\nF5:  @\r\nF6:  \r\nF7:  \r\nF8:  \r\n"
+              "F9:  \r\nF10: CQ TEST $ TEST\r\n + : \r\n - : \r\n \\ : \r\n ~ : \r\nIns = F5 + F2\r\n" +
+                  std::string(54, '_') + "\r\n\r\n$ = Own CallSign,  @ = Other station,  # = Sent Number\r\n" +
+                  std::string(54, '_') + "\r\n");
+    EXPECT_EQ(state.messages[14], "@ 5NN #");
+}
+
+TEST_F(Keyer, MessagesExpandTheirMacros) {
+    state.ownCall = "DL1ABC";
+    state.sentText = "109";
+    state.entry.callField = "OH2BH";
+    state.sendZeroAs = 'T';
+    state.sendOneAs = 'A';
+    state.sendNineAs = 'N';
+    state.pttWaitMs = 25;
+    sendMessage("$ @ #", true);
+    EXPECT_EQ(test::keyedText(sim, 37), "DL1ABC OH2BH ATN|");
+    EXPECT_EQ(sim.portWrites().front().value, 2);  // PTT first, 25 ms before the first element
+    EXPECT_EQ(sim.portWrites()[1].timeMs, 25);
+    EXPECT_EQ(sim.portWrites().back().value, 0);   // idle at the end
+}
+
+TEST_F(Keyer, AfterTheContactTheMacrosTakeTheLoggedOne) {
+    state.committedCall = "ES1ABC";
+    state.committedSentText = "007";
+    state.sentText = "008";
+    state.sendZeroAs = '0';
+    sendMessage("TU @ #", true);
+    EXPECT_EQ(test::keyedText(sim, 37), "TU ES1ABC 007|");
+}
+
+TEST_F(Keyer, SpeedMarksAndHalfBaud) {
+    state.ownCall = "E";
+    state.halfBaud = true;
+    sendMessage("T+E T $", true);
+    // T at step 14 (37 ms), E four steps faster (step 10: 28), then T at the half-baud step
+    // (step 11: 30), the own call at the set step again (37).
+    std::vector<long> keyDown;
+    const auto& w = sim.portWrites();
+    for (size_t i = 1; i + 1 < w.size(); ++i)
+        if (w[i].value == 3) keyDown.push_back(w[i + 1].timeMs - w[i].timeMs);
+    EXPECT_EQ(keyDown, (std::vector<long>{3 * 37, 28, 3 * 30, 37}));
+}
+
+TEST_F(Keyer, NothingIsSentOutsideCwOrInWritelog) {
+    state.mode = Mode::Ssb;
+    sendMessage("TEST", true);
+    state.mode = Mode::Cw;
+    state.loggingMode = LoggingMode::Writelog;
+    sendMessage("TEST", true);
+    sendMessage("", true);
+    EXPECT_TRUE(sim.portWrites().empty());
+}
+
+}  // namespace
+}  // namespace tavrix

@@ -1,0 +1,99 @@
+// CW contacts as the operator runs them: the messages keyed on the port, the sending
+// styles, the queue of keys typed while sending, Esc and AUTO-CQ.
+#include <gtest/gtest.h>
+
+#include "tests/support/morse_reader.h"
+#include "tests/support/tavrix_run.h"
+
+namespace {
+
+using namespace test;
+using tavrix::state;
+
+constexpr long unit = 58;  // step 14 after the speed check answered N with the factor 100
+constexpr long later = 30000;
+constexpr int altC = 46, f1 = 59, f2 = 60, f3 = 61, f10 = 68;
+
+TEST(Sending, AVegaRunContact) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.extended(scan::shiftTab).extended(altC).type("\r")   // VEGA, CQ mode: Enter calls CQ
+        .after(later).type("ES1ABC\r")                          // the call and the exchange
+        .after(later).type("5\r");                              // TU: logged
+    t.run();
+    EXPECT_EQ(keyedText(t.sim, unit), "CQ TEST DL1ABC DL1ABC TEST|ES1ABC 5NN TT1|TU DL1ABC TEST|");
+    EXPECT_EQ(state.qsoCount, 1);
+    EXPECT_EQ(state.sequenceState, 1);  // the TU counts as the next CQ
+}
+
+TEST(Sending, AVegaSearchContact) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.extended(scan::shiftTab).type("ES1ABC\r").after(later).type("5\r");
+    t.run();
+    EXPECT_EQ(keyedText(t.sim, unit), "DE DL1ABC|5NN TT1|");
+    EXPECT_EQ(state.qsoCount, 1);
+}
+
+TEST(Sending, VegaSearchWithBothFieldsTypedFirst) {
+    TavrixRun t;
+    TavrixRun::writeFile("Texts.lst", "F1:  CQ\r\nF2:  5NN #\r\nF3:  TU\r\nF4:  $\r\n");
+    scriptToOperating(t.sim);
+    t.sim.extended(scan::shiftTab).type("ES1ABC 5\r").after(later).snapshot("once")
+        .extended(scan::home).after(later).type("\r");
+    t.run();
+    EXPECT_EQ(keyedText(t.sim, unit), "DL1ABC|5NN TT1|");
+    EXPECT_EQ(state.qsoCount, 1);
+}
+
+TEST(Sending, ALyraContact) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.type("ES1ABC\r5\r").after(later).type("OH2BH 7+");
+    t.run();
+    EXPECT_EQ(keyedText(t.sim, unit), "TU DL1ABC TEST|");  // Enter never sends in LYRA
+    EXPECT_EQ(state.qsoCount, 2);
+}
+
+TEST(Sending, EscStopsTheMessageAndEmptiesTheQueue) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.extended(f1).after(500).extended(f2).extended(f3).after(1500).key(27);
+    t.run();
+    const long escAt = 100 + 500 + 1500;
+    const auto& writes = t.sim.portWrites();
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.back().value, 0);  // PTT idle
+    EXPECT_LE(writes.back().timeMs - escAt, 4 * unit + 10);  // within the element in progress
+    EXPECT_EQ(state.pendingCount, 0);
+    EXPECT_EQ(keyedText(t.sim, unit).find("5NN"), std::string::npos);  // nothing queued went out
+}
+
+TEST(Sending, KeysTypedDuringAMessageGoIntoTheFieldsOrTheQueue) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.extended(f3).after(200).type("OH2").extended(f2);
+    t.run();
+    EXPECT_EQ(state.entry.callField, "OH2");
+    EXPECT_EQ(keyedText(t.sim, unit), "TU 5NN TT1|");  // F2 worked off after the TU
+    EXPECT_EQ(state.sequenceState, 3);                 // a queued F2 below state 5
+}
+
+TEST(Sending, AutoCqStopsAtTheFirstLetterOfACallsign) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.extended(f10).snapshot("calling").after(12000).type("e");
+    t.run();
+    const long letterAt = 100 + 12000;
+    const auto& writes = t.sim.portWrites();
+    EXPECT_LE(writes.back().timeMs - letterAt, 4 * unit + 10);
+    EXPECT_EQ(writes.back().value, 0);
+    EXPECT_EQ(state.entry.callField, "E");
+    EXPECT_FALSE(state.autoCqRunning);
+    EXPECT_EQ(t.cell(59, 24).textColour(), 3);
+    const std::string keyed = keyedText(t.sim, unit);
+    EXPECT_EQ(keyed.substr(0, 20), "CQ TEST DL1ABC TEST|");  // called more than once
+    EXPECT_GT(keyed.size(), 20u);
+}
+
+}  // namespace
