@@ -1,7 +1,13 @@
 #include "logger/cw/cw_dialogs.h"
 
+#include <algorithm>
+#include <string>
+
 #include "logger/cw/keyer.h"
+#include "logger/screen/entry_line.h"
 #include "logger/screen/keys.h"
+#include "logger/screen/panel.h"
+#include "logger/state/configuration.h"
 #include "logger/state/contest_state.h"
 #include "platform/platform.h"
 
@@ -50,14 +56,173 @@ void speedCheckQuestion() {
     while (platform::keyAvailable()) platform::readKey();
 }
 
-void sendAsDialog(char, bool) {}
+namespace {
 
-void pttDelayDialog(bool) {}
+bool isDigitKey(const Key& k) { return !k.extended && k.code >= '0' && k.code <= '9'; }
 
-void autoCqPauseDialog(bool) {}
+// The status strip after a dialog: the half-baud label again, in the given colour entry.
+void restoreStatusStrip(bool halfBaudShown, int labelColour) {
+    openPanel(56, 21, 79, 21, state.colours[0], state.colours[7]);
+    if (halfBaudShown) {
+        platform::setTextColour(state.colours[labelColour]);
+        platform::write("Half-baud sending");
+    }
+    entryLineColours();
+}
 
-void speedDialog() {}
+// The cursor keys shared by the dialogs' small fields: p is the 1-based place.
+bool fieldCursorKey(const Key& k, std::string& text, size_t& p, size_t end) {
+    if (!k.extended) return false;
+    if (k.code == scan::home) p = 1;
+    else if (k.code == scan::left) { if (p > 1) --p; }
+    else if (k.code == scan::right) { if (p < end) ++p; }
+    else if (k.code == scan::end) p = end;
+    else if (k.code == scan::del) { if (p <= text.size()) text.erase(p - 1, 1); }
+    else return false;
+    return true;
+}
 
-void sentNumberEdit() {}
+}  // namespace
+
+void sendAsDialog(char digit, bool halfBaudShown) {
+    char& setting = digit == '0' ? state.sendZeroAs : digit == '1' ? state.sendOneAs : state.sendNineAs;
+    const std::string_view accepted = digit == '0' ? "0OT" : digit == '1' ? "1A" : "9N";
+    platform::setTextColour(state.colours[9]);
+    platform::setWindow(55, 21, 79, 21);
+    platform::clearWindow();
+    platform::write(std::string(" Send \"") + digit + "\" as \" \" (+Esc)");
+    for (;;) {
+        platform::setWindow(69, 21, 69, 21);
+        platform::write(setting);
+        platform::gotoXY(1, 1);
+        Key key = upperCase(nextKey());
+        if (!key.extended && accepted.find(static_cast<char>(key.code)) != std::string_view::npos)
+            setting = static_cast<char>(key.code);
+        if (key.is(keycode::enter) || key.is(keycode::esc)) break;
+    }
+    platform::setWindow(55, 21, 79, 21);
+    platform::setBackground(state.colours[0]);
+    platform::setTextColour(state.colours[7]);
+    platform::clearWindow();
+    if (halfBaudShown) platform::write(" Half-baud sending");
+    entryLineColours();
+}
+
+void pttDelayDialog(bool halfBaudShown) {
+    openPanel(56, 21, 79, 21, state.colours[0], state.colours[7]);
+    platform::write("  PTT delay =     Ms");
+    std::string text = std::to_string(state.pttDelayMs);
+    size_t p = 1;
+    for (;;) {
+        text.resize(std::max<size_t>(3, text.size()), ' ');
+        platform::setWindow(70, 21, 73, 21);
+        platform::clearWindow();
+        platform::write(text);
+        platform::gotoXY(static_cast<int>(p), 1);
+        Key key = nextKey();
+        if (key.is(keycode::enter) || key.is(keycode::esc) || key.isScan(scan::altX)) break;
+        if (isDigitKey(key)) {
+            if (p <= 3) text[p++ - 1] = static_cast<char>(key.code);
+        } else if (key.is(keycode::backspace)) {
+            if (p >= 2) text.erase(--p - 1, 1);
+        } else {
+            fieldCursorKey(key, text, p, 4);
+        }
+    }
+    text = text.substr(0, text.find(' '));
+    long value = fieldNumber(text);
+    state.pttDelayMs = static_cast<int>(value < 0 ? 0 : value);
+    state.pttWaitMs = state.pttDelayMs * state.speedCalibration / 100;
+    restoreStatusStrip(halfBaudShown, 9);
+}
+
+void autoCqPauseDialog(bool halfBaudShown) {
+    openPanel(56, 21, 79, 21, state.colours[0], 15);
+    platform::write("AUTO-CQ pause =   Sec");
+    std::string text = std::to_string(state.autoCqPause);
+    for (;;) {
+        platform::setWindow(72, 21, 73, 21);
+        platform::clearWindow();
+        platform::write(text);
+        platform::gotoXY(1, 1);
+        Key key = nextKey();
+        if (key.is(keycode::enter) || key.is(keycode::esc) || key.isScan(scan::altX)) break;
+        if (isDigitKey(key) && key.code != '0') text = std::string(1, static_cast<char>(key.code));
+    }
+    state.autoCqPause = text[0] - '0';
+    state.autoCqSliceMs = state.autoCqPause * state.speedCalibration / 10;
+    restoreStatusStrip(halfBaudShown, 7);
+}
+
+void speedDialog() {
+    platform::setTextColour(state.colours[7]);
+    platform::setBackground(state.colours[0]);
+    const std::string label = std::to_string(wordsPerMinute(state.cwSpeedStep));
+    std::string text = label;
+    size_t p = 1;
+    for (;;) {
+        platform::setWindow(73, 22, 75, 22);
+        platform::clearWindow();
+        platform::write(text);
+        platform::gotoXY(static_cast<int>(p), 1);
+        Key key = nextKey();
+        if (key.is(keycode::enter) || key.isScan(31)) break;
+        if (key.is(keycode::esc)) {
+            if (text.empty()) text = label;
+            break;
+        }
+        if (isDigitKey(key)) {
+            if (text.size() < p) text += static_cast<char>(key.code);
+            else text[p - 1] = static_cast<char>(key.code);
+            if (p == 1) p = 2;
+        } else if (key.is(keycode::backspace)) {
+            if (p == 2) p = 1;
+        } else if (key.isScan(scan::home) || key.isScan(scan::left)) {
+            p = 1;
+        } else if (key.isScan(scan::right) || key.isScan(scan::end)) {
+            p = 2;
+        } else if (key.isScan(scan::del)) {
+            if (p <= text.size()) text.erase(p - 1, 1);
+        }
+    }
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        entryLineColours();
+        return;
+    }
+    int wpm = std::stoi(text);
+    if (wpm % 2) --wpm;
+    wpm = std::clamp(wpm, 6, 48);
+    state.cwSpeedStep = (50 - wpm) / 2;
+    changeSpeed(0);
+}
+
+void sentNumberEdit() {
+    platform::setTextColour(4);
+    std::string text = state.sentText.str();
+    size_t p = 1;
+    for (;;) {
+        text.resize(std::max<size_t>(4, text.size()), ' ');
+        platform::setWindow(33, 21, 37, 21);
+        platform::clearWindow();
+        platform::write(text);
+        platform::gotoXY(static_cast<int>(p), 1);
+        Key key = upperCase(nextKey());
+        if (key.is(keycode::enter) || key.is(keycode::esc) || key.isScan(scan::altX) ||
+            key.isScan(scan::ins) || key.isScan(162))
+            break;
+        if (isDigitKey(key)) {
+            if (p <= 4) text[p++ - 1] = static_cast<char>(key.code);
+        } else if (!key.extended && key.code >= 'A' && key.code <= 'Z') {
+            if (p <= 2) text[p++ - 1] = static_cast<char>(key.code);
+        } else if (key.is(keycode::backspace)) {
+            if (p >= 2) text.erase(--p - 1, 1);
+        } else {
+            fieldCursorKey(key, text, p, 5);
+        }
+    }
+    state.sentText = text.substr(0, text.find(' '));
+    if (state.sentText < "AA") state.sentNumber = static_cast<int>(fieldNumber(state.sentText));
+    platform::setTextColour(state.colours[9]);
+}
 
 }  // namespace tavrix

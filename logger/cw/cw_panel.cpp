@@ -2,7 +2,14 @@
 
 #include <string>
 
+#include "logger/app/tavrix.h"
+#include "logger/cw/keyer.h"
+#include "logger/cw/messages.h"
+#include "logger/log/clock.h"
+#include "logger/screen/dispatcher.h"
 #include "logger/screen/entry_line.h"
+#include "logger/screen/help.h"
+#include "logger/screen/keys.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/platform.h"
@@ -45,6 +52,85 @@ void showSenderLabel(bool open) {
     entryLineColours();
 }
 
-void runKeyboardSender() {}
+namespace {
+
+// The sender's own help toggle; its texts and columns are not the dispatcher's.
+void toggleSenderHelp() {
+    if (state.entry.helpShown) {
+        state.entry.helpShown = false;
+        openPanel(57, 1, 80, 1, 0, 7);
+        platform::gotoXY(12, 1);
+        platform::write("Alt+H = HELP");
+        openPanel(57, 2, 80, 18, 1, 1);
+    } else {
+        state.entry.helpShown = true;
+        openPanel(58, 1, 80, 1, 0, 14);
+        platform::write("PgUp \x18         PgDwn \x19");
+        state.helpPage = 0;
+        showHelp();
+    }
+    entryLineColours();
+}
+
+// An extended key in the sender; false when the sender is to close.
+bool senderExtendedKey(int scan) {
+    if (scan == scan::altQ || scan == scan::altX) {
+        quitProgram();
+    } else if (scan == 35) {
+        toggleSenderHelp();
+    } else if (scan == 37) {
+        return false;
+    } else if (scan >= 59 && scan <= 67) {
+        sendMessage(state.messages[scan - 59], false);
+    } else if (scan == scan::up || scan == 113) {
+        changeSpeed(1);
+    } else if (scan == scan::down || scan == 112) {
+        changeSpeed(2);
+    } else if ((scan == scan::pgUp || scan == scan::pgDn) && state.entry.helpShown) {
+        if (scan == scan::pgUp && state.helpPage >= 15) state.helpPage -= 15;
+        if (scan == scan::pgDn && state.helpPage < 16) state.helpPage += 15;
+        showHelp();
+    }
+    return true;
+}
+
+}  // namespace
+
+void runKeyboardSender() {
+    pttOn();
+    showSenderLabel(true);
+    for (;;) {
+        clockTick();
+        if (!platform::waitForKey(10)) continue;
+        Key key = upperCase(nextKey());
+        if (key.extended) {
+            if (!senderExtendedKey(key.code)) break;
+            continue;
+        }
+        const int c = key.code;
+        if (c == keycode::esc) break;
+        if (c == keycode::enter) {
+            sendMessage("DE $", false);
+        } else if (c == 19) {
+            state.sidetoneOn = !state.sidetoneOn;
+        } else if (c == ' ') {
+            unitPause(6, state.cwSpeedStep);
+        } else if (c == '+' || c == '=') {
+            sendMessage(state.messages[10], false);
+            if (contactComplete() && !state.stopSending) {
+                state.contactPhase = ContactPhase::Commit;
+                break;
+            }
+        } else if (c == '-' || c == '_') {
+            sendMessage(state.messages[11], false);
+        } else if (c == '\\' || c == '|') {
+            sendMessage(state.messages[12], false);
+        } else if (c >= 34 && c <= 128) {
+            keyTypedCharacter(c);
+        }
+    }
+    pttOff();
+    showSenderLabel(false);
+}
 
 }  // namespace tavrix

@@ -1,0 +1,113 @@
+// The CW settings dialogs, the start-up speed check and the keyboard sender.
+#include <gtest/gtest.h>
+
+#include "tests/support/morse_reader.h"
+#include "tests/support/tavrix_run.h"
+
+namespace {
+
+using namespace test;
+using tavrix::state;
+
+constexpr int altA = 30, altS = 31, altL = 38, altN = 49, altK = 37, alt0 = 129, alt1 = 120, alt9 = 128;
+
+TEST(CwDialogs, SpeedCheckAnsweredYesMeasuresTheDelay) {
+    TavrixRun t;
+    t.sim.type(" dl1abc\ry\rJo\r\rStreet\r\r\r\r").type("y").after(100);
+    t.run();
+    EXPECT_EQ(state.speedCalibration, 59);  // 3.00 s measured: 25000 / 420
+    EXPECT_EQ(state.unitTable[13], 34);     // 760 / 22
+    EXPECT_EQ(state.pttWaitMs, 25 * 59 / 100);
+    EXPECT_EQ(state.autoCqSliceMs, 2 * 59 / 10);
+}
+
+TEST(CwDialogs, SpeedCheckAnsweredNoKeepsTheFactor) {
+    TavrixRun t;
+    TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n21121\r\n\r\nT1914300250\r\n");
+    t.sim.type(" \ry\rJo\r\rStreet\r\r\r\r").type("n").after(100);
+    t.run();
+    EXPECT_EQ(state.speedCalibration, 250);
+    EXPECT_EQ(state.unitTable[13], 3200 / 22);  // M = 25000 / 250 = 100
+    EXPECT_EQ(state.pttWaitMs, 750);           // 300 ms with the factor 250
+}
+
+struct Case {
+    const char* name;
+    std::function<void(platform::SimBackend&)> keys;
+    std::function<void()> check;
+};
+
+TEST(CwDialogs, Dialogs) {
+    const Case cases[] = {
+        {"send-as 0: O, Esc keeps it", [](auto& s) { s.extended(alt0).type("xo").key(27); },
+         [] { EXPECT_EQ(state.sendZeroAs, 'O'); }},
+        {"send-as 1: A", [](auto& s) { s.extended(alt1).type("a\r"); }, [] { EXPECT_EQ(state.sendOneAs, 'A'); }},
+        {"send-as 9: 1 is not accepted", [](auto& s) { s.extended(alt9).type("1\r"); },
+         [] { EXPECT_EQ(state.sendNineAs, '9'); }},
+        {"PTT delay 120", [](auto& s) { s.extended(altL).type("120\r"); },
+         [] {
+             EXPECT_EQ(state.pttDelayMs, 120);
+             EXPECT_EQ(state.pttWaitMs, 120);
+         }},
+        {"PTT delay edited", [](auto& s) { s.extended(altL).extended(scan::end).key(8).key(8).type("\r"); },
+         [] { EXPECT_EQ(state.pttDelayMs, 2); }},
+        {"AUTO-CQ pause 5, 0 ignored", [](auto& s) { s.extended(altA).type("50\r"); },
+         [] {
+             EXPECT_EQ(state.autoCqPause, 5);
+             EXPECT_EQ(state.autoCqSliceMs, 50);
+         }},
+        {"speed 31 WpM gives 30", [](auto& s) { s.extended(altS).type("31\r"); },
+         [] { EXPECT_EQ(state.cwSpeedStep, 10); }},
+        {"speed 5 WpM gives 6", [](auto& s) { s.extended(altS).extended(scan::del).extended(scan::del).type("5\r"); },
+         [] { EXPECT_EQ(state.cwSpeedStep, 22); }},
+        {"speed: Esc on an empty field keeps it",
+         [](auto& s) { s.extended(altS).extended(scan::del).extended(scan::del).key(27); },
+         [] { EXPECT_EQ(state.cwSpeedStep, 14); }},
+        {"sent number 42", [](auto& s) { s.extended(altN).type("0042\r"); },
+         [] {
+             EXPECT_EQ(state.sentNumber, 42);
+             EXPECT_EQ(state.sentText, "042");
+         }},
+        {"sent number with letters keeps the number", [](auto& s) { s.extended(altN).type("AB1\r"); },
+         [] {
+             EXPECT_EQ(state.sentNumber, 1);
+             EXPECT_EQ(state.sentText, "001");
+         }},
+    };
+    for (const Case& c : cases) {
+        TavrixRun t;
+        scriptToOperating(t.sim);
+        c.keys(t.sim);
+        t.run();
+        SCOPED_TRACE(c.name);
+        c.check();
+    }
+}
+
+TEST(KeyboardSender, TypedTextIsKeyedAndPlusLogs) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.type("OH2BH 5").extended(altK).snapshot("open").type("tu").after(5000).type("+");
+    t.run();
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("open"), 22, 55, 18), " KeyBoard sender:");
+    EXPECT_EQ(t.sim.snapshotOf("open").cell(56, 22).textColour(), 15);
+    EXPECT_EQ(keyedText(t.sim, 58), "TU TU DL1ABC TEST|");
+    EXPECT_EQ(state.qsoCount, 1);
+    EXPECT_EQ(t.row(22, 55, 18), " FuncKeys sender:");
+    EXPECT_EQ(t.sim.portWrites()[0].value, 0);  // idle from the start
+    EXPECT_EQ(t.sim.portWrites()[1].value, 2);  // PTT on as the sender opens
+}
+
+TEST(KeyboardSender, EscClosesItAndTheWordGapIsNineUnits) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.extended(altK).type("e e").after(5000).key(27);
+    t.run();
+    const auto& w = t.sim.portWrites();
+    ASSERT_GE(w.size(), 5u);
+    EXPECT_EQ(w[4].timeMs - w[3].timeMs, 9 * 58);  // from the first key-up to the second key-down
+    EXPECT_EQ(w.back().value, 0);
+    EXPECT_EQ(state.qsoCount, 0);
+}
+
+}  // namespace
