@@ -1,7 +1,105 @@
 #include "logger/cw/message_editor.h"
 
-namespace tavrix {
+#include <algorithm>
+#include <string>
+#include <string_view>
 
-void editMessages() {}
+#include "logger/cw/messages.h"
+#include "logger/screen/entry_line.h"
+#include "logger/screen/keys.h"
+#include "logger/screen/panel.h"
+#include "logger/scoring/worked_table.h"
+#include "logger/state/contest_state.h"
+#include "platform/platform.h"
+
+namespace tavrix {
+namespace {
+
+constexpr int editedMessages = 14;
+constexpr std::string_view keyLabels[editedMessages] = {
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", " +", " -", " \\", " ~"};
+
+void writeAt(int column, int row, std::string_view text) {
+    platform::setWindow(1, 1, 80, 25);
+    platform::gotoXY(column, row);
+    platform::write(text);
+}
+
+void drawPanel() {
+    openPanel(55, 1, 80, 20, state.colours[6], state.colours[15]);
+    platform::write("  SENDING TEXTs EDITION:");
+    platform::setWindow(1, 1, 80, 25);
+    drawBox(55, 2, 80, 18, state.colours[15]);
+    writeAt(55, 19, "      $ = Own Call,");
+    writeAt(55, 20, "  @ = Stn,  # = Sent Nr");
+    for (int k = 1; k <= editedMessages; ++k) {
+        writeAt(k <= 10 ? 57 : 56, k + 2, keyLabels[k - 1]);
+        if (k > 1) writeAt(61, k + 2, state.messages[k - 1]);
+    }
+    writeAt(56, 17, "Ins");
+    writeAt(61, 17, "= F5 + F2");
+}
+
+bool messageCharacter(int c) {
+    return c == ' ' || c == '#' || c == '$' || c == '+' || c == '-' || c == '/' || c == '?' ||
+           c == '@' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+}
+
+// The line to edit next after an extended key, or 0 to leave.
+int lineAfterKey(int scan, int line) {
+    switch (scan) {
+        case 20: case scan::altX: return 0;
+        case scan::up: return std::max(1, line - 1);
+        case scan::down: return std::min(editedMessages, line + 1);
+        case scan::pgUp: case scan::ctrlHome: case scan::ctrlPgUp: return 1;
+        case scan::pgDn: case scan::ctrlEnd: case scan::ctrlPgDn: return editedMessages;
+        default: return line;
+    }
+}
+
+// Edits one line; returns the line to edit next, or 0 to leave. C is the cursor column.
+int editLine(int line, size_t& c) {
+    std::string text = state.messages[line - 1].str();
+    c = std::min(c, text.size() + 1);
+    int next = line;
+    while (next == line) {
+        platform::setWindow(61, line + 2, 79, line + 2);
+        platform::clearWindow();
+        platform::write(text);
+        platform::gotoXY(static_cast<int>(c), 1);
+        Key key = upperCase(nextKey());
+        if (!key.extended) {
+            if (key.is(keycode::enter) || key.is(keycode::esc)) next = 0;
+            else if (key.is(keycode::backspace) && c > 1) text.erase(--c - 1, 1);
+            else if (messageCharacter(key.code) && text.size() < 18) text.insert(c++ - 1, 1, static_cast<char>(key.code));
+            continue;
+        }
+        if (key.code == scan::home) c = 1;
+        else if (key.code == scan::end) c = text.size() + 1;
+        else if (key.code == scan::left) { if (c > 1) --c; }
+        else if (key.code == scan::right) { if (c <= text.size()) ++c; }
+        else if (key.code == scan::del) { if (c <= text.size()) text.erase(c - 1, 1); }
+        else next = lineAfterKey(key.code, line);
+    }
+    state.messages[line - 1] = text;
+    return next;
+}
+
+}  // namespace
+
+void editMessages() {
+    drawPanel();
+    size_t column = state.messages[0].size() + 1;
+    for (int line = 1; line != 0;) line = editLine(line, column);
+    saveMessages();
+    state.entry.helpShown = false;
+    openPanel(55, 1, 80, 1, state.colours[0], 7);
+    platform::gotoXY(14, 1);
+    platform::write("Alt+H = Help");
+    state.checkFirstRow = 2;
+    state.checkMaxShown = 33;
+    state.checkPerColumn = 17;
+    showWorkedBefore();
+}
 
 }  // namespace tavrix

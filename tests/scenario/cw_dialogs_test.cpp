@@ -111,3 +111,42 @@ TEST(KeyboardSender, EscClosesItAndTheWordGapIsNineUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MessageEditor, EditsAreStoredAndSavedInTheNineteenLineForm) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.extended(20).snapshot("panel")
+        .type("xx!z")                              // 18 characters at most; "!" is not taken
+        .extended(scan::down).type("y")            // the cursor keeps its column where it can
+        .extended(scan::up).snapshot("back").extended(scan::end).extended(scan::del)
+        .extended(scan::home).key(8)               // nothing to delete there
+        .key(27);
+    t.run();
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("panel"), 1, 55, 26), "  SENDING TEXTs EDITION:");
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("panel"), 3, 57, 2), "F1");
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("panel"), 17, 56, 14), "Ins  = F5 + F2");
+    EXPECT_EQ(t.sim.snapshotOf("back").cursorColumn(), 61 + 7 - 1);  // column 7 kept
+    EXPECT_EQ(state.messages[0], "CQ TEST $ $ TESTXX");
+    EXPECT_EQ(state.messages[1], "5NN #Y");
+    EXPECT_EQ(state.messages[14], "@ 5NN #Y");
+    const std::string file = TavrixRun::readFile("Texts.lst");
+    EXPECT_EQ(file.substr(0, file.find("\r\n")), "F1:  CQ TEST $ $ TESTXX");
+    EXPECT_NE(file.find("\r\nIns = F5 + F2\r\n"), std::string::npos);
+    EXPECT_EQ(t.row(1, 55, 26), "             Alt+H = Help");
+    EXPECT_EQ(state.checkMaxShown, 33);
+}
+
+TEST(MessageEditor, LeavingWithoutAChangeRewritesTheFile) {
+    TavrixRun t;
+    TavrixRun::writeFile("Texts.lst", "F1:CQ TEST $\r\n");
+    scriptToOperating(t.sim);
+    t.sim.extended(20).type("\r");
+    t.run();
+    const std::string file = TavrixRun::readFile("Texts.lst");
+    EXPECT_EQ(file.substr(0, 21), "F1:  CQ TEST $\r\nF2:  ");
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 19);
+}
+
+}  // namespace
