@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need.
 set -euo pipefail
 
-packages=(g++ cmake make libgtest-dev libbenchmark-dev libncurses-dev tmux)
+packages=(g++ cmake make libgtest-dev libbenchmark-dev libncurses-dev portaudio19-dev tmux)
 
 # The ADIF test reads logconv's output with a reader from the npm registry.
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)

@@ -22,6 +22,10 @@ public:
         cursor_ = Cursor{};
     }
     void setColourCount(int count) { colourCount_ = count; }
+    // Something else was drawn over the row: the next frame draws it whole.
+    void invalidateRow(int row) {
+        for (int c = 0; c < TextScreen::columns; ++c) shown_[(row - 1) * TextScreen::columns + c].attr ^= 0x80;
+    }
 
 private:
     void appendAttribute(std::string& out, uint8_t attr) const;

@@ -58,6 +58,7 @@ void writeAll(const char* data, size_t length) {
 }
 
 void giveTerminalBack() {
+    idleKeyingLines();
     if (!terminalTaken) return;
     writeAll(resetString, resetLength);
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTermios);
@@ -140,6 +141,9 @@ TerminalBackend::TerminalBackend() {
     takeTerminal();
     probeKeyboardProtocol();
     tooSmall_ = !terminalFits();
+    std::string notice;
+    sound_.start(notice);
+    if (!notice.empty()) notify(notice);
 }
 
 TerminalBackend::~TerminalBackend() { restore(); }
@@ -147,7 +151,23 @@ TerminalBackend::~TerminalBackend() { restore(); }
 void TerminalBackend::restore() {
     if (restored_) return;
     restored_ = true;
+    sound_.stop();
     giveTerminalBack();
+    for (const std::string& notice : notices_) std::fprintf(stderr, "%s\n", notice.c_str());
+}
+
+void TerminalBackend::notify(const std::string& notice) {
+    notice_ = notice;
+    notices_.push_back(notice);
+}
+
+// The notice in reverse colours over row 25; the row is drawn anew once it goes.
+void TerminalBackend::showNotice() {
+    if (notice_.empty() || tooSmall_) return;
+    std::string line = notice_.substr(0, 79);
+    line.resize(79, ' ');
+    writeOut("\x1b[25;1H\x1b[0;30;47m" + line + "\x1b[0m");
+    renderer_.invalidateRow(TextScreen::rows);
 }
 
 // Asks for the kitty keyboard protocol's flags, then for the device attributes, which every
@@ -246,6 +266,7 @@ void TerminalBackend::render(bool showCursor, bool force) {
     lastFrameMs_ = now;
     std::string frame = renderer_.frame(screen(), showCursor);
     if (!frame.empty()) writeOut(frame);
+    showNotice();
 }
 
 bool TerminalBackend::keyAvailable() {
@@ -264,6 +285,7 @@ int TerminalBackend::readKey() {
     }
     int code = keys_.front();
     keys_.pop_front();
+    notice_.clear();
     return code;
 }
 
@@ -281,10 +303,15 @@ bool TerminalBackend::waitForKey(int ms) {
     return !keys_.empty();
 }
 
+// Delays follow each other on absolute deadlines: when a delay starts within a few
+// milliseconds of the last one's end (the keyer between two units), it is counted from that
+// end, so the work between delays does not add up over a message.
 void TerminalBackend::delay(int ms) {
-    render(false, ms >= 15);  // a longer wait shows what was drawn before it
-    timespec target{};
-    ::clock_gettime(CLOCK_MONOTONIC, &target);
+    render(false, ms >= 15);
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    long sinceLast = (now.tv_sec - deadline_.tv_sec) * 1000L + (now.tv_nsec - deadline_.tv_nsec) / 1000000L;
+    timespec target = sinceLast >= 0 && sinceLast < 5 ? deadline_ : now;
     target.tv_sec += ms / 1000;
     target.tv_nsec += (ms % 1000) * 1000000L;
     if (target.tv_nsec >= 1000000000L) {
@@ -293,6 +320,7 @@ void TerminalBackend::delay(int ms) {
     }
     while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
     }
+    deadline_ = target;
 }
 
 TimeOfDay TerminalBackend::timeOfDay() {
@@ -310,10 +338,21 @@ Date TerminalBackend::date() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-void TerminalBackend::toneOn(int) {}
-void TerminalBackend::toneOff() {}
-uint8_t TerminalBackend::portRead(uint16_t) { return 0; }
-void TerminalBackend::portWrite(uint16_t, uint8_t) {}
+void TerminalBackend::toneOn(int hz) { sound_.toneOn(hz); }
+void TerminalBackend::toneOff() { sound_.toneOff(); }
+
+uint8_t TerminalBackend::portRead(uint16_t address) {
+    std::string notice;
+    uint8_t value = keying_.read(address, notice);
+    if (!notice.empty()) notify(notice);
+    return value;
+}
+
+void TerminalBackend::portWrite(uint16_t address, uint8_t value) {
+    std::string notice;
+    keying_.write(address, value, notice);
+    if (!notice.empty()) notify(notice);
+}
 
 uint16_t TerminalBackend::biosWord(int offset) {
     switch (offset) {

@@ -1,12 +1,16 @@
 #pragma once
 // The real backend: a Linux terminal in raw mode showing the 80x25 cells, its keys decoded
 // into the PC key scheme, the UTC wall clock and precise delays.
+#include <ctime>
 #include <deque>
+#include <vector>
 #include <string>
 
 #include "platform/platform.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/keying_devices.h"
 #include "platform/terminal/renderer.h"
+#include "platform/terminal/sound.h"
 
 namespace platform {
 
@@ -39,6 +43,9 @@ private:
     int escapeWaitMs() const;
     void render(bool showCursor, bool force);
     void writeOut(const std::string& bytes);
+    // A one-line notice over the bottom row until the next key; repeated at exit.
+    void notify(const std::string& notice);
+    void showNotice();
 
     KeyDecoderSettings decoder_;
     Renderer renderer_;
@@ -49,6 +56,11 @@ private:
     long lastFrameMs_ = 0;
     bool tooSmall_ = false;
     bool restored_ = false;
+    Sound sound_;
+    KeyingDevices keying_;
+    std::string notice_;                // shown now
+    std::vector<std::string> notices_;  // all of them, for the end
+    timespec deadline_{};               // of the last delay, to chain the next one to
 };
 
 }  // namespace platform

@@ -1,0 +1,136 @@
+#include "platform/terminal/keying_devices.h"
+
+#include <fcntl.h>
+#include <linux/ppdev.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+struct Device {
+    uint16_t address;     // the register the logic writes
+    const char* name;     // as the operator knows it
+    const char* setting;  // the environment variable naming the device
+    const char* fallback;
+    bool parallel;
+    int fd = -1;
+    bool tried = false;
+    uint8_t last = 0;
+};
+
+// The registers of COM1..COM4 (modem control) and LPT1, LPT2 (control).
+Device devices[] = {
+    {0x3FC, "COM1", "TAVRIX_COM1", "/dev/ttyS0", false}, {0x2FC, "COM2", "TAVRIX_COM2", "/dev/ttyS1", false},
+    {0x3EC, "COM3", "TAVRIX_COM3", "/dev/ttyS2", false}, {0x2EC, "COM4", "TAVRIX_COM4", "/dev/ttyS3", false},
+    {0x37A, "LPT1", "TAVRIX_LPT1", "/dev/parport0", true}, {0x27A, "LPT2", "TAVRIX_LPT2", "/dev/parport1", true},
+};
+
+constexpr int serialLines = TIOCM_DTR | TIOCM_RTS;
+constexpr int parallelIdle = 0x08;  // bit 3 alone: neither key nor PTT
+
+const char* pathOf(const Device& d) {
+    const char* set = std::getenv(d.setting);
+    return set && *set ? set : d.fallback;
+}
+
+// The kernel raises DTR and RTS when a tty opens: they are cleared at once, or the
+// transmitter would key up.
+int openSerial(const char* path) {
+    int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int lines = serialLines;
+    ::ioctl(fd, TIOCMBIC, &lines);
+    termios t{};
+    if (::tcgetattr(fd, &t) == 0) {
+        t.c_cflag |= CLOCAL;
+        t.c_cflag &= ~HUPCL;
+        ::tcsetattr(fd, TCSANOW, &t);
+    }
+    return fd;
+}
+
+int openParallel(const char* path) {
+    int fd = ::open(path, O_RDWR | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::ioctl(fd, PPEXCL) != 0 || ::ioctl(fd, PPCLAIM) != 0) {
+        int code = errno;
+        ::close(fd);
+        errno = code;
+        return -1;
+    }
+    return fd;
+}
+
+Device* deviceAt(uint16_t address, std::string& notice) {
+    for (Device& d : devices) {
+        if (d.address != address) continue;
+        if (!d.tried) {
+            d.tried = true;
+            d.fd = d.parallel ? openParallel(pathOf(d)) : openSerial(pathOf(d));
+            if (d.fd < 0)
+                notice = std::string("Keying port ") + d.name + " (" + pathOf(d) + "): " +
+                         std::strerror(errno) + "; CW timing and sidetone only";
+        }
+        return d.fd >= 0 ? &d : nullptr;
+    }
+    return nullptr;
+}
+
+void idle(Device& d) {
+    if (d.fd < 0) return;
+    if (d.parallel) {
+        int control = parallelIdle;
+        ::ioctl(d.fd, PPWCONTROL, &control);
+    } else {
+        int lines = serialLines;
+        ::ioctl(d.fd, TIOCMBIC, &lines);
+    }
+}
+
+}  // namespace
+
+void idleKeyingLines() {
+    for (Device& d : devices) idle(d);
+}
+
+KeyingDevices::~KeyingDevices() {
+    for (Device& d : devices) {
+        if (d.fd < 0) continue;
+        idle(d);
+        if (d.parallel) ::ioctl(d.fd, PPRELEASE);
+        ::close(d.fd);
+        d.fd = -1;
+    }
+}
+
+uint8_t KeyingDevices::read(uint16_t address, std::string& notice) {
+    Device* d = deviceAt(address, notice);
+    if (!d) return 0;
+    if (!d->parallel) return d->last;
+    unsigned char control = 0;
+    ::ioctl(d->fd, PPRCONTROL, &control);
+    return control;
+}
+
+void KeyingDevices::write(uint16_t address, uint8_t value, std::string& notice) {
+    Device* d = deviceAt(address, notice);
+    if (!d) return;
+    d->last = value;
+    if (d->parallel) {
+        int control = value & 0x0F;  // the direction bit stays clear
+        ::ioctl(d->fd, PPWCONTROL, &control);
+        return;
+    }
+    int set = ((value & 1) ? TIOCM_DTR : 0) | ((value & 2) ? TIOCM_RTS : 0);
+    int clear = serialLines & ~set;
+    if (set) ::ioctl(d->fd, TIOCMBIS, &set);
+    if (clear) ::ioctl(d->fd, TIOCMBIC, &clear);
+}
+
+}  // namespace platform
