@@ -303,24 +303,9 @@ bool TerminalBackend::waitForKey(int ms) {
     return !keys_.empty();
 }
 
-// Delays follow each other on absolute deadlines: when a delay starts within a few
-// milliseconds of the last one's end (the keyer between two units), it is counted from that
-// end, so the work between delays does not add up over a message.
 void TerminalBackend::delay(int ms) {
     render(false, ms >= 15);
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    long sinceLast = (now.tv_sec - deadline_.tv_sec) * 1000L + (now.tv_nsec - deadline_.tv_nsec) / 1000000L;
-    timespec target = sinceLast >= 0 && sinceLast < 5 ? deadline_ : now;
-    target.tv_sec += ms / 1000;
-    target.tv_nsec += (ms % 1000) * 1000000L;
-    if (target.tv_nsec >= 1000000000L) {
-        target.tv_sec += 1;
-        target.tv_nsec -= 1000000000L;
-    }
-    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
-    }
-    deadline_ = target;
+    clock_.delay(ms);
 }
 
 TimeOfDay TerminalBackend::timeOfDay() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/terminal/deadline_clock.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/keying_devices.h"
 #include "platform/terminal/renderer.h"
@@ -60,7 +61,7 @@ private:
     KeyingDevices keying_;
     std::string notice_;                // shown now
     std::vector<std::string> notices_;  // all of them, for the end
-    timespec deadline_{};               // of the last delay, to chain the next one to
+    DeadlineClock clock_;
 };
 
 }  // namespace platform

@@ -1,0 +1,132 @@
+// Keys a 60-character message through the terminal backend's keying and timing parts onto a
+// fake serial device (bench/keying_shim.c, loaded with LD_PRELOAD) and reports how far the
+// marks and gaps on the DTR line are from the unit table, and the drift over the message.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/ioctl.h>
+
+#include "logger/cw/messages.h"
+#include "logger/cw/morse.h"
+#include "logger/state/contest_state.h"
+#include "platform/platform.h"
+#include "platform/terminal/deadline_clock.h"
+#include "platform/terminal/keying_devices.h"
+
+namespace {
+
+using namespace tavrix;
+
+// The timing and port parts of the terminal backend, without a terminal.
+class KeyingBackend : public platform::Backend {
+public:
+    bool keyAvailable() override { return false; }
+    int readKey() override { return 0; }
+    bool waitForKey(int) override { return false; }
+    void delay(int ms) override { clock_.delay(ms); }
+    platform::TimeOfDay timeOfDay() override { return {}; }
+    platform::Date date() override { return {2026, 1, 1}; }
+    void toneOn(int) override {}
+    void toneOff() override {}
+    uint8_t portRead(uint16_t a) override { return devices_.read(a, notice_); }
+    void portWrite(uint16_t a, uint8_t v) override { devices_.write(a, v, notice_); }
+    uint16_t biosWord(int) override { return 0x3F8; }
+    long largestFreeBlock() override { return 1000000; }
+
+private:
+    platform::DeadlineClock clock_;
+    platform::KeyingDevices devices_;
+    std::string notice_;
+};
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    if (v.empty()) return 0;
+    auto at = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(v.size() - 1, at)];
+}
+
+void report(const char* what, const std::vector<double>& errors) {
+    double worst = 0;
+    for (double e : errors) worst = std::max(worst, std::abs(e));
+    std::vector<double> magnitudes;
+    for (double e : errors) magnitudes.push_back(std::abs(e));
+    std::printf("%-5s error: p50 %.3f ms, p99 %.3f ms, max %.3f ms (%zu)\n", what,
+                percentile(magnitudes, 0.5), percentile(magnitudes, 0.99), worst, errors.size());
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+    const std::string log = "/tmp/tavrix-keying-shim.log";
+    if (!std::getenv("LD_PRELOAD")) {  // again, with the fake device in place
+        ::setenv("LD_PRELOAD", TAVRIX_KEYING_SHIM, 1);
+        ::setenv("TAVRIX_FAKE_TTY", "/tmp/tavrix-fake-tty", 1);
+        ::setenv("TAVRIX_COM1", "/tmp/tavrix-fake-tty", 1);
+        ::setenv("TAVRIX_SHIM_LOG", log.c_str(), 1);
+        ::execv("/proc/self/exe", argv);
+        return 1;
+    }
+    KeyingBackend backend;
+    platform::installBackend(&backend);
+    resetContestState();
+    buildMorseTable();
+    state.keyingPort = {0x3FC, 0, 2, 3};
+    state.pttWaitMs = 25;
+    state.sidetoneOn = false;
+    const int unit = state.unitTable[state.cwSpeedStep - 1];
+    const std::string message = "CQ TEST DL1ABC DL1ABC TEST 5NN 001 TU 73 QRZ? AGN PSE KN SK?";  // 60
+    sendMessage(message, false);
+
+    // The DTR edges: "set 1" key down, "clear 1" key up.
+    std::ifstream in(log);
+    std::vector<std::pair<double, bool>> edges;
+    double seconds;
+    std::string what;
+    int bits;
+    while (in >> seconds >> what >> bits) {
+        bool down = what == "set";
+        // From the first key-down on, and only where the key line changes.
+        if (!(bits & TIOCM_DTR) || (edges.empty() && !down)) continue;
+        if (!edges.empty() && edges.back().second == down) continue;
+        edges.emplace_back(seconds * 1000.0, down);
+    }
+    std::vector<double> expectedMarks, expectedGaps;
+    for (size_t i = 0; i < message.size(); ++i) {
+        const std::string& pattern = state.morseTable[static_cast<unsigned char>(message[i])];
+        for (size_t k = 0; k < pattern.size(); ++k) {
+            expectedMarks.push_back((pattern[k] - '0') * unit);
+            bool lastOfCharacter = k + 1 == pattern.size();
+            bool wordFollows = i + 1 < message.size() && message[i + 1] == ' ';
+            expectedGaps.push_back(lastOfCharacter ? (wordFollows ? 5.0 : 3.0) * unit : unit);
+        }
+    }
+    std::vector<double> markErrors, gapErrors;
+    size_t mark = 0;
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+        double length = edges[i + 1].first - edges[i].first;
+        if (edges[i].second && mark < expectedMarks.size()) {
+            markErrors.push_back(length - expectedMarks[mark]);
+        } else if (!edges[i].second && mark < expectedGaps.size()) {
+            gapErrors.push_back(length - expectedGaps[mark++]);
+        }
+    }
+    if (markErrors.size() != expectedMarks.size())
+        std::printf("keyed %zu elements where the message has %zu\n", markErrors.size(), expectedMarks.size());
+    double expectedTotal = 0;
+    for (size_t i = 0; i < markErrors.size(); ++i)
+        expectedTotal += expectedMarks[i] + (i + 1 < markErrors.size() ? expectedGaps[i] : 0);
+    double total = edges.size() > 1 ? edges.back().first - edges.front().first : 0;
+    std::printf("keyed %zu elements of \"%s\" at %d ms units\n", markErrors.size(), message.c_str(), unit);
+    report("mark", markErrors);
+    report("gap", gapErrors);
+    std::printf("drift over the message: %.3f ms in %.0f ms\n", total - expectedTotal, expectedTotal);
+    std::remove(log.c_str());
+    return 0;
+}
