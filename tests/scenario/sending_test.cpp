@@ -97,3 +97,37 @@ TEST(Sending, AutoCqStopsAtTheFirstLetterOfACallsign) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Sending, F2TwiceMovesTheSequenceOnAndAQueuedF2Differs) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.extended(f1).after(later).extended(f2).after(later).snapshot("once").extended(f2);
+    t.run();
+    EXPECT_EQ(state.sequenceState, 7);  // 1 after the CQ, then 7; from 2 it would go to 3
+    // With both fields empty "#" is the number last logged: none yet.
+    EXPECT_EQ(keyedText(t.sim, unit), "CQ TEST DL1ABC DL1ABC TEST|5NN|5NN|");
+}
+
+TEST(Sending, AMissingTextsLstIsReportedAndAltXEnds) {
+    {
+        TavrixRun t;
+        std::filesystem::remove("Texts.lst");
+        t.sim.snapshot("missing").type(" ").snapshot("memory");
+        t.run();
+        const auto& missing = t.sim.snapshotOf("missing");
+        EXPECT_EQ(rowOf(missing, 5, 42, 31), "FILE \"Texts.lst\" IS NOT FOUND");
+        EXPECT_EQ(rowOf(missing, 6, 42, 31), "(needed only for  CW sending)");
+        EXPECT_EQ(rowOf(missing, 8, 42, 31), "        \"Alt+X\" to EXIT...");
+        EXPECT_EQ(rowOf(t.sim.snapshotOf("memory"), 10, 28, 27), "  400 kB of free memory");
+        EXPECT_TRUE(state.messages[0].empty());
+    }
+    TavrixRun t;
+    std::filesystem::remove("Texts.lst");
+    t.sim.extended(scan::altX);
+    t.run();
+    EXPECT_EQ(t.exitCode, 0);
+}
+
+}  // namespace
