@@ -44,24 +44,35 @@ bool keyable(char c) { return c >= 34 && c <= 90; }
 
 }  // namespace
 
-void keyMessageCharacter(char c, bool poll) {
-    state.entry.callChanged = false;
+namespace {
+
+// One Morse character: each element sounded (and keyed), then the character gap, the
+// stop flag looked at after every element and gap; `units` waits and polls.
+template <typename Units>
+void sendCharacter(char c, int hz, bool keyPort, Units units) {
     if (!keyable(c)) return;
     for (char d : state.morseTable[static_cast<unsigned char>(c)]) {
-        writePort(state.keyingPort.keyDownByte);
-        if (state.sidetoneOn) platform::toneOn(sidetoneHz);
-        messageUnits(d - '0', poll);
-        writePort(state.keyingPort.pttByte);
+        if (keyPort) writePort(state.keyingPort.keyDownByte);
+        if (hz) platform::toneOn(hz);
+        units(d - '0');
+        if (keyPort) writePort(state.keyingPort.pttByte);
         platform::toneOff();
-        messageUnits(1, poll);
+        units(1);
         if (state.stopSending) return;
     }
     clockTick();
     for (int i = 0; i < 2; ++i) {
-        messageUnits(1, poll);
+        units(1);
         if (state.stopSending) return;
     }
     refreshWhenCallChanged();
+}
+
+}  // namespace
+
+void keyMessageCharacter(char c, bool poll) {
+    state.entry.callChanged = false;
+    sendCharacter(c, state.sidetoneOn ? sidetoneHz : 0, true, [poll](int n) { messageUnits(n, poll); });
 }
 
 void keyTypedCharacter(int c) {
@@ -82,20 +93,7 @@ void keyTypedCharacter(int c) {
 void soundCallerCharacter(char c, int hz, int step) {
     state.stopSending = false;
     state.entry.callChanged = false;
-    if (!keyable(c)) return;
-    for (char d : state.morseTable[static_cast<unsigned char>(c)]) {
-        platform::toneOn(hz);
-        callerUnits(d - '0', step);
-        platform::toneOff();
-        callerUnits(1, step);
-        if (state.stopSending) return;
-    }
-    clockTick();
-    for (int i = 0; i < 2; ++i) {
-        callerUnits(1, step);
-        if (state.stopSending) return;
-    }
-    refreshWhenCallChanged();
+    sendCharacter(c, hz, false, [step](int n) { callerUnits(n, step); });
 }
 
 void unitPause(int units, int step) { platform::delay(units * unitMs(step)); }

@@ -6,6 +6,7 @@
 #include "logger/cw/keyer.h"
 #include "logger/cw/sending_sequence.h"
 #include "logger/screen/entry_line.h"
+#include "logger/screen/form_fields.h"
 #include "logger/screen/keys.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
@@ -27,16 +28,9 @@ void rebuildInsMessage() {
 }
 
 void reportMissingFile() {
-    openPanel(42, 5, 72, 8, 1, 15);
-    platform::writeLine("FILE \"Texts.lst\" IS NOT FOUND");
-    platform::writeLine("(needed only for  CW sending)");
-    platform::writeLine(" OK ?    Any key to continue,");
-    platform::write("        \"Alt+X\" to EXIT...");
-    if (nextKey().isScan(scan::altX)) {
-        resetScreen();
-        platform::endProgram(0);
-    }
-    platform::clearWindow();
+    constexpr std::string_view lines[] = {"FILE \"Texts.lst\" IS NOT FOUND", "(needed only for  CW sending)",
+                                          " OK ?    Any key to continue,", "        \"Alt+X\" to EXIT..."};
+    startupNotice(42, 5, 72, 8, lines);
 }
 
 // The sent number as keyed: the chosen characters for 0, 1 and 9.

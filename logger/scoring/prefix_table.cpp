@@ -1,6 +1,6 @@
 #include "logger/scoring/prefix_table.h"
 
-#include "logger/screen/keys.h"
+#include "logger/screen/form_fields.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/files.h"
@@ -13,18 +13,10 @@ constexpr size_t lineCapacity = 255;
 
 // The missing-file window: any key goes on with an empty table, Alt+X ends the program.
 void reportMissingFile() {
-    openPanel(40, 5, 72, 10, 1, 15);
-    platform::writeLine("  FILE \"DXCC.lst\" IS NOT FOUND");
-    platform::writeLine("     (needed for detecting");
-    platform::writeLine("   QSO points and multipliers");
-    platform::writeLine("     in Russian the Contest)");
-    platform::writeLine("  OK ?     Any key to continue,");
-    platform::write("           \"Alt+X\" to EXIT...");
-    if (nextKey().isScan(scan::altX)) {
-        resetScreen();
-        platform::endProgram(0);
-    }
-    platform::clearWindow();
+    constexpr std::string_view lines[] = {"  FILE \"DXCC.lst\" IS NOT FOUND", "     (needed for detecting",
+                                          "   QSO points and multipliers", "     in Russian the Contest)",
+                                          "  OK ?     Any key to continue,", "           \"Alt+X\" to EXIT..."};
+    startupNotice(40, 5, 72, 10, lines);
 }
 
 }  // namespace

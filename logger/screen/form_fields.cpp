@@ -10,6 +10,16 @@ void endFromSetup() {
     platform::endProgram(0);
 }
 
+void startupNotice(int left, int top, int right, int bottom, std::span<const std::string_view> lines) {
+    openPanel(left, top, right, bottom, 1, 15);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        platform::write(lines[i]);
+        if (i + 1 < lines.size()) platform::writeLine();
+    }
+    if (nextKey().isScan(scan::altX)) endFromSetup();
+    platform::clearWindow();
+}
+
 Key editTextField(const TextField& field, std::string& text, size_t& cursor) {
     cursor = std::min(cursor, text.size());
     for (;;) {

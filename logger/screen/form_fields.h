@@ -37,4 +37,8 @@ Key selectFromList(const SelectionList& list, int& selected);
 // Alt+X on a set-up screen or dialog: the screen is cleared and the program ends.
 [[noreturn]] void endFromSetup();
 
+// A start-up notice in white on blue, the last line without a line end: any key goes on
+// (the window is cleared), Alt+X ends the program.
+void startupNotice(int left, int top, int right, int bottom, std::span<const std::string_view> lines);
+
 }  // namespace tavrix
