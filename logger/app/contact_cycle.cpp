@@ -38,7 +38,7 @@ void resetContactCycle(ContactCycle& cycle) {
     if (ended == ContactPhase::Cleared || ended == ContactPhase::Commit) {
         state.entry.callField.clear();
         state.entry.numberField.clear();
-        cycle.caller.callsign.clear();
+        state.caller.callerCall.clear();
         state.sequenceState = state.sequenceState == 8 ? 1 : 0;
         if (writelog()) state.minuteText.clear();
         state.entry.activeField = 1;

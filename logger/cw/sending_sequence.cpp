@@ -113,6 +113,8 @@ void clearBothFields() {
     e.callChanged = true;
 }
 
+}  // namespace
+
 void duringSendingExtendedKey(int scan) {
     EntryLine& e = state.entry;
     const int length = static_cast<int>(e.activeField == 1 ? e.callField.size() : e.numberField.size());
@@ -141,8 +143,6 @@ void duringSendingExtendedKey(int scan) {
     }
     placeEntryCursor();
 }
-
-}  // namespace
 
 void duringSendingKey() {
     Key key = upperCase(nextKey());

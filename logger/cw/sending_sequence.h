@@ -12,6 +12,8 @@ void enterAction(ContactCycle& cycle);
 // A key pressed while a message is keyed: it edits the entry line, queues an action or
 // stops the sending.
 void duringSendingKey();
+// Alt+W, the cursor keys, Del, Alt+F9 and Alt+F10 while CW goes out.
+void duringSendingExtendedKey(int scan);
 // F10: the CQ repeated with a pause until a key stops it.
 void runAutoCq();
 // VEGA style: 1 CQ, 0 Search, shown in the style box. LYRA style: nothing.

@@ -7,6 +7,7 @@
 #include "logger/scoring/callsign_analysis.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/state/contest_state.h"
+#include "logger/training/simulated_callers.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -61,6 +62,7 @@ void commitContact() {
     e.callField = padded(e.callField, 12);
     e.numberField = receivedNumber(e.numberField.str());
     state.sentText = padded(state.sentText, 4);
+    if (state.loggingMode == LoggingMode::Training && !state.caller.callerCall.empty()) recordMistakes();
     e.isDupe = false;
     state.newMultText = "    ";
     const int mode = static_cast<int>(state.mode);

@@ -45,8 +45,8 @@ void sendInCw(int k) {
     if (cw()) sendStoredMessage(k);
 }
 
-void raiseCallerSpeed(ContactCycle& cycle) {
-    cycle.caller.speedStep = std::min(cycle.caller.speedStep + 1, speedStepCount);
+void raiseCallerSpeed(ContactCycle&) {
+    state.caller.callerStep = std::min(state.caller.callerStep + 1, speedStepCount);
 }
 
 // One command: the codes that give it, the condition it needs, what it does. The tables

@@ -120,6 +120,8 @@ struct ContestState {
     int messageStep = 14;         // the speed step of the message being keyed
     bool autoCqRunning = false;   // AUTO-CQ is calling
     ContactCycle* cycle = nullptr;  // the contact cycle running now
+    SimulatedCaller caller;         // TRAINING
+    uint32_t randomSeed = 0;
 
     // Contact time (two digits in use) and the WRITELOG defaults remembered between contacts.
     Text<4> hourText;

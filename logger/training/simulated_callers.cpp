@@ -1,11 +1,201 @@
 #include "logger/training/simulated_callers.h"
 
+#include <string>
+
+#include "logger/cw/keyer.h"
+#include "logger/cw/sending_sequence.h"
+#include "logger/log/cabrillo_log.h"
+#include "logger/screen/entry_line.h"
+#include "logger/screen/keys.h"
+#include "logger/state/contest_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
 namespace tavrix {
+namespace {
 
-void createMistakesList() {}
+SimulatedCaller& caller() { return state.caller; }
 
-void callerSendingKey() {}
+void seedFromClock() {
+    platform::TimeOfDay t = platform::timeOfDay();
+    state.randomSeed = static_cast<uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths);
+}
 
-void callerActs(ContactCycle&) {}
+// A uniform integer 0..n-1 (0 when n is 0).
+int randomBelow(int n) {
+    state.randomSeed = state.randomSeed * 134775813u + 1u;
+    return static_cast<int>((static_cast<uint64_t>(state.randomSeed) * static_cast<uint64_t>(n)) >> 32);
+}
+
+std::string padded(std::string_view text, size_t width) {
+    std::string s(text);
+    return s + std::string(width > s.size() ? width - s.size() : 0, ' ');
+}
+
+std::string mistakesFile() { return stationFile(".ubn"); }
+
+std::string callerCall() { return caller().callerCall.str(); }
+
+std::string replyToCq(int r) {
+    state.sequenceState = 2;
+    return r <= 2 ? "DE " + callerCall() : callerCall();
+}
+
+std::string replyToExchange(int r) {
+    static constexpr std::string_view openings[] = {"NR 5NN ", "UR 5NN ", "TU 5NN ", "CFM 5NN "};
+    state.sequenceState = 4;
+    if (r == 14 || r == 15) {
+        state.sequenceState = 2;
+        return r == 14 ? "?" : "NR ?";
+    }
+    return std::string(r <= 3 ? openings[r] : "5NN ") + caller().callerNumberSent.str();
+}
+
+std::string replyAsCqStation(int r) {
+    if (r == 0) {
+        state.sequenceState = 4;
+        return "QRZ? " + callerCall();
+    }
+    state.sequenceState = 6;
+    return state.ownCall.str() + " 5NN " + caller().callerNumberSent.str();
+}
+
+std::string closingReply(int r) {
+    const std::string call = callerCall();
+    const std::string replies[] = {"?", "NR ?", "TU", "CFM", "QSL", "CFM TU", "QSL TU",
+                                   "TU TEST " + call, "CFM " + call + " TEST", "QSL TEST " + call,
+                                   "CFM TU " + call + " TEST", "QSL TU " + call + " TEST",
+                                   "TU 73 TEST " + call, "CFM 73 " + call + " TEST", "73 TEST " + call,
+                                   "CFM GL " + call + " TEST"};
+    state.sequenceState = r < 2 ? 6 : 0;
+    if (r >= 2) caller().callerCall.clear();
+    return replies[r];
+}
+
+void sound(const std::string& reply) {
+    platform::delay(state.pttWaitMs);
+    state.stopSending = false;
+    for (char c : reply) {
+        if (c == ' ')
+            unitPause(2, caller().callerStep);
+        else if (c == '"' || (c >= '/' && c <= 'Z'))
+            soundCallerCharacter(c, caller().callerPitch, caller().callerStep);
+        if (state.stopSending) break;
+    }
+    platform::toneOff();
+}
+
+// The line's fields both kinds of mistake begin with.
+std::string mistakeLine() {
+    const EntryLine& e = state.entry;
+    return std::string(bandOf(state.band).label) + " " + std::string(modeLabel(state.mode)) + " " +
+           state.hourText.str() + ":" + state.minuteText.str() + " " + padded(e.callField, 12) + " " +
+           padded(state.sentText, 4) + " " + padded(e.numberField, 4) + "   ";
+}
+
+void appendMistake(const std::string& line) {
+    platform::TextFile list;
+    if (list.open(mistakesFile(), platform::TextFile::Mode::Append) != 0) return;
+    list.writeLine(line);
+    list.close();
+}
+
+}  // namespace
+
+void createMistakesList() {
+    platform::TextFile list;
+    if (list.open(mistakesFile(), platform::TextFile::Mode::Append) == 0) {
+        list.closeChecked();
+        return;
+    }
+    list.openChecked(mistakesFile(), platform::TextFile::Mode::Create);
+    list.writeLine("Contest: " + state.contestTitle.str());
+    list.writeLine("         " + state.ownCall.str() + " mistakes list");
+    list.writeLine();
+    list.writeLine("BAND MODE UT STATION SENT RCVD  Mistakes:");
+    list.writeLine();
+    list.closeChecked();
+}
+
+void makeCaller() {
+    seedFromClock();
+    SimulatedCaller& c = caller();
+    if (state.entry.callField.size() < 2) {
+        if (state.workedTable.empty()) return;
+        const std::string& entry = state.workedTable[randomBelow(static_cast<int>(state.workedTable.size()))];
+        std::string call = entry.substr(0, 10);
+        c.callerCall = call.substr(0, call.find(' '));
+    } else {
+        c.callerCall = state.entry.callField;
+    }
+    const int n = 1 + randomBelow(2 * state.sentNumber);
+    c.callerNumber = serialText(n);
+    c.callerCallLogged = c.callerCall;
+    std::string sent = c.callerNumber.str();
+    const int z = randomBelow(6);
+    const char zero = z <= 2 ? 'T' : z == 3 ? 'O' : '0';
+    for (char& ch : sent)
+        if (ch == '0') ch = zero;
+    c.callerNumberSent = sent;
+    c.callerPitch = 300 + randomBelow(400);
+    c.callerStep = state.callerSpeedStep - randomBelow(10);
+}
+
+void callerActs(ContactCycle&) {
+    if (caller().callerCall.empty()) {
+        if (randomBelow(15) == 10) return;
+        makeCaller();
+        if (caller().callerCall.empty() && state.workedTable.empty() && state.entry.callField.size() < 2)
+            return;
+    }
+    const int r = randomBelow(16);
+    std::string reply;
+    switch (state.sequenceState) {
+        case 1: reply = replyToCq(r); break;
+        case 3: reply = replyToExchange(r); break;
+        case 5: reply = replyAsCqStation(r); break;
+        case 7: reply = closingReply(r); break;
+        default: return;
+    }
+    sound(reply.substr(0, 18));
+}
+
+void callerSendingKey() {
+    Key key = upperCase(nextKey());
+    if (key.extended) {
+        const int scan = key.code;
+        if (scan >= 59 && scan <= 68) {
+            platform::toneOff();
+            queueAction(scan - 58);
+            state.stopSending = true;
+        } else if (scan == scan::ins || scan == scan::pgUp) {
+            queueAction(15);
+        } else if (scan == scan::pgDn) {
+            queueAction(11);
+        } else {
+            duringSendingExtendedKey(scan);
+        }
+        return;
+    }
+    if (key.code == '+' || key.code == '-') {
+        platform::toneOff();
+        queueAction(key.code == '+' ? 11 : 12);
+        state.stopSending = true;
+        return;
+    }
+    state.lastKey = key.code;
+    placeEntryCursor();
+    handleEntryKey();
+}
+
+void recordMistakes() {
+    const SimulatedCaller& c = caller();
+    const EntryLine& e = state.entry;
+    const std::string number = padded(c.callerNumber, 4);
+    if (number != e.numberField.str())
+        appendMistake(mistakeLine() + c.callerCallLogged.str() + " sent " + number);
+    const std::string call = padded(c.callerCallLogged, 12);
+    if (call != e.callField.str()) appendMistake(mistakeLine() + "Station: " + call);
+}
 
 }  // namespace tavrix

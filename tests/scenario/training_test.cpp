@@ -1,0 +1,108 @@
+// TRAINING: simulated stations answer on the speaker, and copying mistakes are listed.
+#include <gtest/gtest.h>
+
+#include "tests/support/tavrix_run.h"
+
+namespace {
+
+using namespace test;
+using tavrix::state;
+
+constexpr long later = 30000;
+constexpr int f1 = 59, ctrlF10 = 103;
+
+// TRAINING with one known station, so every caller is OH2BH.
+void scriptToTraining(platform::SimBackend& sim) {
+    TavrixRun::writeFile("STNS.LST", "OH2BH\r\n");
+    scriptToOperating(sim, 2);
+}
+
+const char* header =
+    "Contest: TAVRIX INTERNATIONAL CONTEST\r\n         DL1ABC mistakes list\r\n\r\n"
+    "BAND MODE UT STATION SENT RCVD  Mistakes:\r\n\r\n";
+
+TEST(Training, TheMistakesListHasItsHeaderOnceAndOnlyInTraining) {
+    TavrixRun t;
+    scriptToTraining(t.sim);
+    t.run();
+    EXPECT_EQ(TavrixRun::readFile("DL1ABC.ubn"), header);
+    TavrixRun::appendFile("DL1ABC.ubn", "kept\r\n");
+    t.restart();
+    t.sim.type(" \r\r\r\r\r\r\r\r").after(100).type("\r").type("n");
+    t.run();
+    EXPECT_EQ(TavrixRun::readFile("DL1ABC.ubn"), std::string(header) + "kept\r\n");
+
+    TavrixRun operating;
+    scriptToOperating(operating.sim);
+    operating.sim.type("OH2BH 5+");
+    operating.run();
+    EXPECT_FALSE(platform::fileExists("DL1ABC.ubn"));
+}
+
+// The script of a run contact up to the caller's exchange, the CQ sent `delay` ms later.
+void scriptRunContact(platform::SimBackend& sim, long delay, const std::string& typed) {
+    scriptToTraining(sim);
+    sim.after(delay).extended(f1).after(later).type(typed).extended(scan::ins).after(later);
+}
+
+// The caller is drawn from the clock: the first CQ moment at which it answers the call
+// and then sends its exchange (not a request for a repeat), and the number it sent.
+std::pair<long, std::string> runTiming(const std::string& typed) {
+    for (long delay = 0; delay < 500; delay += 10) {
+        TavrixRun probe;
+        scriptRunContact(probe.sim, delay, typed);
+        probe.run();
+        if (state.sequenceState == 4 && state.caller.callerCall == "OH2BH")
+            return {delay, state.caller.callerNumber.str()};
+    }
+    ADD_FAILURE() << "no caller sent its exchange";
+    return {0, ""};
+}
+
+TEST(Training, ARunContactWithTheCallerHeardRight) {
+    auto [delay, number] = runTiming("OH2BH");
+    TavrixRun t;
+    scriptRunContact(t.sim, delay, "OH2BH");
+    t.sim.type(number + "+").after(later);
+    t.run();
+    EXPECT_EQ(state.qsoCount, 1);
+    EXPECT_EQ(TavrixRun::readFile("DL1ABC.ubn"), header);  // nothing copied wrong
+    EXPECT_EQ(state.caller.callerCall, "OH2BH");            // the next caller came at once
+    const int pitch = state.caller.callerPitch;
+    EXPECT_GE(pitch, 300);
+    EXPECT_LE(pitch, 699);
+    // The key port is silent while a caller sends: between our messages it stays idle.
+    long lastIdle = 0;
+    for (const auto& w : t.sim.portWrites())
+        if (w.value == 0) lastIdle = w.timeMs;
+    bool callerHeard = false;
+    for (const auto& tone : t.sim.tones()) callerHeard = callerHeard || (tone.hz > 0 && tone.hz != 588);
+    EXPECT_TRUE(callerHeard);
+    EXPECT_GT(lastIdle, 0);
+}
+
+TEST(Training, ACallsignAndANumberCopiedWrongGiveTwoLinesNumberFirst) {
+    auto [delay, number] = runTiming("OH2BX");
+    TavrixRun t;
+    scriptRunContact(t.sim, delay, "OH2BX");
+    t.sim.type("999+").after(later);
+    t.run();
+    const std::string list = TavrixRun::readFile("DL1ABC.ubn");
+    const std::string lines = list.substr(std::string(header).size());
+    size_t second = lines.find("\r\n") + 2;
+    EXPECT_EQ(lines.rfind("3.5 CW 12:0", 0), 0u) << lines;
+    EXPECT_NE(lines.substr(0, second).find("OH2BX        001  999    OH2BH sent " + number + " "),
+              std::string::npos) << lines;
+    EXPECT_NE(lines.substr(second).find("   Station: OH2BH       \r\n"), std::string::npos) << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
+}
+
+TEST(Training, CallerSpeedKeysStopAtTheirLimits) {
+    TavrixRun t;
+    scriptToTraining(t.sim);
+    for (int i = 0; i < 8; ++i) t.sim.extended(ctrlF10);
+    t.run();
+    EXPECT_EQ(state.callerSpeedStep, 10);
+}
+
+}  // namespace
