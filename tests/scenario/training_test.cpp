@@ -97,6 +97,53 @@ TEST(Training, ACallsignAndANumberCopiedWrongGiveTwoLinesNumberFirst) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
 }
 
+// Searching: the operator calls the CQ station with F4, it answers with the exchange (or
+// QRZ?), our exchange follows with F2 and the station closes or asks again.
+void scriptSearch(platform::SimBackend& sim, long delay) {
+    scriptToTraining(sim);
+    sim.after(delay).type("OH2BH").extended(60 + 2).after(later);
+}
+
+TEST(Training, ASearchedContactAndItsClosingReplies) {
+    bool sawQrz = false, sawClose = false, sawRepeat = false;
+    for (long delay = 0; delay < 3000 && !(sawQrz && sawClose && sawRepeat); delay += 10) {
+        TavrixRun probe;
+        scriptSearch(probe.sim, delay);
+        probe.run();
+        if (state.sequenceState == 4) sawQrz = true;  // "QRZ? OH2BH"
+        if (state.sequenceState != 6) continue;       // the station sent our call and its exchange
+        TavrixRun t;
+        scriptSearch(t.sim, delay);
+        t.sim.type(" 5").extended(60).after(later);  // F2: our exchange; the station answers at once
+        t.run();
+        if (state.sequenceState == 0) {
+            sawClose = true;
+            EXPECT_TRUE(state.caller.callerCall.empty());  // closed: not compared at commit
+        } else {
+            sawRepeat = true;
+            EXPECT_EQ(state.sequenceState, 6);  // "?" or "NR ?"
+        }
+    }
+    EXPECT_TRUE(sawQrz);
+    EXPECT_TRUE(sawClose);
+    EXPECT_TRUE(sawRepeat);
+}
+
+TEST(Training, ARepeatRequestSlowsTheCallerDown) {
+    TavrixRun probe;
+    scriptToTraining(probe.sim);
+    probe.sim.extended(f1).after(later);
+    probe.run();
+    const int step = state.caller.callerStep;
+    ASSERT_EQ(state.sequenceState, 2);
+    TavrixRun t;
+    scriptToTraining(t.sim);
+    t.sim.extended(f1).after(later).extended(64).after(later);  // F6: "CL?"
+    t.run();
+    EXPECT_EQ(state.caller.callerStep, std::min(step + 1, 22));
+    EXPECT_EQ(state.sequenceState, 2);  // it sent its call again
+}
+
 TEST(Training, CallerSpeedKeysStopAtTheirLimits) {
     TavrixRun t;
     scriptToTraining(t.sim);
