@@ -1,0 +1,65 @@
+// The simulated caller's replies and the mistakes list, driven directly.
+#include <gtest/gtest.h>
+
+#include "logger/cw/morse.h"
+#include "logger/training/simulated_callers.h"
+#include "tests/support/morse_reader.h"
+#include "tests/support/tavrix_run.h"
+
+namespace {
+
+using namespace test;
+using tavrix::state;
+
+class Caller : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tavrix::resetContestState();
+        platform::installBackend(&sim);
+        tavrix::buildMorseTable();
+        state.loggingMode = tavrix::LoggingMode::Training;
+        state.caller.callerCall = "OH2BH";
+        state.caller.callerCallLogged = "OH2BH";
+        state.caller.callerNumber = "105";
+        state.caller.callerNumberSent = "1T5";
+        state.caller.callerPitch = 512;
+        state.caller.callerStep = 12;
+        state.pttWaitMs = 0;
+    }
+    TempFolder folder;
+    platform::SimBackend sim;
+};
+
+TEST_F(Caller, AnswersAreCutAt18CharactersAndSoundAtItsPitchAndSpeed) {
+    state.ownCall = "ES1ABCDEFGHI";
+    tavrix::ContactCycle cycle;
+    for (uint32_t seed = 0; seed < 50; ++seed) {  // a draw that sends the exchange, not QRZ?
+        state.randomSeed = seed;
+        state.sequenceState = 5;
+        sim = platform::SimBackend();
+        platform::installBackend(&sim);
+        tavrix::callerActs(cycle);
+        if (state.sequenceState == 6) break;
+    }
+    ASSERT_EQ(state.sequenceState, 6);
+    EXPECT_EQ(heardText(sim, 32, 512), "ES1ABCDEFGHI 5NN 1");  // "...5NN 1T5" cut at 18
+    EXPECT_TRUE(sim.portWrites().empty());
+}
+
+TEST_F(Caller, ANumberSentWithTForZeroAndLoggedAsHeardIsAMistake) {
+    state.ownCall = "DL1ABC";
+    state.hourText = "12";
+    state.minuteText = "05";
+    state.entry.callField = "OH2BH       ";
+    state.entry.numberField = "1T5 ";
+    state.sentText = "001 ";
+    TavrixRun::writeFile("DL1ABC.ubn", "");
+    tavrix::recordMistakes();
+    EXPECT_EQ(TavrixRun::readFile("DL1ABC.ubn"), "3.5 CW 12:05 OH2BH        001  1T5    OH2BH sent 105 \r\n");
+    state.entry.numberField = "105 ";
+    TavrixRun::writeFile("DL1ABC.ubn", "");
+    tavrix::recordMistakes();
+    EXPECT_EQ(TavrixRun::readFile("DL1ABC.ubn"), "");  // logged right: nothing
+}
+
+}  // namespace
