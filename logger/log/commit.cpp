@@ -36,25 +36,31 @@ std::string pointsText(bool scored) {
     return std::string(2 - std::min<size_t>(2, points.size()), ' ') + points;
 }
 
-std::string buildQsoLine(std::string_view time, std::string_view points) {
+std::string qsoLine(std::string_view time, std::string_view points) {
     const EntryLine& e = state.entry;
     const std::string rst = state.mode == Mode::Cw ? "599 " : "59  ";
-    const std::string mode(modeLabel(state.mode));
-    std::string line = "QSO: " + std::string(bandOf(state.band).frequencyText) + " " + mode + " " +
-                       state.contestDate.str() + " " + std::string(time) + " " +
-                       state.ownCallPadded.str() + "  " + rst + state.sentText.str() + "   " +
-                       e.callField.str() + "  " + rst + e.numberField.str() + "  " +
-                       std::string(points) + "  " + state.newMultText.str();
+    return "QSO: " + std::string(bandOf(state.band).frequencyText) + " " +
+           std::string(modeLabel(state.mode)) + " " + state.contestDate.str() + " " +
+           std::string(time) + " " + state.ownCallPadded.str() + "  " + rst + state.sentText.str() +
+           "   " + e.callField.str() + "  " + rst + e.numberField.str() + "  " + std::string(points) +
+           "  " + state.newMultText.str();
+}
+
+std::string buildQsoLine(std::string_view time, std::string_view points) {
+    const EntryLine& e = state.entry;
     if (state.qsoCount < qsoListCapacity && platform::largestFreeBlock() >= recordBytes) {
         // A record from a damaged line is padded, so that every field can be read from it.
         state.qsoList.push_back(padded(state.contestDate.str() + std::string(bandOf(state.band).label) +
-                                           mode + std::string(time) + e.callField.str() +
-                                           state.sentText.str() + e.numberField.str() +
-                                           std::string(points) + state.newMultText.str(),
+                                           std::string(modeLabel(state.mode)) + std::string(time) +
+                                           e.callField.str() + state.sentText.str() +
+                                           e.numberField.str() + std::string(points) +
+                                           state.newMultText.str(),
                                        45));
         state.qsoCount = static_cast<int>(state.qsoList.size());
+    } else {
+        ++state.qsosNotKept;
     }
-    return line;
+    return qsoLine(time, points);
 }
 
 void commitContact() {

@@ -11,6 +11,8 @@ void commitContact();
 // The log line of the contact in the entry fields, at the given time (four digits); keeps
 // its record in the in-memory log while there is room.
 std::string buildQsoLine(std::string_view time, std::string_view pointsText);
+// The log line alone, keeping nothing.
+std::string qsoLine(std::string_view time, std::string_view pointsText);
 // The points column: a blank and "-" for a contact not scored.
 std::string pointsText(bool scored);
 

@@ -111,7 +111,7 @@ int matchingLine(std::string_view callsign, int firstLine) {
     return 0;
 }
 
-void analyseWorkedCall() {
+void analyseWorkedCall(int firstTableLine) {
     const std::string& call = state.entry.callField.str();
     state.areaIndex = 0;
     state.workedInHomeArea = false;
@@ -126,7 +126,7 @@ void analyseWorkedCall() {
         setRussianResult(russianArea(call));
         return;
     }
-    int line = state.prefixTable.size() >= 4 ? matchingLine(call, 4) : 0;
+    int line = state.prefixTable.size() >= 4 ? matchingLine(call, firstTableLine) : 0;
     if (line == 0) {
         state.pointsClass = '1';
         state.areaPrefix = "    ";

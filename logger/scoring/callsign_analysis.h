@@ -4,8 +4,9 @@
 
 namespace tavrix {
 
-// The typed callsign's area, points class, label and home-area flag.
-void analyseWorkedCall();
+// The typed callsign's area, points class, label and home-area flag; the table rule tries
+// the prefix lines from `firstTableLine` (the log rewrite starts at 7).
+void analyseWorkedCall(int firstTableLine = 4);
 // The own callsign's points class and home-area flag.
 void analyseOwnCall();
 // The points of the contact on the current band, from both analyses; marks a new

@@ -135,6 +135,8 @@ struct ContestState {
 
     // The in-memory log: one 45-character record per contact, oldest first.
     std::vector<std::string> qsoList;
+    int qsosNotKept = 0;      // contacts of the log file the in-memory log has no room for
+    std::string undoSlot;     // the contact deleted last, for undelete
     // Worked and known callsigns: sorted 23-character entries (callsign padded to 10,
     // twelve band-and-mode flags, "*" for a station-list entry).
     std::vector<std::string> workedTable;

@@ -1,0 +1,65 @@
+// Deleting and bringing back the last contact: the log rewritten, the old one as ".bak".
+#include <gtest/gtest.h>
+
+#include "tests/support/tavrix_run.h"
+
+namespace {
+
+using namespace test;
+using tavrix::state;
+
+constexpr int altY = 21, altU = 22, ctrlY = 25, ctrlU = 21;  // Alt keys by scan code
+
+// Three contacts in SSB (no CW sending): two with LY on 3.5 MHz, one with OH.
+void scriptThreeContacts(platform::SimBackend& sim) {
+    scriptToOperating(sim);
+    sim.extended(50).type("LY2ABC 1+").type("OH2BH 2+").type("LY2XYZ 3+");
+}
+
+std::vector<std::string> qsoLines(const std::string& log) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while ((at = log.find("QSO: ", at)) != std::string::npos) {
+        lines.push_back(log.substr(at, 87));
+        at += 87;
+    }
+    return lines;
+}
+
+TEST(DeleteUndelete, DeleteRewritesTheLogAndUndeleteBringsTheContactBack) {
+    TavrixRun t;
+    scriptThreeContacts(t.sim);
+    t.sim.snapshot("logged").extended(altY).snapshot("deleted").extended(altU);
+    t.run();
+    const auto lines = qsoLines(TavrixRun::readFile("DL1ABC.LOG"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].substr(55, 6), "LY2XYZ");
+    EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.bak")).size(), 2u);  // the log before undelete
+    EXPECT_EQ(state.qsoCount, 3);
+    EXPECT_EQ(state.sentNumber, 4);
+    EXPECT_TRUE(state.undoSlot.empty());
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("deleted"), 21, 33, 4), "003");
+}
+
+TEST(DeleteUndelete, DeletingTwiceLeavesTheFirstContactWithItsMark) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.extended(50).type("LY2ABC 1+").type("LY2XYZ 3+").type("OH2BH 2+").key(ctrlY).key(ctrlY);
+    t.run();
+    // Ctrl+Y twice removes OH2BH, then LY2XYZ; LY2ABC keeps the area's mark.
+    const auto lines = qsoLines(TavrixRun::readFile("DL1ABC.LOG"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(83, 4), "LY  ");
+    EXPECT_EQ(state.sentNumber, 2);
+}
+
+TEST(DeleteUndelete, UndeleteWithNothingHeldOrNoRoomDoesNothing) {
+    TavrixRun t;
+    scriptThreeContacts(t.sim);
+    t.sim.key(ctrlU);
+    t.run();
+    EXPECT_EQ(state.qsoCount, 3);
+    EXPECT_FALSE(platform::fileExists("DL1ABC.bak"));
+}
+
+}  // namespace
