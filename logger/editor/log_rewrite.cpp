@@ -59,11 +59,7 @@ void recommit(std::string& record) {
     state.areaIndex = 0;
     state.pointsClass = '1';
     state.newMultText = "    ";
-    const int mode = static_cast<int>(state.mode);
-    ++state.bandStats[state.band - 1][mode - 1];
-    ++state.totalStats[mode - 1];
-    state.workedColumn = mode + 2 * state.band + 8;
-    recordWorked(e.callField);
+    countAndRecord();
     bool scored = false;
     if (!e.isDupe) {
         analyseWorkedCall(7);

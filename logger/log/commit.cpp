@@ -63,6 +63,14 @@ std::string buildQsoLine(std::string_view time, std::string_view points) {
     return qsoLine(time, points);
 }
 
+void countAndRecord() {
+    const int mode = static_cast<int>(state.mode);
+    ++state.bandStats[state.band - 1][mode - 1];
+    ++state.totalStats[mode - 1];
+    state.workedColumn = mode + 2 * state.band + 8;
+    recordWorked(state.entry.callField);
+}
+
 void commitContact() {
     EntryLine& e = state.entry;
     e.callField = padded(e.callField, 12);
@@ -71,13 +79,9 @@ void commitContact() {
     if (state.loggingMode == LoggingMode::Training && !state.caller.callerCall.empty()) recordMistakes();
     e.isDupe = false;
     state.newMultText = "    ";
-    const int mode = static_cast<int>(state.mode);
-    ++state.bandStats[state.band - 1][mode - 1];
-    ++state.totalStats[mode - 1];
     if (state.loggingMode != LoggingMode::Writelog && state.rateSlot > 0)
         ++state.rateSlots[state.rateSlot - 1];
-    state.workedColumn = mode + 2 * state.band + 8;
-    recordWorked(e.callField);
+    countAndRecord();
     bool scored = !e.isDupe && state.areaIndex != 0;
     if (scored) {
         analyseWorkedCall();

@@ -13,6 +13,9 @@ void commitContact();
 std::string buildQsoLine(std::string_view time, std::string_view pointsText);
 // The log line alone, keeping nothing.
 std::string qsoLine(std::string_view time, std::string_view pointsText);
+// Counts the contact in the entry fields on its band and mode (dupes too) and marks it in
+// the worked table, which sets `isDupe` when it was worked there before.
+void countAndRecord();
 // The points column: a blank and "-" for a contact not scored.
 std::string pointsText(bool scored);
 

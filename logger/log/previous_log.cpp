@@ -110,11 +110,7 @@ void replayContact() {
     e.callField = e.callField.str() + std::string(12 - e.callField.size(), ' ');
     e.isDupe = false;
     state.newMultText = "    ";
-    const int mode = static_cast<int>(state.mode);
-    ++state.bandStats[state.band - 1][mode - 1];
-    ++state.totalStats[mode - 1];
-    state.workedColumn = mode + 2 * state.band + 8;
-    recordWorked(e.callField);
+    countAndRecord();
     bool scored = !e.isDupe;
     if (scored) {
         analyseWorkedCall();
