@@ -1,9 +1,13 @@
 #include "logger/editor/log_editor.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
+#include "logger/editor/log_rewrite.h"
+#include "logger/log/statistics.h"
 #include "logger/screen/entry_line.h"
+#include "logger/screen/keys.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/platform.h"
@@ -27,6 +31,284 @@ void showRecentContacts() {
     entryLineColours();
 }
 
-void editLog() {}
+namespace {
+
+constexpr int firstRow = 14;            // screen row of list row 0
+constexpr size_t lineCapacity = 50;     // the edit buffer; characters pushed further are lost
+constexpr int shownColumns = 38;        // band to received number
+constexpr int callColumn = 17;
+
+// One opening of the editor: the list window over the QsoList and the line being edited.
+class LogEditor {
+public:
+    void run();
+
+private:
+    int index() const { return top_ + row_; }
+    void drawList() const;
+    void startRow();
+    void drawLine() const;
+    void applyKey(Key key);
+    void moveKey(Key key);
+    bool characterKey(int c);
+    void insertAt(char c);
+    void eraseAt();
+    void overwrite(char c) { line_[column_ - 1] = c; }
+    void storeLine(int savedIndex);
+    void leaveEditor();
+
+    int count() const { return state.qsoCount; }
+    int top_ = 0, row_ = 6, column_ = 1;
+    std::string line_;
+    bool lineModified_ = false, movedUp_ = false, logChanged_ = false;
+    bool lastDeleted_ = false, leave_ = false, removed_ = false;
+};
+
+void LogEditor::drawList() const {
+    platform::setWindow(4, firstRow, 53, firstRow + 6);
+    platform::gotoXY(1, 1);
+    for (int n = top_; n <= top_ + 6; ++n) {
+        if (n >= 1) {
+            platform::write(recentContactLine(state.qsoList[n - 1]));
+            if (n < top_ + 6) platform::writeLine();
+        } else {
+            platform::writeLine(std::string(47, ' '));
+        }
+    }
+}
+
+void LogEditor::startRow() {
+    lineModified_ = false;
+    movedUp_ = false;
+    line_ = recentContactLine(state.qsoList[index() - 1]).substr(0, shownColumns);
+}
+
+void LogEditor::drawLine() const {
+    platform::setWindow(4, firstRow + row_, 42, firstRow + row_);
+    platform::clearWindow();
+    platform::write(line_.substr(0, shownColumns));
+    platform::gotoXY(column_, 1);
+}
+
+void LogEditor::insertAt(char c) {
+    if (line_.size() < static_cast<size_t>(column_ - 1)) line_.resize(column_ - 1, ' ');
+    line_.insert(line_.begin() + column_ - 1, c);
+    if (line_.size() > lineCapacity) line_.resize(lineCapacity);
+    ++column_;
+    lineModified_ = true;
+}
+
+void LogEditor::eraseAt() {
+    if (static_cast<size_t>(column_) <= line_.size()) line_.erase(column_ - 1, 1);
+    lineModified_ = true;
+}
+
+// Right, Left, Home, End, Space, Backspace and Del; the template columns 1-12 are skipped
+// over their fixed blanks and the ":", the free text from column 17 is edited in place.
+void LogEditor::moveKey(Key key) {
+    int& c = column_;
+    if (key.isScan(scan::right)) {
+        if (c == 3 || c == 6 || c == 9) c += 2;
+        else if (c >= 12 && c <= 16) c = callColumn;
+        else if (c <= 38) ++c;
+    } else if (key.isScan(scan::left)) {
+        if (c == 5 || c == 8 || c == 11) c -= 2;
+        else if (c >= 13 && c <= 17) c = 12;
+        else if (c > 1) --c;
+    } else if (key.isScan(scan::home)) {
+        c = 1;
+    } else if (key.isScan(scan::end)) {
+        const size_t last = line_.substr(0, shownColumns).find_last_not_of(' ');
+        c = last == std::string::npos ? 1 : static_cast<int>(last) + 2;
+    } else if (key.is(' ')) {
+        if (c == 3 || c == 6 || c == 9) c += 2;
+        else if (c >= 12 && c <= 16) c = callColumn;
+        else if (c <= 17) ++c;
+        else if (c <= 38) insertAt(' ');
+    } else if (key.is(8)) {
+        if (c == 5 || c == 8 || c == 11) c -= 2;
+        else if (c == 17) c = 12;
+        else if (c >= 2 && c <= 16) --c;
+        else if (c >= 18) {
+            --c;
+            eraseAt();
+        }
+    } else if (key.isScan(scan::del)) {
+        if (c >= callColumn) eraseAt();
+    }
+}
+
+// The keys that put a character into the line; false when the key is none of them.
+bool LogEditor::characterKey(int ch) {
+    const int c = column_;
+    const bool digit = std::isdigit(ch) != 0;
+    const bool letter = (ch >= 'A' && ch <= 'Z') || ch == '?';
+    if (digit && (c <= 3 || c == 8 || c == 9 || c == 11 || c == 12)) {
+        overwrite(static_cast<char>(ch));
+        column_ = c == 3 ? 5 : c == 9 ? 11 : c == 12 ? callColumn : c + 1;
+    } else if (ch == '.' && c == 2) {
+        overwrite('.');
+        column_ = 3;
+    } else if (letter && (c == 5 || c == 6)) {
+        if (std::string_view("BCHPSW").find(static_cast<char>(ch)) == std::string_view::npos)
+            return true;
+        overwrite(static_cast<char>(ch));
+        column_ = c == 5 ? 6 : 8;
+    } else if ((digit || letter) && c >= 13 && c <= 38) {
+        insertAt(static_cast<char>(ch));
+        return true;
+    } else if (ch == '/' && c >= callColumn && c <= 28) {
+        insertAt('/');
+        return true;
+    } else {
+        return digit || letter || ch == '.' || ch == '/';
+    }
+    lineModified_ = true;
+    return true;
+}
+
+void LogEditor::applyKey(Key key) {
+    const int maxTop = count() - 6;
+    if (key.is(13) || key.is(27) || key.isScan(18) || key.isScan(scan::altX)) {
+        leave_ = true;
+    } else if (key.isScan(scan::up)) {
+        if (index() > 1) {
+            row_ > 0 ? --row_ : --top_;
+            movedUp_ = true;
+        }
+    } else if (key.isScan(scan::down)) {
+        if (row_ < 6) ++row_;
+        else if (top_ < maxTop) ++top_;
+        else leave_ = true;
+    } else if (key.isScan(scan::pgUp)) {
+        if (top_ <= 0) {
+            row_ = 1 - top_;
+        } else if (top_ <= 6) {
+            top_ = 1;
+            row_ = 0;
+        } else {
+            top_ -= 6;
+        }
+    } else if (key.isScan(scan::pgDn)) {
+        if (top_ + 12 < count()) {
+            top_ += 6;
+        } else if (count() >= 6) {
+            top_ = maxTop;
+            row_ = 6;
+        }
+    } else if (key.isScan(scan::ctrlEnd) || key.isScan(scan::ctrlPgDn)) {
+        if (count() >= 6) top_ = maxTop;
+        row_ = 6;
+    } else if (key.isScan(scan::ctrlHome) || key.isScan(scan::ctrlPgUp)) {
+        if (count() >= 7) {
+            top_ = 1;
+            row_ = 0;
+        }
+    } else if (key.is(25) || key.isScan(21)) {  // Ctrl+Y, Alt+Y: the row blanked
+        line_ = std::string(37, ' ');
+        platform::setWindow(4, firstRow + row_, 53, firstRow + row_);
+        platform::clearWindow();
+        lineModified_ = true;
+    } else if (key.extended || !characterKey(key.code)) {
+        moveKey(key);
+    }
+}
+
+// Reads a word of the line: leading blanks and the word itself leave the line; at most
+// twelve characters of it count.
+std::string takeWord(std::string& line) {
+    line.erase(0, std::min(line.size(), line.find_first_not_of(' ')));
+    const size_t end = std::min(line.size(), line.find(' '));
+    std::string word = line.substr(0, std::min<size_t>(end, 12));
+    line.erase(0, end);
+    return word;
+}
+
+std::string fitted(std::string text, size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+// The edited line back into its record; a callsign that sorts below "0" (blank or
+// starting with "/") deletes the contact.
+void LogEditor::storeLine(int savedIndex) {
+    std::string rest = fitted(line_ + std::string(52, ' '), lineCapacity);
+    const std::string band = fitted(takeWord(rest), 3);
+    const std::string mode = fitted(takeWord(rest), 2);
+    std::string time = fitted(takeWord(rest), 5);
+    time.erase(2, 1);
+    const std::string call = fitted(takeWord(rest), 12);
+    const std::string sent = fitted(takeWord(rest), 4);
+    std::string received = fitted(takeWord(rest), 4);
+    if (std::isdigit(static_cast<unsigned char>(received[0])) != 0) {
+        const size_t blank = received.find(' ');
+        if (blank == 1) received = fitted("00" + received, 4);
+        if (blank == 2) received = fitted("0" + received, 4);
+    }
+    if (received == "    ") received = "?   ";
+    if (call < "0") {
+        if (savedIndex == count()) lastDeleted_ = true;
+        state.qsoList.erase(state.qsoList.begin() + savedIndex - 1);
+        state.qsoCount = static_cast<int>(state.qsoList.size());
+        --top_;
+        if (movedUp_) ++row_;
+        // Keys that jump (PgUp, Ctrl+Home) may have put the cursor where the list now ends.
+        if (index() < 1) row_ = 1 - top_;
+        removed_ = true;
+    } else {
+        std::string& record = state.qsoList[savedIndex - 1];
+        record = record.substr(0, 10) + band + mode + time + call + sent + received;
+    }
+    logChanged_ = true;
+}
+
+void LogEditor::leaveEditor() {
+    openPanel(3, firstRow, 3, firstRow + 6, state.colours[1], state.colours[8]);
+    if (logChanged_) {
+        const int lastHour = rewriteLog();
+        if (state.loggingMode == LoggingMode::Operating) {
+            state.shownHour = 24;
+            state.shownMinute = 60;
+        } else {
+            state.shownHour = lastHour;
+            if (count() > 0) {
+                state.hourText = state.qsoList.back().substr(15, 2);
+                state.minuteText = state.qsoList.back().substr(17, 2);
+            }
+        }
+        showStatistics();
+    }
+    showRecentContacts();
+    entryLineColours();
+    if (lastDeleted_) showSentNumber(-1);
+}
+
+void LogEditor::run() {
+    openPanel(3, firstRow, 53, firstRow + 6, 7, 0);
+    const EntryLine& e = state.entry;
+    column_ = std::clamp(e.cursorColumn + (e.activeField == 1 ? 16 : 34), 1, 39);
+    top_ = count() - 6;
+    drawList();
+    while (!leave_) {
+        startRow();
+        const int savedTop = top_, savedRow = row_;
+        while (!leave_ && top_ == savedTop && row_ == savedRow) {
+            drawLine();
+            applyKey(upperCase(nextKey()));
+        }
+        removed_ = false;
+        if (lineModified_) storeLine(savedTop + savedRow);
+        if (leave_ || count() == 0) break;
+        if (top_ != savedTop || removed_) drawList();
+    }
+    leaveEditor();
+}
+
+}  // namespace
+
+void editLog() {
+    if (state.qsoCount == 0 || !logFullyInMemory()) return;
+    LogEditor().run();
+}
 
 }  // namespace tavrix

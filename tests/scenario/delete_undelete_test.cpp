@@ -16,16 +16,6 @@ void scriptThreeContacts(platform::SimBackend& sim) {
     sim.extended(50).type("LY2ABC 1+").type("OH2BH 2+").type("LY2XYZ 3+");
 }
 
-std::vector<std::string> qsoLines(const std::string& log) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while ((at = log.find("QSO: ", at)) != std::string::npos) {
-        lines.push_back(log.substr(at, 87));
-        at += 87;
-    }
-    return lines;
-}
-
 TEST(DeleteUndelete, DeleteRewritesTheLogAndUndeleteBringsTheContactBack) {
     TavrixRun t;
     scriptThreeContacts(t.sim);

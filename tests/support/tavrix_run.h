@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "logger/app/tavrix.h"
 #include "logger/screen/keys.h"
@@ -22,6 +23,17 @@ inline std::string rowOf(const platform::TextScreen& screen, int r, int from = 1
     std::string text = screen.text(from, r, length);
     return text.erase(text.find_last_not_of(' ') + 1);
 }
+// The contact lines of a Cabrillo log, 87 characters each.
+inline std::vector<std::string> qsoLines(const std::string& log) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while ((at = log.find("QSO: ", at)) != std::string::npos) {
+        lines.push_back(log.substr(at, 87));
+        at += 87;
+    }
+    return lines;
+}
+
 // A row of the set-up form: columns 4..77.
 inline std::string formRowOf(const platform::TextScreen& screen, int r) {
     return rowOf(screen, r, 4, 74);

@@ -1,0 +1,142 @@
+// The log editor: moving over the whole log, correcting contacts in place, deleting them,
+// and the log file rewritten and re-scored when the editor is left.
+#include <gtest/gtest.h>
+
+#include "tests/support/tavrix_run.h"
+
+namespace {
+
+using namespace test;
+using tavrix::state;
+
+constexpr int altE = 18, altB = 48, altM = 50;
+
+// `n` contacts in SSB on 3.5 MHz: LY2AA, LY2AB, ... with received numbers 1, 2, ...
+void scriptContacts(platform::SimBackend& sim, int n) {
+    scriptToOperating(sim);
+    sim.extended(altM);
+    for (int i = 0; i < n; ++i)
+        sim.type(std::string("LY2A") + static_cast<char>('A' + i) + " " + std::to_string(i + 1) + "+");
+}
+
+// Opened with Up on the last contact; a list of moves; where the cursor lands. Row 21 means
+// the editor was left. Moving only never rewrites the log.
+TEST(LogEditor, MovingOverTheLogKeepsTheCursorOnAContact) {
+    struct Case {
+        int contacts;
+        std::vector<int> keys;
+        int cursorRow;
+        std::string callAtCursor;
+    };
+    const std::vector<Case> cases = {
+        {1, {scan::up}, 20, "LY2AA"},
+        {1, {scan::down}, 21, ""},
+        {3, {scan::pgUp}, 18, "LY2AA"},
+        {3, {scan::pgUp, scan::down, scan::up, scan::up}, 18, "LY2AA"},
+        {3, {scan::ctrlHome}, 20, "LY2AC"},
+        {3, {scan::pgUp, scan::pgDn}, 18, "LY2AA"},
+        {3, {scan::pgUp, scan::ctrlEnd}, 20, "LY2AC"},
+        {6, {scan::ctrlHome}, 20, "LY2AF"},
+        {6, {scan::pgUp, scan::pgDn}, 20, "LY2AF"},
+        {7, {scan::ctrlHome}, 14, "LY2AA"},
+        {7, {scan::ctrlHome, scan::up, scan::down, scan::down}, 16, "LY2AC"},
+        {14, {scan::pgUp}, 20, "LY2AH"},
+        {14, {scan::ctrlHome, scan::pgDn}, 14, "LY2AG"},
+        {14, {scan::ctrlHome, scan::pgDn, scan::pgDn}, 20, "LY2AN"},
+        {14, {scan::ctrlHome, scan::pgDn, scan::pgDn, scan::pgUp, scan::pgUp}, 14, "LY2AA"},
+        {14, {scan::ctrlPgUp, scan::up, scan::ctrlPgDn}, 20, "LY2AN"},
+        {14, {scan::ctrlHome, scan::down, scan::ctrlEnd, scan::up, scan::down, scan::down}, 21, ""},
+        {8, {scan::ctrlHome, scan::up, scan::up}, 14, "LY2AA"},
+        {8, {scan::ctrlHome, scan::down, scan::down, scan::down, scan::down, scan::down, scan::down,
+             scan::down},
+         20, "LY2AH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.contacts << " contacts, " << c.keys.size() << " keys");
+        TavrixRun t;
+        scriptContacts(t.sim, c.contacts);
+        t.sim.extended(scan::up);
+        for (int key : c.keys) t.sim.extended(key);
+        t.sim.snapshot("moved").key(27);
+        t.run();
+        const auto& screen = t.sim.snapshotOf("moved");
+        EXPECT_EQ(screen.cursorRow(), c.cursorRow);
+        if (c.cursorRow < 21) {
+            EXPECT_EQ(rowOf(screen, c.cursorRow, 20, 12), c.callAtCursor);
+            EXPECT_EQ(screen.cursorColumn(), 20);  // the callsign's first character, as on entry
+        }
+        if (c.contacts == 1) {
+            EXPECT_EQ(rowOf(screen, 19, 4, 48), "");  // the rows above QSO 1 are blank
+        }
+        EXPECT_FALSE(platform::fileExists("DL1ABC.bak"));
+        EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG")).size(), static_cast<size_t>(c.contacts));
+    }
+}
+
+// QSO 1 on 3.5 MHz, QSOs 2 and 3 on 7 MHz, all SSB; each corrected on its row.
+TEST(LogEditor, CorrectionsAreStoredAndTheLogRewrittenWithABackup) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.extended(altM).type("LY2AA 1+").extended(altB).type("LY2AB 2+").type("LY2AC 3+");
+    t.sim.extended(scan::up).extended(scan::pgUp);
+    t.sim.extended(scan::home).type("7").extended(scan::down);      // 3.5 becomes 7.5
+    t.sim.extended(scan::home).type("14").snapshot("band");         // 7 becomes 14
+    t.sim.extended(scan::end).type("\b\b\b").extended(scan::down);   // no received number
+    t.sim.extended(scan::home).extended(scan::right).extended(scan::right).extended(scan::right);
+    t.sim.type("C").extended(scan::right).type("13").snapshot("hour").type("45").snapshot("minute");
+    t.sim.extended(scan::end).type("\b\b\b5").extended(scan::down);  // Down on the last leaves
+    t.sim.snapshot("left");
+    t.run();
+
+    EXPECT_EQ(t.sim.snapshotOf("band").text(4, 19, 3), "14 ");
+    EXPECT_EQ(t.sim.snapshotOf("band").cursorColumn(), 6);
+    EXPECT_EQ(t.sim.snapshotOf("hour").cursorColumn(), 3 + 11);
+    EXPECT_EQ(t.sim.snapshotOf("minute").cursorColumn(), 3 + 17);  // on to the callsign
+
+    ASSERT_EQ(state.qsoCount, 3);
+    EXPECT_EQ(state.qsoList[0].substr(10, 3), "7.5");  // stored as typed
+    EXPECT_EQ(state.qsoList[1].substr(10, 3), "14 ");
+    EXPECT_EQ(state.qsoList[1].substr(35, 4), "?   ");
+    EXPECT_EQ(state.qsoList[2].substr(13, 6), "CH1345");
+    EXPECT_EQ(state.qsoList[2].substr(35, 4), "005 ");
+
+    const auto lines = qsoLines(TavrixRun::readFile("DL1ABC.LOG"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].substr(5, 8), " 1800 PH");  // an unknown band goes to the first
+    EXPECT_EQ(lines[1].substr(5, 8), "14000 PH");
+    EXPECT_EQ(lines[2].substr(5, 8), " 7000 CW");  // "CH" is CW by its first letter
+    EXPECT_EQ(lines[2].substr(25, 4), "1345");
+    EXPECT_NE(lines[2].find("599 005"), std::string::npos);
+    const auto before = qsoLines(TavrixRun::readFile("DL1ABC.bak"));
+    ASSERT_EQ(before.size(), 3u);
+    EXPECT_EQ(before[1].substr(5, 8), " 7000 PH");
+    EXPECT_EQ(before[2].substr(25, 4), "1200");
+
+    const auto& screen = t.sim.snapshotOf("left");
+    EXPECT_EQ(screen.cursorRow(), 21);
+    EXPECT_EQ(rowOf(screen, 8, 15, 34), "14    0:10  33.3%    0    1     10");  // statistics
+    EXPECT_EQ(rowOf(screen, 19, 4, 48), "14  PH 12:00    LY2AB        002  ?     10  LY");
+}
+
+// Five contacts, all with LY: the first carries the area's mark.
+TEST(LogEditor, BlankedRowsAndASlashDeleteContacts) {
+    TavrixRun t;
+    scriptContacts(t.sim, 5);
+    t.sim.extended(scan::up).extended(scan::pgUp).key(25).extended(scan::down);  // LY2AA
+    t.sim.extended(scan::down).type("/").extended(scan::down);                    // LY2AC
+    t.sim.extended(scan::down).extended(21).snapshot("blanked").key(27);          // LY2AE
+    t.run();
+
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("blanked"), 20, 4, 50), "");
+    ASSERT_EQ(state.qsoCount, 2);
+    const auto lines = qsoLines(TavrixRun::readFile("DL1ABC.LOG"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(55, 5), "LY2AB");
+    EXPECT_EQ(lines[0].substr(83, 4), "LY  ");  // the mark moved to the next contact of LY
+    EXPECT_EQ(lines[1].substr(55, 5), "LY2AD");
+    EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.bak")).size(), 5u);
+    EXPECT_EQ(state.sentNumber, 5);  // stepped back once for the last contact
+    EXPECT_TRUE(state.undoSlot.empty());
+}
+
+}  // namespace
