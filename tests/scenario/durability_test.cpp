@@ -110,4 +110,38 @@ TEST(Durability, AFailingFileOperationEndsWithAReportAndLosesNothing) {
     EXPECT_TRUE(finished);
 }
 
+// The second run corrects the last contact in the log editor, opened with Alt+E from the
+// time field: the whole log is rewritten, the old one kept as ".bak".
+void scriptEditingRun(platform::SimBackend& sim) {
+    sim.type(" \r\r\r\r\r\r\r").after(100).type("\r\r").extended(18).type("X").key(27)
+        .extended(scan::altX).type("y");
+}
+
+TEST(Durability, ACrashDuringALogRewriteLeavesTheWholeOldOrNewLog) {
+    const auto files = firstRunFiles();
+    bool finished = false;
+    for (long n = 1; !finished && n < 400; ++n) {
+        TavrixRun t;
+        for (const auto& [name, contents] : files) TavrixRun::writeFile(name, contents);
+        scriptEditingRun(t.sim);
+        t.sim.crashAtFileOperation(n);
+        try {
+            t.run();
+            finished = true;
+        } catch (const platform::SimulatedCrash&) {
+        }
+        t.restart();
+        t.sim.type(" \r\r\r\r\r\r\r");
+        t.run();
+        ASSERT_EQ(state.qsoCount, contactsBefore) << "stopped at operation " << n;
+        const std::string last = state.qsoList[2].substr(19, 12);
+        EXPECT_TRUE(last == "ES1AB       " || last == "XES1AB      ") << n << ": " << last;
+        if (finished) {
+            EXPECT_EQ(last, "XES1AB      ");  // the run went through: the correction is kept
+        }
+        expectWholeLines(TavrixRun::readFile("DL1ABC.LOG"));
+    }
+    EXPECT_TRUE(finished);
+}
+
 }  // namespace
