@@ -139,4 +139,21 @@ TEST(LogEditor, BlankedRowsAndASlashDeleteContacts) {
     EXPECT_TRUE(state.undoSlot.empty());
 }
 
+// In WRITELOG, Alt+E from the time field; the last contact's time corrected: the manual
+// hour and minute follow it.
+TEST(LogEditor, InWritelogTheTimeFieldsFollowTheLastContact) {
+    TavrixRun t;
+    scriptToOperating(t.sim, 1);
+    t.sim.type("\r05LY2ABC 5").key(keycode::ctrlEnter).type("06OH2BH 7").key(keycode::ctrlEnter);
+    t.sim.extended(altE).extended(scan::home).extended(scan::right).extended(scan::right);
+    for (int i = 0; i < 3; ++i) t.sim.extended(scan::right);
+    t.sim.type("1347").key(27);
+    t.run();
+    ASSERT_EQ(state.qsoCount, 2);
+    EXPECT_EQ(state.qsoList[1].substr(15, 4), "1347");
+    EXPECT_EQ(state.hourText.str(), "13");
+    EXPECT_EQ(state.minuteText.str(), "47");
+    EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG"))[1].substr(25, 4), "1347");
+}
+
 }  // namespace
