@@ -1,6 +1,8 @@
 // Deleting and bringing back the last contact: the log rewritten, the old one as ".bak".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/tavrix_run.h"
 
 namespace {
@@ -50,6 +52,47 @@ TEST(DeleteUndelete, UndeleteWithNothingHeldOrNoRoomDoesNothing) {
     t.run();
     EXPECT_EQ(state.qsoCount, 3);
     EXPECT_FALSE(platform::fileExists("DL1ABC.bak"));
+}
+
+// The calls of the log's contact lines, in order.
+std::vector<std::string> loggedCalls() {
+    std::vector<std::string> calls;
+    for (const std::string& line : qsoLines(TavrixRun::readFile("DL1ABC.LOG"))) {
+        std::string call = line.substr(55, 13);
+        calls.push_back(call.erase(call.find(' ')));
+    }
+    return calls;
+}
+
+TEST(DeleteUndelete, OnlyTheLastDeletedContactComesBack) {
+    TavrixRun t;
+    scriptThreeContacts(t.sim);
+    t.sim.key(ctrlY).key(ctrlY).key(ctrlU).key(ctrlU);
+    t.run();
+    EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"LY2ABC", "OH2BH"}));
+    EXPECT_EQ(state.sentNumber, 3);
+}
+
+TEST(DeleteUndelete, AContactBroughtBackAfterANewOneIsLoggedLast) {
+    TavrixRun t;
+    scriptThreeContacts(t.sim);
+    t.sim.key(ctrlY).type("SM5AAA 4+").key(ctrlU);
+    t.run();
+    EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"LY2ABC", "OH2BH", "SM5AAA", "LY2XYZ"}));
+    EXPECT_EQ(state.sentNumber, 5);  // one above the 4 before the delete
+}
+
+TEST(DeleteUndelete, DeletingTheOnlyContactLeavesTheHeaderAlone) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.extended(50).type("LY2ABC 1+").key(ctrlY);
+    t.run();
+    const std::string log = TavrixRun::readFile("DL1ABC.LOG");
+    EXPECT_EQ(log.find("QSO:"), std::string::npos);
+    EXPECT_EQ(log.rfind("START-OF-LOG:", 0), 0u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 12);
+    EXPECT_EQ(state.qsoCount, 0);
+    EXPECT_EQ(state.sentNumber, 1);
 }
 
 }  // namespace
