@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "tests/support/tavrix_run.h"
 
@@ -93,6 +94,31 @@ TEST(DeleteUndelete, DeletingTheOnlyContactLeavesTheHeaderAlone) {
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 12);
     EXPECT_EQ(state.qsoCount, 0);
     EXPECT_EQ(state.sentNumber, 1);
+}
+
+// A log of 5001 contacts: the in-memory log keeps 5000, so neither the editor nor a delete
+// may rewrite the file; each says so on the status strip.
+TEST(DeleteUndelete, ALogLongerThanTheInMemoryLogIsNeverRewritten) {
+    TavrixRun t;
+    scriptToOperating(t.sim, 1);
+    t.sim.type("\r05LY2ABC 5").key(keycode::ctrlEnter).extended(scan::altX).type("y");
+    t.run();
+    std::string log = TavrixRun::readFile("DL1ABC.LOG");
+    for (int i = 1; i <= 5000; ++i) {
+        char line[100];
+        std::snprintf(line, sizeof line,
+                      "QSO:  3500 CW 2026-05-16 1206 DL1ABC        599 %03d    K%dA%-9d 599 005   10      \r\n",
+                      i % 1000, i % 10, i);
+        log += line;
+    }
+    TavrixRun::writeFile("DL1ABC.LOG", log);
+    t.restart();
+    t.sim.type(" \r\r\r\r\r\r\r").after(100).type("\r\r").extended(18).snapshot("editor").type("07").key(ctrlY);
+    t.run();
+    EXPECT_EQ(state.qsoCount, 5000);
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("editor"), 21, 55, 26), " Log too long: not edited");
+    EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG")).size(), 5001u);
+    EXPECT_FALSE(platform::fileExists("DL1ABC.bak"));
 }
 
 }  // namespace
