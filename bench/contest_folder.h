@@ -36,9 +36,10 @@ inline void makeFolder() {
         char line[128];
         std::string call = std::string(prefixes[i % 10]) + std::to_string(i % 9 + 1) + "A" +
                            std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i);
-        std::snprintf(line, sizeof line,
-                      "QSO:  3500 CW 2007-05-19 1205 DL1ABC        599 %-4d   %-12s  599 005    1      ",
-                      i % 10000, call.c_str());
+        std::snprintf(
+            line, sizeof line,
+            "QSO:  3500 CW 2007-05-19 1205 DL1ABC        599 %-4d   %-12s  599 005    1      ",
+            i % 10000, call.c_str());
         log << line << "\r\n";
     }
     std::filesystem::copy_file("DL1ABC.LOG", "ORIGINAL.LOG",

@@ -2,12 +2,11 @@
 // the old log kept as ".bak"), against merely writing the same lines to a new file.
 #include <benchmark/benchmark.h>
 
-#include "bench/contest_folder.h"
-#include "bench/ratio_reporter.h"
-
 #include <string>
 #include <vector>
 
+#include "bench/contest_folder.h"
+#include "bench/ratio_reporter.h"
 #include "logger/editor/log_rewrite.h"
 #include "logger/log/cabrillo_log.h"
 #include "logger/log/previous_log.h"
@@ -57,7 +56,8 @@ BENCHMARK(writeSameLines)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return runWithRatio(argc, argv,
-                        RatioReporter("rewrite", "writeSameLines",
-                                      "rewrite of 5000 contacts: %.1f ms, %.2f times writing the same lines\n"));
+    return runWithRatio(
+        argc, argv,
+        RatioReporter("rewrite", "writeSameLines",
+                      "rewrite of 5000 contacts: %.1f ms, %.2f times writing the same lines\n"));
 }

@@ -33,17 +33,17 @@ void showRecentContacts() {
 
 namespace {
 
-constexpr int firstRow = 14;            // screen row of list row 0
-constexpr size_t lineCapacity = 50;     // the edit buffer; characters pushed further are lost
-constexpr int shownColumns = 38;        // band to received number
+constexpr int firstRow = 14;         // screen row of list row 0
+constexpr size_t lineCapacity = 50;  // the edit buffer; characters pushed further are lost
+constexpr int shownColumns = 38;     // band to received number
 constexpr int callColumn = 17;
 
 // One opening of the editor: the list window over the QsoList and the line being edited.
 class LogEditor {
-public:
+  public:
     void run();
 
-private:
+  private:
     int index() const { return top_ + row_; }
     void drawList() const;
     void startRow();
@@ -108,27 +108,40 @@ void LogEditor::eraseAt() {
 void LogEditor::moveKey(Key key) {
     int& c = column_;
     if (key.isScan(scan::right)) {
-        if (c == 3 || c == 6 || c == 9) c += 2;
-        else if (c >= 12 && c <= 16) c = callColumn;
-        else if (c <= 38) ++c;
+        if (c == 3 || c == 6 || c == 9)
+            c += 2;
+        else if (c >= 12 && c <= 16)
+            c = callColumn;
+        else if (c <= 38)
+            ++c;
     } else if (key.isScan(scan::left)) {
-        if (c == 5 || c == 8 || c == 11) c -= 2;
-        else if (c >= 13 && c <= 17) c = 12;
-        else if (c > 1) --c;
+        if (c == 5 || c == 8 || c == 11)
+            c -= 2;
+        else if (c >= 13 && c <= 17)
+            c = 12;
+        else if (c > 1)
+            --c;
     } else if (key.isScan(scan::home)) {
         c = 1;
     } else if (key.isScan(scan::end)) {
         const size_t last = line_.substr(0, shownColumns).find_last_not_of(' ');
         c = last == std::string::npos ? 1 : static_cast<int>(last) + 2;
     } else if (key.is(' ')) {
-        if (c == 3 || c == 6 || c == 9) c += 2;
-        else if (c >= 12 && c <= 16) c = callColumn;
-        else if (c <= 17) ++c;
-        else if (c <= 38) insertAt(' ');
+        if (c == 3 || c == 6 || c == 9)
+            c += 2;
+        else if (c >= 12 && c <= 16)
+            c = callColumn;
+        else if (c <= 17)
+            ++c;
+        else if (c <= 38)
+            insertAt(' ');
     } else if (key.is(8)) {
-        if (c == 5 || c == 8 || c == 11) c -= 2;
-        else if (c == 17) c = 12;
-        else if (c >= 2 && c <= 16) --c;
+        if (c == 5 || c == 8 || c == 11)
+            c -= 2;
+        else if (c == 17)
+            c = 12;
+        else if (c >= 2 && c <= 16)
+            --c;
         else if (c >= 18) {
             --c;
             eraseAt();
@@ -177,9 +190,12 @@ void LogEditor::applyKey(Key key) {
             movedUp_ = true;
         }
     } else if (key.isScan(scan::down)) {
-        if (row_ < 6) ++row_;
-        else if (top_ < maxTop) ++top_;
-        else leave_ = true;
+        if (row_ < 6)
+            ++row_;
+        else if (top_ < maxTop)
+            ++top_;
+        else
+            leave_ = true;
     } else if (key.isScan(scan::pgUp)) {
         if (top_ <= 0) {
             row_ = 1 - top_;

@@ -16,7 +16,8 @@ void scriptContacts(platform::SimBackend& sim, int n) {
     scriptToOperating(sim);
     sim.extended(altM);
     for (int i = 0; i < n; ++i)
-        sim.type(std::string("LY2A") + static_cast<char>('A' + i) + " " + std::to_string(i + 1) + "+");
+        sim.type(std::string("LY2A") + static_cast<char>('A' + i) + " " + std::to_string(i + 1) +
+                 "+");
 }
 
 // Opened with Up on the last contact; a list of moves; where the cursor lands. Row 21 means
@@ -47,12 +48,15 @@ TEST(LogEditor, MovingOverTheLogKeepsTheCursorOnAContact) {
         {14, {scan::ctrlPgUp, scan::up, scan::ctrlPgDn}, 20, "LY2AN"},
         {14, {scan::ctrlHome, scan::down, scan::ctrlEnd, scan::up, scan::down, scan::down}, 21, ""},
         {8, {scan::ctrlHome, scan::up, scan::up}, 14, "LY2AA"},
-        {8, {scan::ctrlHome, scan::down, scan::down, scan::down, scan::down, scan::down, scan::down,
-             scan::down},
-         20, "LY2AH"},
+        {8,
+         {scan::ctrlHome, scan::down, scan::down, scan::down, scan::down, scan::down, scan::down,
+          scan::down},
+         20,
+         "LY2AH"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.contacts << " contacts, " << c.keys.size() << " keys");
+        SCOPED_TRACE(::testing::Message()
+                     << c.contacts << " contacts, " << c.keys.size() << " keys");
         TavrixRun t;
         scriptContacts(t.sim, c.contacts);
         t.sim.extended(scan::up);
@@ -69,7 +73,8 @@ TEST(LogEditor, MovingOverTheLogKeepsTheCursorOnAContact) {
             EXPECT_EQ(rowOf(screen, 19, 4, 48), "");  // the rows above QSO 1 are blank
         }
         EXPECT_FALSE(platform::fileExists("DL1ABC.bak"));
-        EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG")).size(), static_cast<size_t>(c.contacts));
+        EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG")).size(),
+                  static_cast<size_t>(c.contacts));
     }
 }
 
@@ -81,7 +86,7 @@ TEST(LogEditor, CorrectionsAreStoredAndTheLogRewrittenWithABackup) {
     t.sim.extended(scan::up).extended(scan::pgUp);
     t.sim.extended(scan::home).type("7").extended(scan::down);      // 3.5 becomes 7.5
     t.sim.extended(scan::home).type("14").snapshot("band");         // 7 becomes 14
-    t.sim.extended(scan::end).type("\b\b\b").extended(scan::down);   // no received number
+    t.sim.extended(scan::end).type("\b\b\b").extended(scan::down);  // no received number
     t.sim.extended(scan::home).extended(scan::right).extended(scan::right).extended(scan::right);
     t.sim.type("C").extended(scan::right).type("13").snapshot("hour").type("45").snapshot("minute");
     t.sim.extended(scan::end).type("\b\b\b5").extended(scan::down);  // Down on the last leaves
@@ -123,8 +128,8 @@ TEST(LogEditor, BlankedRowsAndASlashDeleteContacts) {
     TavrixRun t;
     scriptContacts(t.sim, 5);
     t.sim.extended(scan::up).extended(scan::pgUp).key(25).extended(scan::down);  // LY2AA
-    t.sim.extended(scan::down).type("/").extended(scan::down);                    // LY2AC
-    t.sim.extended(scan::down).extended(21).snapshot("blanked").key(27);          // LY2AE
+    t.sim.extended(scan::down).type("/").extended(scan::down);                   // LY2AC
+    t.sim.extended(scan::down).extended(21).snapshot("blanked").key(27);         // LY2AE
     t.run();
 
     EXPECT_EQ(rowOf(t.sim.snapshotOf("blanked"), 20, 4, 50), "");
