@@ -161,4 +161,17 @@ TEST(LogEditor, InWritelogTheTimeFieldsFollowTheLastContact) {
     EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG"))[1].substr(25, 4), "1347");
 }
 
+// The editor's cursor starts on the same character of the last contact as the entry line's
+// cursor in its field: the callsign's fourth, or after the received number's second.
+TEST(LogEditor, TheCursorStartsUnderTheEntryLineCursor) {
+    TavrixRun t;
+    scriptContacts(t.sim, 2);
+    t.sim.type("OH2").extended(scan::up).snapshot("call").key(27);
+    t.sim.type(" 12").extended(scan::up).snapshot("number").key(27);
+    t.run();
+    EXPECT_EQ(t.sim.snapshotOf("call").cursorColumn(), 3 + 16 + 4);
+    EXPECT_EQ(t.sim.snapshotOf("number").cursorColumn(), 3 + 34 + 3);
+    EXPECT_EQ(t.sim.snapshotOf("number").cursorRow(), 20);
+}
+
 }  // namespace
