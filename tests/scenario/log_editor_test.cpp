@@ -174,4 +174,24 @@ TEST(LogEditor, TheCursorStartsUnderTheEntryLineCursor) {
     EXPECT_EQ(t.sim.snapshotOf("number").cursorRow(), 20);
 }
 
+// A callsign edited into that of an earlier contact on the same band and mode makes a dupe;
+// a second edit rewrites again and the backup then holds the log of the first.
+TEST(LogEditor, AnEditedDupeScoresNothingAndEachRewriteKeepsTheLogBefore) {
+    TavrixRun t;
+    scriptContacts(t.sim, 2);
+    t.sim.extended(scan::up);
+    for (int i = 0; i < 4; ++i) t.sim.extended(scan::right);
+    t.sim.extended(scan::del).type("A").key(27);  // LY2AB becomes LY2AA
+    t.sim.extended(scan::up).type("X").key(27);   // then XLY2AA
+    t.run();
+    const auto before = qsoLines(TavrixRun::readFile("DL1ABC.bak"));
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(before[1].substr(55, 6), "LY2AA ");
+    EXPECT_EQ(before[1].substr(79, 8), " -      ");  // a dupe: no points, no multiplier
+    const auto after = qsoLines(TavrixRun::readFile("DL1ABC.LOG"));
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[1].substr(55, 6), "XLY2AA");
+    EXPECT_EQ(state.qsoList[1].substr(39, 2), after[1].substr(79, 2));
+}
+
 }  // namespace
