@@ -21,9 +21,17 @@ constexpr int contactsTyped = 2;
 // The files of a folder after a first run that logged three contacts and quit.
 std::map<std::string, std::string> firstRunFiles() {
     TavrixRun t;
-    t.sim.type(" dl1abc\ry\rJo\r\rStreet\r\r").extended(scan::down).type("\r\r")
-        .type("05LY2ABC 5").key(ctrlEnter).type("06OH2BH 7").key(ctrlEnter)
-        .type("07ES1AB 9").key(ctrlEnter).extended(scan::altX).type("y");
+    t.sim.type(" dl1abc\ry\rJo\r\rStreet\r\r")
+        .extended(scan::down)
+        .type("\r\r")
+        .type("05LY2ABC 5")
+        .key(ctrlEnter)
+        .type("06OH2BH 7")
+        .key(ctrlEnter)
+        .type("07ES1AB 9")
+        .key(ctrlEnter)
+        .extended(scan::altX)
+        .type("y");
     t.run();
     EXPECT_EQ(t.exitCode, 0);
     std::map<std::string, std::string> files;
@@ -34,9 +42,15 @@ std::map<std::string, std::string> firstRunFiles() {
 
 // The second run: the start-up regenerates the log, two contacts, quit.
 void scriptSecondRun(platform::SimBackend& sim) {
-    sim.type(" \r\r\r\r\r\r\r").after(100).type("\r\r")
-        .type("15SM5AAA 5").key(ctrlEnter).type("16OH1AA 6").key(ctrlEnter)
-        .extended(scan::altX).type("y");
+    sim.type(" \r\r\r\r\r\r\r")
+        .after(100)
+        .type("\r\r")
+        .type("15SM5AAA 5")
+        .key(ctrlEnter)
+        .type("16OH1AA 6")
+        .key(ctrlEnter)
+        .extended(scan::altX)
+        .type("y");
 }
 
 // Every QSO line of the log is whole.
@@ -65,22 +79,44 @@ void expectRecovered(TavrixRun& t, int committed, long n) {
 }
 
 // Contacts whose commit returned: the serial number had moved on from 004.
-int committedContacts() { return std::max(0, state.sentNumber - 4); }
+int committedContacts() {
+    return std::max(0, state.sentNumber - 4);
+}
+
+// The second run corrects the last contact in the log editor, opened with Alt+E from the
+// time field: the whole log is rewritten, the old one kept as ".bak".
+void scriptEditingRun(platform::SimBackend& sim) {
+    sim.type(" \r\r\r\r\r\r\r")
+        .after(100)
+        .type("\r\r")
+        .extended(18)
+        .type("X")
+        .key(27)
+        .extended(scan::altX)
+        .type("y");
+}
+
+// A run in a folder holding `files`, stopped at file operation `n`; true when it was
+// stopped, false when it went through.
+bool crashedAt(TavrixRun& t, const std::map<std::string, std::string>& files,
+               void (*script)(platform::SimBackend&), long n) {
+    for (const auto& [name, contents] : files) TavrixRun::writeFile(name, contents);
+    script(t.sim);
+    t.sim.crashAtFileOperation(n);
+    try {
+        t.run();
+    } catch (const platform::SimulatedCrash&) {
+        return true;
+    }
+    return false;
+}
 
 TEST(Durability, ACrashAtAnyFileOperationLosesNoCommittedContact) {
     const auto files = firstRunFiles();
     bool finished = false;
     for (long n = 1; !finished && n < 400; ++n) {
         TavrixRun t;
-        for (const auto& [name, contents] : files) TavrixRun::writeFile(name, contents);
-        scriptSecondRun(t.sim);
-        t.sim.crashAtFileOperation(n);
-        bool crashed = false;
-        try {
-            t.run();
-        } catch (const platform::SimulatedCrash&) {
-            crashed = true;
-        }
+        const bool crashed = crashedAt(t, files, scriptSecondRun, n);
         finished = !crashed;
         int committed = crashed ? committedContacts() : contactsTyped;
         expectRecovered(t, committed, n);
@@ -110,26 +146,12 @@ TEST(Durability, AFailingFileOperationEndsWithAReportAndLosesNothing) {
     EXPECT_TRUE(finished);
 }
 
-// The second run corrects the last contact in the log editor, opened with Alt+E from the
-// time field: the whole log is rewritten, the old one kept as ".bak".
-void scriptEditingRun(platform::SimBackend& sim) {
-    sim.type(" \r\r\r\r\r\r\r").after(100).type("\r\r").extended(18).type("X").key(27)
-        .extended(scan::altX).type("y");
-}
-
 TEST(Durability, ACrashDuringALogRewriteLeavesTheWholeOldOrNewLog) {
     const auto files = firstRunFiles();
     bool finished = false;
     for (long n = 1; !finished && n < 400; ++n) {
         TavrixRun t;
-        for (const auto& [name, contents] : files) TavrixRun::writeFile(name, contents);
-        scriptEditingRun(t.sim);
-        t.sim.crashAtFileOperation(n);
-        try {
-            t.run();
-            finished = true;
-        } catch (const platform::SimulatedCrash&) {
-        }
+        finished = !crashedAt(t, files, scriptEditingRun, n);
         t.restart();
         t.sim.type(" \r\r\r\r\r\r\r");
         t.run();
