@@ -135,7 +135,7 @@ void LogEditor::moveKey(Key key) {
             ++c;
         else if (c <= 38)
             insertAt(' ');
-    } else if (key.is(8)) {
+    } else if (key.is(keycode::backspace)) {
         if (c == 5 || c == 8 || c == 11)
             c -= 2;
         else if (c == 17)
@@ -182,7 +182,8 @@ bool LogEditor::characterKey(int ch) {
 
 void LogEditor::applyKey(Key key) {
     const int maxTop = count() - 6;
-    if (key.is(13) || key.is(27) || key.isScan(18) || key.isScan(scan::altX)) {
+    if (key.is(keycode::enter) || key.is(keycode::esc) || key.isScan(18) ||
+        key.isScan(scan::altX)) {
         leave_ = true;
     } else if (key.isScan(scan::up)) {
         if (index() > 1) {
