@@ -40,10 +40,10 @@ constexpr int callColumn = 17;
 
 // One opening of the editor: the list window over the QsoList and the line being edited.
 class LogEditor {
-  public:
+public:
     void run();
 
-  private:
+private:
     int index() const { return top_ + row_; }
     void drawList() const;
     void startRow();
@@ -54,14 +54,14 @@ class LogEditor {
     void insertAt(char c);
     void eraseAt();
     void overwrite(char c) { line_[column_ - 1] = c; }
-    void storeLine(int savedIndex);
+    bool storeLine(int savedIndex);  // true when the contact was deleted
     void leaveEditor();
 
     int count() const { return state.qsoCount; }
     int top_ = 0, row_ = 6, column_ = 1;
     std::string line_;
     bool lineModified_ = false, movedUp_ = false, logChanged_ = false;
-    bool lastDeleted_ = false, leave_ = false, removed_ = false;
+    bool lastDeleted_ = false, leave_ = false;
 };
 
 void LogEditor::drawList() const {
@@ -248,7 +248,7 @@ std::string fitted(std::string text, size_t width) {
 
 // The edited line back into its record; a callsign that sorts below "0" (blank or
 // starting with "/") deletes the contact.
-void LogEditor::storeLine(int savedIndex) {
+bool LogEditor::storeLine(int savedIndex) {
     std::string rest = fitted(line_ + std::string(52, ' '), lineCapacity);
     const std::string band = fitted(takeWord(rest), 3);
     const std::string mode = fitted(takeWord(rest), 2);
@@ -269,14 +269,15 @@ void LogEditor::storeLine(int savedIndex) {
         state.qsoCount = static_cast<int>(state.qsoList.size());
         --top_;
         if (movedUp_) ++row_;
-        // Keys that jump (PgUp, Ctrl+Home) may have put the cursor where the list now ends.
+        // After a jump to QSO 1 (PgUp, Ctrl+Home) the shift would leave the cursor above it.
         if (index() < 1) row_ = 1 - top_;
-        removed_ = true;
-    } else {
-        std::string& record = state.qsoList[savedIndex - 1];
-        record = record.substr(0, 10) + band + mode + time + call + sent + received;
+        logChanged_ = true;
+        return true;
     }
+    std::string& record = state.qsoList[savedIndex - 1];
+    record = record.substr(0, 10) + band + mode + time + call + sent + received;
     logChanged_ = true;
+    return false;
 }
 
 void LogEditor::leaveEditor() {
@@ -313,10 +314,9 @@ void LogEditor::run() {
             drawLine();
             applyKey(upperCase(nextKey()));
         }
-        removed_ = false;
-        if (lineModified_) storeLine(savedTop + savedRow);
+        const bool removed = lineModified_ && storeLine(savedTop + savedRow);
         if (leave_ || count() == 0) break;
-        if (top_ != savedTop || removed_) drawList();
+        if (top_ != savedTop || removed) drawList();
     }
     leaveEditor();
 }

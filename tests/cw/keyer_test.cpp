@@ -9,15 +9,14 @@
 #include "tests/support/morse_reader.h"
 #include "tests/support/tavrix_run.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/sim_test.h"
 
 namespace tavrix {
 namespace {
 
-class Keyer : public ::testing::Test {
+class Keyer : public test::SimTest {
 protected:
     void SetUp() override {
-        resetContestState();
-        platform::installBackend(&sim);
         buildMorseTable();
         state.keyingPort = {0x3FC, 0, 2, 3};
         state.messageStep = 14;
@@ -28,8 +27,6 @@ protected:
         for (const auto& w : sim.portWrites()) out.emplace_back(w.timeMs, w.value);
         return out;
     }
-    test::TempFolder folder;
-    platform::SimBackend sim;
 };
 
 TEST_F(Keyer, ADotAndADashOnTheSerialPortWithTheStartTable) {

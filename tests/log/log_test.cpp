@@ -8,21 +8,14 @@
 #include "platform/sim/sim_backend.h"
 #include "tests/support/tavrix_run.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/sim_test.h"
 
 namespace tavrix {
 namespace {
 
 using test::TavrixRun;
 
-class Log : public ::testing::Test {
-protected:
-    void SetUp() override {
-        resetContestState();
-        platform::installBackend(&sim);
-    }
-    test::TempFolder folder;
-    platform::SimBackend sim;
-};
+class Log : public test::SimTest {};
 
 TEST_F(Log, HeaderValuesComeBackFromThePreviousLog) {
     state.ownCall = "LY2ABC/P";

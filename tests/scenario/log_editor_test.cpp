@@ -194,4 +194,19 @@ TEST(LogEditor, AnEditedDupeScoresNothingAndEachRewriteKeepsTheLogBefore) {
     EXPECT_EQ(state.qsoList[1].substr(39, 2), after[1].substr(79, 2));
 }
 
+// A blanked row left with PgUp, which jumps to QSO 1: after the deletion the cursor is
+// still on QSO 1, never on the blank row above it.
+TEST(LogEditor, ADeletionAfterAJumpToTheFirstContactKeepsTheCursorOnIt) {
+    TavrixRun t;
+    scriptContacts(t.sim, 3);
+    t.sim.extended(scan::up).key(25).extended(scan::pgUp).snapshot("jumped").key(27);
+    t.run();
+    const auto& screen = t.sim.snapshotOf("jumped");
+    EXPECT_EQ(screen.cursorRow(), 19);
+    EXPECT_EQ(rowOf(screen, 19, 20, 12), "LY2AA");
+    EXPECT_EQ(rowOf(screen, 18, 4, 48), "");
+    EXPECT_EQ(state.qsoCount, 2);
+    EXPECT_EQ(state.sentNumber, 3);  // the last contact went
+}
+
 }  // namespace

@@ -5,17 +5,16 @@
 #include "logger/training/simulated_callers.h"
 #include "tests/support/morse_reader.h"
 #include "tests/support/tavrix_run.h"
+#include "tests/support/sim_test.h"
 
 namespace {
 
 using namespace test;
 using tavrix::state;
 
-class Caller : public ::testing::Test {
+class Caller : public test::SimTest {
 protected:
     void SetUp() override {
-        tavrix::resetContestState();
-        platform::installBackend(&sim);
         tavrix::buildMorseTable();
         state.loggingMode = tavrix::LoggingMode::Training;
         state.caller.callerCall = "OH2BH";
@@ -26,8 +25,6 @@ protected:
         state.caller.callerStep = 12;
         state.pttWaitMs = 0;
     }
-    TempFolder folder;
-    platform::SimBackend sim;
 };
 
 TEST_F(Caller, AnswersAreCutAt18CharactersAndSoundAtItsPitchAndSpeed) {

@@ -4,6 +4,7 @@
 
 #include "logger/state/contest_state.h"
 #include "platform/sim/sim_backend.h"
+#include "tests/support/sim_test.h"
 
 namespace tavrix {
 namespace {
@@ -35,18 +36,15 @@ std::vector<std::string> fixtureTable() {
     return lines;
 }
 
-class Analysis : public ::testing::Test {
+class Analysis : public test::SimTest {
 protected:
     void SetUp() override {
-        resetContestState();
-        platform::installBackend(&sim);
         state.prefixTable = fixtureTable();
     }
     void analyse(const std::string& call) {
         state.entry.callField = call;
         analyseWorkedCall();
     }
-    platform::SimBackend sim;
 };
 
 TEST_F(Analysis, WorkedCallsigns) {

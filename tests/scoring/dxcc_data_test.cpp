@@ -10,15 +10,14 @@
 #include "logger/state/contest_state.h"
 #include "platform/sim/sim_backend.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/sim_test.h"
 
 namespace tavrix {
 namespace {
 
-class ShippedPrefixTable : public ::testing::Test {
+class ShippedPrefixTable : public test::SimTest {
 protected:
     void SetUp() override {
-        resetContestState();
-        platform::installBackend(&sim);
         std::filesystem::copy_file(std::string(TAVRIX_DATA_DIR) + "/DXCC.lst", "DXCC.lst");
         loadPrefixTable();
     }
@@ -28,8 +27,6 @@ protected:
         const std::string& text = line(n);
         return text.substr(text.find(", ") + 2);
     }
-    test::TempFolder folder;
-    platform::SimBackend sim;
 };
 
 TEST_F(ShippedPrefixTable, EveryLineParsesAndTheFixedLinesAreInPlace) {

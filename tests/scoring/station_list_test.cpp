@@ -7,19 +7,12 @@
 #include "logger/state/contest_state.h"
 #include "platform/sim/sim_backend.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/sim_test.h"
 
 namespace tavrix {
 namespace {
 
-class StationList : public ::testing::Test {
-protected:
-    void SetUp() override {
-        resetContestState();
-        platform::installBackend(&sim);
-    }
-    test::TempFolder folder;
-    platform::SimBackend sim;
-};
+class StationList : public test::SimTest {};
 
 TEST_F(StationList, LinesBecomeSortedStationEntries) {
     std::ofstream("STNS.LST") << "UA1ABC 599\r\nOH2BH\r\n\r\nDL1ABCDEFGHIJ\r\nOH2BH\nAA1A\n";

@@ -4,16 +4,13 @@
 
 #include "logger/state/contest_state.h"
 #include "platform/sim/sim_backend.h"
+#include "tests/support/sim_test.h"
 
 namespace tavrix {
 namespace {
 
-class WorkedTable : public ::testing::Test {
+class WorkedTable : public test::SimTest {
 protected:
-    void SetUp() override {
-        resetContestState();
-        platform::installBackend(&sim);
-    }
     // Records the callsign on a band and mode, as the commit does; true for a dupe.
     bool work(const std::string& call, int band = 4, Mode mode = Mode::Cw) {
         state.band = band;
@@ -28,7 +25,6 @@ protected:
         for (const auto& e : state.workedTable) out.push_back(e.substr(0, 10));
         return out;
     }
-    platform::SimBackend sim;
 };
 
 TEST_F(WorkedTable, DupesAreByBandAndMode) {

@@ -6,26 +6,20 @@
 #include "platform/sim/sim_backend.h"
 #include "tests/support/tavrix_run.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/sim_test.h"
 
 namespace tavrix {
 namespace {
 
 using test::TavrixRun;
 
-class Configuration : public ::testing::Test {
+class Configuration : public test::SimTest {
 protected:
-    void SetUp() override {
-        resetContestState();
-        platform::installBackend(&sim);
-    }
     void read(const std::string& contents) {
         TavrixRun::writeFile("TAVRIX.INI", contents);
         readConfiguration();
     }
     bool okShown() const { return sim.screen().text(1, 1, 3) == "Ok!"; }
-
-    test::TempFolder folder;
-    platform::SimBackend sim;
 };
 
 TEST_F(Configuration, TheExampleFileSetsEveryStoredSetting) {
