@@ -10,6 +10,7 @@
 
 #include "logger/screen/entry_line.h"
 #include "logger/scoring/worked_table.h"
+#include "logger/screen/check_area.h"
 #include "logger/state/contest_state.h"
 #include "platform/sim/sim_backend.h"
 

@@ -7,25 +7,20 @@
 #include "logconv/cabrillo_qso.h"
 #include "platform/box.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace logconv {
 namespace {
 
-constexpr int scanHome = 71, scanUp = 72, scanPgUp = 73, scanLeft = 75, scanRight = 77,
-              scanEnd = 79, scanDown = 80, scanPgDn = 81, scanDel = 83, scanAltX = 45;
+namespace scan = platform::scan;
+namespace keycode = platform::keycode;
+using platform::Key;
+
 constexpr size_t lineCapacity = 124;
 
-struct Key {
-    int code;
-    bool extended;
-};
-
-Key nextKey() {
-    int code = platform::readKey();
-    if (code != 0) return {code >= 'a' && code <= 'z' ? code - 32 : code, false};
-    return {platform::readKey(), true};
-}
+// A key with its letters upper-cased.
+Key nextKey() { return platform::upperCase(platform::nextKey()); }
 
 void panel(int left, int top, int right, int bottom, int background, int text, bool clear) {
     platform::setWindow(left, top, right, bottom);
@@ -72,20 +67,20 @@ std::string readFileName() {
         Key key = nextKey();
         const int c = key.code;
         if (key.extended) {
-            if (c == scanAltX) endProgram();
-            if (c == scanHome) cursor = 0;
-            if (c == scanLeft && cursor > 0) --cursor;
-            if (c == scanRight && cursor < name.size()) ++cursor;
-            if (c == scanEnd) cursor = name.size();
-            if (c == scanDel && cursor < name.size()) name.erase(cursor, 1);
+            if (c == scan::altX) endProgram();
+            if (c == scan::home) cursor = 0;
+            if (c == scan::left && cursor > 0) --cursor;
+            if (c == scan::right && cursor < name.size()) ++cursor;
+            if (c == scan::end) cursor = name.size();
+            if (c == scan::del && cursor < name.size()) name.erase(cursor, 1);
         } else if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '.' || c == '/') {
             if (name.size() < 12) name.insert(cursor++, 1, static_cast<char>(c));
-        } else if (c == 8) {
+        } else if (c == keycode::backspace) {
             if (cursor > 0) name.erase(--cursor, 1);
-        } else if (c == 27) {
+        } else if (c == keycode::esc) {
             name.clear();
             cursor = 0;
-        } else if (c == 13 && !wasEmpty) {
+        } else if (c == keycode::enter && !wasEmpty) {
             return name;
         }
     }
@@ -111,17 +106,17 @@ std::string chooseCandidate(std::vector<std::string> candidates) {
     for (;;) {
         panel(36, 4, 36, 4, 0, 0, true);
         Key key = nextKey();
-        if (!key.extended && (key.code == 13 || key.code == 10)) break;
+        if (key.is(keycode::enter) || key.is(keycode::ctrlEnter)) break;
         if (!key.extended) continue;
         int to = selected;
         switch (key.code) {
-            case scanUp: to = selected == 0 ? last : selected - 1; break;
-            case scanDown: to = selected == last ? 0 : selected + 1; break;
-            case scanHome:
-            case scanPgUp: to = 0; break;
-            case scanEnd:
-            case scanPgDn: to = last; break;
-            case scanAltX: endProgram();
+            case scan::up: to = selected == 0 ? last : selected - 1; break;
+            case scan::down: to = selected == last ? 0 : selected + 1; break;
+            case scan::home:
+            case scan::pgUp: to = 0; break;
+            case scan::end:
+            case scan::pgDn: to = last; break;
+            case scan::altX: endProgram();
             default: break;
         }
         if (to == selected) continue;
@@ -151,7 +146,7 @@ void confirmOverwrite(const std::string& baseName) {
         Key key = nextKey();
         if (key.extended) continue;
         if (key.code == 'N') endProgram();
-        if (key.code == 'Y' || key.code == 13) break;
+        if (key.code == 'Y' || key.code == keycode::enter) break;
     }
     panel(10, 6, 30, 8, 1, 15, true);
 }

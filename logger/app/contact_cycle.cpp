@@ -1,3 +1,4 @@
+#include "logger/screen/check_area.h"
 #include "logger/app/tavrix.h"
 #include "logger/editor/log_editor.h"
 #include "logger/log/clock.h"

@@ -3,7 +3,7 @@
 #include "logger/app/tavrix.h"
 #include "logger/log/end_of_log.h"
 #include "logger/screen/glyphs.h"
-#include "logger/screen/keys.h"
+#include "platform/keys.h"
 #include "logger/screen/panel.h"
 #include "logger/state/configuration.h"
 #include "logger/state/contest_state.h"

@@ -7,7 +7,7 @@
 #include "logger/log/clock.h"
 #include "logger/log/statistics.h"
 #include "logger/screen/entry_line.h"
-#include "logger/screen/keys.h"
+#include "platform/keys.h"
 #include "logger/screen/operating_screen.h"
 #include "logger/screen/panel.h"
 #include "logger/screen/setup_screens.h"

@@ -42,14 +42,14 @@ void runSetupScreen() {
 // The serial number to continue with, and its line in the form.
 void settleSentNumber() {
     bool asked = false;
-    if (!state.setupAccepted) {
-        if (state.sentText < "001") {
-            state.sentText = "001";
-        } else {
-            sentNumberDialog();
-            asked = true;
-        }
+    if (!state.setupAccepted && state.sentText < "001") {
+        state.sentText = "001";
+    } else if (!state.setupAccepted) {
+        sentNumberDialog();
+        asked = true;
     }
+    // The number shown is the number the contacts are logged with.
+    if (!asked) takeSentNumber(state.sentText.str());
     // The line replaces the dialog, or follows the form's last line.
     if (!asked) ++state.setupRow;
     const int r = state.setupRow;

@@ -5,7 +5,7 @@
 
 #include "logger/cw/keyer.h"
 #include "logger/screen/entry_line.h"
-#include "logger/screen/keys.h"
+#include "platform/keys.h"
 #include "logger/screen/panel.h"
 #include "logger/state/configuration.h"
 #include "logger/state/contest_state.h"

@@ -9,7 +9,7 @@
 #include "logger/screen/dispatcher.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/help.h"
-#include "logger/screen/keys.h"
+#include "platform/keys.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/platform.h"

@@ -1,3 +1,4 @@
+#include "logger/screen/check_area.h"
 #include "logger/cw/keyer.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+#include "logger/screen/check_area.h"
 #include "logger/cw/message_editor.h"
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 
 #include "logger/cw/messages.h"
 #include "logger/screen/entry_line.h"
-#include "logger/screen/keys.h"
+#include "platform/keys.h"
 #include "logger/screen/panel.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/state/contest_state.h"

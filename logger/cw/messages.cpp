@@ -7,7 +7,7 @@
 #include "logger/cw/sending_sequence.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/form_fields.h"
-#include "logger/screen/keys.h"
+#include "platform/keys.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/files.h"

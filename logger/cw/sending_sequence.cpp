@@ -1,9 +1,10 @@
+#include "logger/screen/check_area.h"
 #include "logger/cw/sending_sequence.h"
 
 #include "logger/cw/keyer.h"
 #include "logger/cw/messages.h"
 #include "logger/log/clock.h"
-#include "logger/screen/keys.h"
+#include "platform/keys.h"
 #include "logger/scoring/callsign_analysis.h"
 #include "logger/screen/dispatcher.h"
 #include "logger/screen/entry_line.h"

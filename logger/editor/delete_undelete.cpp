@@ -27,10 +27,10 @@ void redrawAfterRewrite() {
 
 void deleteLastQso() {
     if (state.qsoCount == 0 || !logFullyInMemory()) return;
-    state.undoSlot = state.qsoList.back().substr(0, 39);
+    state.undoSlot = state.qsoList.back().unscored();
     state.qsoList.pop_back();
     state.qsoCount = static_cast<int>(state.qsoList.size());
-    platform::setBackground(state.colours[1]);
+    platform::setBackground(colour(Colour::AreaBackground));
     state.shownHour = rewriteLog();
     state.shownMinute = 60;
     redrawAfterRewrite();
@@ -38,11 +38,11 @@ void deleteLastQso() {
 }
 
 void undeleteLastQso() {
-    if (!state.undoSlot.empty() && logFullyInMemory() && state.qsoCount < state.qsoCapacityEstimate &&
+    if (state.undoSlot && logFullyInMemory() && state.qsoCount < state.qsoCapacityEstimate &&
         platform::largestFreeBlock() >= recordBytes) {
-        state.qsoList.push_back(state.undoSlot);
+        state.qsoList.push_back(*state.undoSlot);
         state.qsoCount = static_cast<int>(state.qsoList.size());
-        platform::setBackground(state.colours[1]);
+        platform::setBackground(colour(Colour::AreaBackground));
         platform::setWindow(3, 14, 53, 20);
         platform::clearWindow();
         rewriteLog();
@@ -50,7 +50,7 @@ void undeleteLastQso() {
         redrawAfterRewrite();
         showSentNumber(+1);
     }
-    state.undoSlot.clear();
+    state.undoSlot.reset();
 }
 
 }  // namespace tavrix

@@ -7,21 +7,21 @@
 #include "logger/editor/log_rewrite.h"
 #include "logger/log/statistics.h"
 #include "logger/screen/entry_line.h"
-#include "logger/screen/keys.h"
+#include "platform/keys.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/platform.h"
 
 namespace tavrix {
 
-std::string recentContactLine(const std::string& record) {
-    auto at = [&record](size_t from, size_t length) { return record.substr(from - 1, length); };
-    return at(11, 3) + " " + at(14, 2) + " " + at(16, 2) + ":" + at(18, 2) + "    " + at(20, 12) +
-           " " + at(32, 4) + " " + at(36, 4) + "  " + at(40, 2) + "  " + at(42, 4);
+std::string recentContactLine(const QsoRecord& r) {
+    return r.band.str() + " " + r.mode.str() + " " + std::string(r.hour()) + ":" +
+           std::string(r.minute()) + "    " + r.call.str() + " " + r.sent.str() + " " +
+           r.received.str() + "  " + r.points.str() + "  " + r.mult.str();
 }
 
 void showRecentContacts() {
-    openPanel(4, 14, 53, 20, state.colours[1], state.colours[8]);
+    openPanel(4, 14, 53, 20, colour(Colour::AreaBackground), colour(Colour::FrameText));
     const int count = state.qsoCount;
     for (int i = count; i < 7; ++i) platform::writeLine();
     for (int n = std::max(1, count - 6); n <= count; ++n) {
@@ -274,14 +274,22 @@ bool LogEditor::storeLine(int savedIndex) {
         logChanged_ = true;
         return true;
     }
-    std::string& record = state.qsoList[savedIndex - 1];
-    record = record.substr(0, 10) + band + mode + time + call + sent + received;
+    QsoRecord& record = state.qsoList[savedIndex - 1];
+    QsoRecord edited;
+    edited.date = record.date;
+    edited.band = band;
+    edited.mode = mode;
+    edited.time = time;
+    edited.call = call;
+    edited.sent = sent;
+    edited.received = received;
+    record = edited;
     logChanged_ = true;
     return false;
 }
 
 void LogEditor::leaveEditor() {
-    openPanel(3, firstRow, 3, firstRow + 6, state.colours[1], state.colours[8]);
+    openPanel(3, firstRow, 3, firstRow + 6, colour(Colour::AreaBackground), colour(Colour::FrameText));
     if (logChanged_) {
         const int lastHour = rewriteLog();
         if (state.loggingMode == LoggingMode::Operating) {
@@ -290,8 +298,8 @@ void LogEditor::leaveEditor() {
         } else {
             state.shownHour = lastHour;
             if (count() > 0) {
-                state.hourText = state.qsoList.back().substr(15, 2);
-                state.minuteText = state.qsoList.back().substr(17, 2);
+                state.rememberedHour = state.qsoList.back().hour();
+                state.rememberedMinute = state.qsoList.back().minute();
             }
         }
         showStatistics();

@@ -5,7 +5,7 @@
 #include "logger/screen/entry_line.h"
 #include "logger/screen/form_fields.h"
 #include "logger/screen/glyphs.h"
-#include "logger/screen/keys.h"
+#include "platform/keys.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/files.h"
@@ -64,11 +64,6 @@ void confirmNewLog() {
 
 std::string stationFile(std::string_view extension) { return logBaseName() + std::string(extension); }
 
-std::string singleBlanks(std::string text) {
-    for (size_t i = text.size(); i-- > 1;)
-        if (text[i] == ' ' && text[i - 1] == ' ') text.erase(i, 1);
-    return text;
-}
 
 void checkPreviousLog() {
     openPanel(15, 6, 60, 6, 7, 0);
@@ -107,6 +102,16 @@ void startLog() {
 }
 
 void writeLogLine(std::string_view line) { state.newLog->writeLine(line); }
+
+std::string qsoLine(const QsoRecord& c) {
+    const Mode mode = c.modeIndex();
+    const std::string rst = mode == Mode::Cw ? "599 " : "59  ";
+    const FixedText<12> ownCall(state.ownCallPadded);
+    return "QSO: " + std::string(bandOf(c.bandIndex()).frequencyText) + " " +
+           std::string(modeLabel(mode)) + " " + c.date.str() + " " + c.time.str() + " " +
+           ownCall.str() + "  " + rst + c.sent.str() + "   " + c.call.str() + "  " + rst +
+           c.received.str() + "  " + c.points.str() + "  " + c.mult.str();
+}
 
 void closeNewLog(std::string_view keepAs) {
     if (keepAs.empty())

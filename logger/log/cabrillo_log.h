@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "logger/state/qso_record.h"
+
 namespace tavrix {
 
 constexpr int qsoListCapacity = 5000;
@@ -16,12 +18,12 @@ void checkPreviousLog();
 // writeLogLine, and closeNewLog puts it in place.
 void startLog();
 void writeLogLine(std::string_view line);
+// The 87-column QSO line of a contact: frequency, mode, date, time, own call, the sent
+// and received reports and numbers, the callsign, points and multiplier.
+std::string qsoLine(const QsoRecord& contact);
 // Puts the new log in place; the log it replaces, if any, is kept under `keepAs`.
 void closeNewLog(std::string_view keepAs);
 // Alt+R: one line of notes for the notes file.
 void enterNote();
-
-// Every run of blanks made one blank.
-std::string singleBlanks(std::string text);
 
 }  // namespace tavrix

@@ -16,82 +16,69 @@ namespace {
 
 constexpr long recordBytes = 48;
 
-std::string padded(std::string_view text, size_t width) {
-    std::string s(text);
-    return s + std::string(width > s.size() ? width - s.size() : 0, ' ');
-}
-
 // A received number of one or two digits gets leading zeros to three.
 std::string receivedNumber(std::string number) {
     if (!number.empty() && number[0] >= '0' && number[0] <= '9' && number.size() < 3)
         number.insert(0, 3 - number.size(), '0');
-    return padded(number, 4);
+    return number;
+}
+
+// The points column: a blank and "-" for a contact not scored.
+std::string pointsColumn(int points) {
+    if (points == 0) return " -";
+    std::string text = std::to_string(points);
+    return std::string(2 - std::min<size_t>(2, text.size()), ' ') + text;
 }
 
 }  // namespace
 
-std::string pointsText(bool scored) {
-    if (!scored) return " -";
-    std::string points = std::to_string(state.qsoPoints);
-    return std::string(2 - std::min<size_t>(2, points.size()), ' ') + points;
+QsoRecord entryContact() {
+    QsoRecord contact;
+    contact.date = state.contestDate;
+    contact.band = bandOf(state.band).label;
+    contact.mode = modeLabel(state.mode);
+    contact.time = state.hourText.str() + state.minuteText.str();
+    contact.call = state.entry.callField;
+    contact.sent = state.sentText;
+    contact.received = receivedNumber(state.entry.numberField.str());
+    return contact;
 }
 
-std::string qsoLine(std::string_view time, std::string_view points) {
-    const EntryLine& e = state.entry;
-    const std::string rst = state.mode == Mode::Cw ? "599 " : "59  ";
-    return "QSO: " + std::string(bandOf(state.band).frequencyText) + " " +
-           std::string(modeLabel(state.mode)) + " " + state.contestDate.str() + " " +
-           std::string(time) + " " + state.ownCallPadded.str() + "  " + rst + state.sentText.str() +
-           "   " + e.callField.str() + "  " + rst + e.numberField.str() + "  " + std::string(points) +
-           "  " + state.newMultText.str();
+void scoreQso(QsoRecord& contact, int firstTableLine) {
+    const int band = contact.bandIndex();
+    const Mode mode = contact.modeIndex();
+    ++state.bandStats[band - 1][static_cast<int>(mode) - 1];
+    ++state.totalStats[static_cast<int>(mode) - 1];
+    ContactScore score;
+    if (!recordWorked(contact.call, workedColumnOf(band, mode))) {
+        const CallAnalysis area = analyseCall(contact.call.word(), firstTableLine);
+        if (area.areaIndex != 0) score = scoreContact(area, band);
+    }
+    contact.points = pointsColumn(score.points);
+    contact.mult = score.newMultText;
 }
 
-std::string buildQsoLine(std::string_view time, std::string_view points) {
-    const EntryLine& e = state.entry;
+std::string buildQsoLine(const QsoRecord& contact) {
     if (state.qsoCount < qsoListCapacity && platform::largestFreeBlock() >= recordBytes) {
-        // A record from a damaged line is padded, so that every field can be read from it.
-        state.qsoList.push_back(padded(state.contestDate.str() + std::string(bandOf(state.band).label) +
-                                           std::string(modeLabel(state.mode)) + std::string(time) +
-                                           e.callField.str() + state.sentText.str() +
-                                           e.numberField.str() + std::string(points) +
-                                           state.newMultText.str(),
-                                       45));
+        state.qsoList.push_back(contact);
         state.qsoCount = static_cast<int>(state.qsoList.size());
     } else {
         ++state.qsosNotKept;
     }
-    return qsoLine(time, points);
-}
-
-void countAndRecord() {
-    const int mode = static_cast<int>(state.mode);
-    ++state.bandStats[state.band - 1][mode - 1];
-    ++state.totalStats[mode - 1];
-    state.workedColumn = mode + 2 * state.band + 8;
-    recordWorked(state.entry.callField);
+    return qsoLine(contact);
 }
 
 void commitContact() {
-    EntryLine& e = state.entry;
-    e.callField = padded(e.callField, 12);
-    e.numberField = receivedNumber(e.numberField.str());
-    state.sentText = padded(state.sentText, 4);
-    if (state.loggingMode == LoggingMode::Training && !state.caller.callerCall.empty()) recordMistakes();
-    e.isDupe = false;
-    state.newMultText = "    ";
+    QsoRecord contact = entryContact();
+    if (state.loggingMode == LoggingMode::Training && !state.caller.callerCall.empty())
+        recordMistakes(contact);
     if (state.loggingMode != LoggingMode::Writelog && state.rateSlot > 0)
         ++state.rateSlots[state.rateSlot - 1];
-    countAndRecord();
-    bool scored = !e.isDupe && state.areaIndex != 0;
-    if (scored) {
-        analyseWorkedCall();
-        scoreContact();
-    }
-    const std::string time = state.hourText.str() + state.minuteText.str();
+    scoreQso(contact, commitFirstTableLine);
     platform::TextFile log;
     log.openChecked(stationFile(".LOG"), platform::TextFile::Mode::Append);
-    log.writeLine(buildQsoLine(time, pointsText(scored)));
-    accountOperatingTime(time, state.band);
+    log.writeLine(buildQsoLine(contact));
+    accountOperatingTime(contact.time, contact.bandIndex());
     log.closeChecked();
 }
 

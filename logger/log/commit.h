@@ -1,22 +1,27 @@
 #pragma once
-// Logging a contact: the record in memory, the worked table, the points, the log line.
+// Logging a contact: the one rule that counts and scores it, the record kept in memory,
+// its line appended to the log.
 #include <string>
-#include <string_view>
+
+#include "logger/state/qso_record.h"
 
 namespace tavrix {
 
-// Logs the contact in the entry fields: padded fields, counters, dupe check, score,
-// record, the line appended to the log and flushed to the device, operating time.
+// The prefix line the table rule starts from at commit and at start.
+constexpr int commitFirstTableLine = 4;
+
+// Logs the contact of the entry line: its record, the rate, the score, the line appended
+// to the log and flushed to the device, the operating time. The entry line is not changed.
 void commitContact();
-// The log line of the contact in the entry fields, at the given time (four digits); keeps
-// its record in the in-memory log while there is room.
-std::string buildQsoLine(std::string_view time, std::string_view pointsText);
-// The log line alone, keeping nothing.
-std::string qsoLine(std::string_view time, std::string_view pointsText);
-// Counts the contact in the entry fields on its band and mode (dupes too) and marks it in
-// the worked table, which sets `isDupe` when it was worked there before.
-void countAndRecord();
-// The points column: a blank and "-" for a contact not scored.
-std::string pointsText(bool scored);
+// The contact as the entry line shows it: band, mode, date, time, callsign, the sent
+// number, and the received number (one or two digits get leading zeros to three).
+QsoRecord entryContact();
+// The one rule by which a contact is counted and scored, at commit, at start and in a
+// rewrite: counted on its band and mode (dupes too) and marked in the worked table; a
+// dupe, or a callsign whose analysis finds no area, scores nothing. Fills the record's
+// points and multiplier columns.
+void scoreQso(QsoRecord& contact, int firstTableLine);
+// Keeps the record in the in-memory log while there is room; gives its log line.
+std::string buildQsoLine(const QsoRecord& contact);
 
 }  // namespace tavrix

@@ -1,5 +1,6 @@
 #include "logger/log/previous_log.h"
 
+#include <optional>
 #include <string>
 
 #include "logger/log/cabrillo_log.h"
@@ -31,14 +32,10 @@ void showCount(int row) {
     platform::write(std::string(4 - std::min<size_t>(4, count.size()), ' ') + count);
 }
 
-// The serial number after the last one of the log: its digits plus one.
-void followLastSentNumber(const std::string& saved) {
-    if (state.sentText.empty()) {
-        state.sentText = saved;
-        return;
-    }
-    std::string sent = state.sentText.str();
-    sent = sent.substr(0, sent.find(' '));
+// The serial number after the last contact's: its digits plus one. A number that does
+// not begin with a digit is sent next as it stands.
+void followLastSentNumber(std::string_view lastSent) {
+    const std::string sent(lastSent.substr(0, lastSent.find(' ')));
     state.committedSentText = sent;
     state.sentText = sent;
     if (sent.empty() || sent[0] < '0' || sent[0] > '9') return;
@@ -47,6 +44,17 @@ void followLastSentNumber(const std::string& saved) {
         if (c >= '0' && c <= '9') digits += c;
     state.sentNumber = std::stoi(digits.substr(0, 9)) + 1;
     state.sentText = serialText(state.sentNumber);
+}
+
+// After the last contact of the log: the operator goes on from it.
+void continueFrom(const QsoRecord& last) {
+    state.band = last.bandIndex();
+    state.mode = last.modeIndex();
+    state.contestDate = last.date.view().substr(0, last.date.view().find_last_not_of(' ') + 1);
+    state.committedCall = last.call.word();
+    followLastSentNumber(last.sent);
+    state.rememberedHour = last.hour();
+    state.rememberedMinute = last.minute();
 }
 
 }  // namespace
@@ -79,44 +87,34 @@ void accountOperatingTime(std::string_view time, int band) {
     if (first || gap >= 0) state.lastAccountedMinute = contestMinute;
 }
 
-void parseQsoLine(std::string_view line) {
+QsoRecord parseQsoLine(std::string_view line) {
+    QsoRecord contact;
     std::string_view text = line.substr(std::min(line.size(), line.find_first_not_of(' ')));
     skipField(text);
-    state.band = bandOfFrequency(text);
+    contact.band = bandOf(bandOfFrequency(text)).label;
     skipField(text);
-    state.mode = !text.empty() && text[0] == 'C' ? Mode::Cw : Mode::Ssb;
+    contact.mode = modeLabel(!text.empty() && text[0] == 'C' ? Mode::Cw : Mode::Ssb);
     skipField(text);
-    state.contestDate = text.substr(0, 10);
+    contact.date = text.substr(0, 10);
     skipField(text);
-    std::string_view time = text.substr(0, 4);
-    state.hourText = time.substr(0, 2);
-    state.minuteText = time.substr(std::min<size_t>(2, time.size()), 2);
-    accountOperatingTime(time, state.band);
+    contact.time = text.substr(0, 4);
     skipField(text);
     skipField(text);
     skipField(text);
-    state.sentText = text.substr(0, 4);
+    contact.sent = text.substr(0, 4);
     skipField(text);
     if (text.size() >= 12) {
-        state.entry.callField = text.substr(0, 12);
+        contact.call = text.substr(0, 12);
         skipField(text);
     }
     skipField(text);
-    state.entry.numberField = text.substr(0, 4);
+    contact.received = text.substr(0, 4);
+    return contact;
 }
 
-void replayContact() {
-    EntryLine& e = state.entry;
-    e.callField = e.callField.str() + std::string(12 - e.callField.size(), ' ');
-    e.isDupe = false;
-    state.newMultText = "    ";
-    countAndRecord();
-    bool scored = !e.isDupe;
-    if (scored) {
-        analyseWorkedCall();
-        scoreContact();
-    }
-    writeLogLine(buildQsoLine(state.hourText.str() + state.minuteText.str(), pointsText(scored)));
+void replayContact(QsoRecord contact) {
+    scoreQso(contact, commitFirstTableLine);
+    writeLogLine(buildQsoLine(contact));
 }
 
 void reloadPreviousLog() {
@@ -124,31 +122,28 @@ void reloadPreviousLog() {
     openPanel(4, row, 77, row + 1, 7, 0);
     platform::gotoXY(12, 1);
     platform::write("Reading log:    0 QSOs");
-    const std::string saved = state.sentText.str();
-    state.committedSentText = saved;
-    state.sentText.clear();
+    state.committedSentText = state.sentText;
     // The previous log is still in place under its own name: the new one is written beside
     // it and takes the name only when it is complete.
     platform::TextFile old;
     old.openChecked(stationFile(".LOG"), platform::TextFile::Mode::Read);
     std::string line;
+    std::optional<QsoRecord> last;
     while (old.readLine(line, oldLineCapacity)) {
         if (line.size() > 55 && line.rfind("QSO:", 0) == 0) {
-            parseQsoLine(line);
-            replayContact();
+            last = parseQsoLine(line);
+            accountOperatingTime(last->time, last->bandIndex());
+            replayContact(*last);
             showCount(row);
         }
         while (platform::keyAvailable()) platform::readKey();
     }
     old.close();
-    if (!state.entry.callField.empty()) state.committedCall = state.entry.callField;
     state.committedCall = state.committedCall.str().substr(0, state.committedCall.str().find(' '));
-    followLastSentNumber(saved);
-    if (!state.hourText.empty())
-        state.rememberedHour = state.hourText.str().substr(0, 2);
+    if (last)
+        continueFrom(*last);
     else if (state.loggingMode == LoggingMode::Writelog)
         state.rememberedHour = "12";
-    state.rememberedMinute = state.minuteText.empty() ? "00" : state.minuteText.str().substr(0, 2);
 }
 
 }  // namespace tavrix

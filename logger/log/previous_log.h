@@ -2,15 +2,18 @@
 // The previous run's log read back at start: every contact re-scored and written anew.
 #include <string_view>
 
+#include "logger/state/qso_record.h"
+
 namespace tavrix {
 
 // Reads the previous log into the tables and statistics, writing its contacts to the new
-// log; the next serial number and the WRITELOG time follow from its last contact.
+// log; the band, mode and date, the next serial number and the WRITELOG time follow from
+// its last contact.
 void reloadPreviousLog();
-// Takes a QSO line apart into the entry fields, band, mode, date and time.
-void parseQsoLine(std::string_view line);
-// Counts, records, scores and writes anew the contact in the entry fields.
-void replayContact();
+// The contact of a QSO line, its fields taken apart by blanks.
+QsoRecord parseQsoLine(std::string_view line);
+// Counts, records, scores, keeps and writes anew one contact of the previous log.
+void replayContact(QsoRecord contact);
 // Adds the minutes since the last contact (at most 10) to the last contact's band.
 void accountOperatingTime(std::string_view time, int band);
 // The band of a Cabrillo frequency field, by its first two characters.

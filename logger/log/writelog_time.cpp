@@ -1,6 +1,7 @@
 // WRITELOG: the contest date and each contact's time typed from a paper log.
 #include <string>
 
+#include "logger/screen/check_area.h"
 #include "logger/app/tavrix.h"
 #include "logger/cw/keyer.h"
 #include "logger/editor/log_editor.h"
@@ -8,7 +9,7 @@
 #include "logger/log/clock.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/help.h"
-#include "logger/screen/keys.h"
+#include "platform/keys.h"
 #include "logger/screen/panel.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/state/contest_state.h"
@@ -25,9 +26,29 @@ void rejectKey() { beep(770, 50); }
 
 bool digitPlace(size_t p) { return (p >= 1 && p <= 4) || p == 6 || p == 7 || p == 9 || p == 10; }
 
-// A time text being edited: the text, its cursor (1-based) and its place on the entry line.
+// A date of the form year-mm-dd with digits in the digit places.
+bool dateShaped(std::string_view date) {
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-') return false;
+    for (size_t p = 1; p <= 10; ++p)
+        if (digitPlace(p) && !isDigit(date[p - 1])) return false;
+    return true;
+}
+
+// A date that exists: month 1 to 12, the day within the month.
+bool possibleDate(std::string_view date) {
+    if (!dateShaped(date)) return false;
+    auto number = [&](size_t at, size_t length) { return std::stoi(std::string(date.substr(at, length))); };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= monthDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+// A time text being edited: two digits at most, its cursor (1-based) and its place on the
+// entry line.
 struct TimeField {
-    Text<4>& text;
+    Text<2>& text;
     size_t cursor;
     int left, right;
 };
@@ -44,10 +65,11 @@ void writeField(const TimeField& f, bool blankTwo) {
     platform::gotoXY(static_cast<int>(f.cursor), 1);
 }
 
-void insertAt(TimeField& f, char c) {
-    std::string t = f.text.str();
-    t.insert(f.cursor - 1, 1, c);
-    f.text = t;
+// Inserts a digit at the cursor; a full text takes none. True when it was taken.
+bool insertAt(TimeField& f, char c) {
+    if (f.text.size() >= Text<2>::capacity || f.cursor > f.text.size() + 1) return false;
+    f.text.insert(f.cursor - 1, c);
+    return true;
 }
 
 // The extended keys both time editors share; true when the key was one of them.
@@ -91,7 +113,7 @@ bool logEditorKey(Key key) {
     return true;
 }
 
-void padTwoDigits(Text<4>& text) {
+void padTwoDigits(Text<2>& text) {
     if (text.empty()) text = "00";
     if (text.size() == 1) text = "0" + text.str();
 }
@@ -117,9 +139,11 @@ Editor minuteEditor() {
         Key key = upperCase(nextKey());
         if (key.extended) {
             if (logEditorKey(key)) {
-                platform::setWindow(14, 21, 16, 21);
-                entryLineColours();
-                platform::clearWindow();
+                // The time entry begins again from the last contact.
+                state.hourText = state.rememberedHour;
+                showHourText();
+                state.minuteText.clear();
+                f.cursor = 1;
             } else {
                 sharedExtendedKey(key, f);
             }
@@ -127,8 +151,7 @@ Editor minuteEditor() {
             continue;
         }
         if (isDigit(key.code)) {
-            insertAt(f, static_cast<char>(key.code));
-            if (f.cursor++ == 2) break;
+            if (insertAt(f, static_cast<char>(key.code)) && f.cursor++ == 2) break;
         } else if (finishes(key)) {
             padTwoDigits(state.minuteText);
             break;
@@ -162,14 +185,13 @@ Editor hourEditorKeys() {
         }
         const int c = key.code;
         if (c >= '0' && c <= '3') {
-            insertAt(f, static_cast<char>(c));
+            if (!insertAt(f, static_cast<char>(c))) continue;
             if (f.cursor == 2) break;
             ++f.cursor;
         } else if (c >= '4' && c <= '9') {
-            if (f.cursor == 2 && (state.hourText[0] == '0' || state.hourText[0] == '1')) {
-                insertAt(f, static_cast<char>(c));
+            if (f.cursor == 2 && (state.hourText[0] == '0' || state.hourText[0] == '1') &&
+                insertAt(f, static_cast<char>(c)))
                 break;
-            }
         } else if (finishes(key)) {
             if (!state.hourText.empty()) break;
         } else if (key.is(keycode::backspace)) {
@@ -199,6 +221,8 @@ void enterContestDate() {
     platform::write("year-mm-dd");
     openPanel(55, 21, 64, 21, 4, 15);
     platform::write(" Date :");
+    // A date the prompt could not mend (one read from a damaged log) starts as the PC's.
+    if (!dateShaped(state.contestDate)) takePcDate();
     size_t p = 1;
     for (;;) {
         platform::setWindow(65, 21, 75, 21);  // the date and a column for the cursor
@@ -207,8 +231,11 @@ void enterContestDate() {
         platform::gotoXY(static_cast<int>(p), 1);
         Key key = nextKey();
         if (key.is(keycode::enter) || key.is(keycode::esc) || key.is(4) ||
-            key.isScan(scan::altQ) || key.isScan(scan::altX))
-            break;
+            key.isScan(scan::altQ) || key.isScan(scan::altX)) {
+            if (possibleDate(state.contestDate)) break;
+            rejectKey();  // no contact is logged on a date that does not exist
+            continue;
+        }
         if (!key.extended && isDigit(key.code)) {
             if (!digitPlace(p) || p > state.contestDate.size()) continue;
             std::string date = state.contestDate.str();

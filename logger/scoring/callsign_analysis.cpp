@@ -1,14 +1,10 @@
 #include "logger/scoring/callsign_analysis.h"
 
-#include <algorithm>
 #include <cctype>
 #include <string>
 
 #include "logger/scoring/prefix_table.h"
-#include "logger/screen/entry_line.h"
-#include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
-#include "platform/platform.h"
 
 namespace tavrix {
 namespace {
@@ -51,6 +47,20 @@ int russianArea(std::string_view call) {
     return area;
 }
 
+CallAnalysis russianAnalysis(int area) {
+    switch (area) {
+        case antarcticArea: return {area, '7', "ANT "};
+        case kaliningradArea: return {area, '1', "R2F "};
+        case asiaticRussiaArea: return {area, '2', "R9-0"};
+        case europeanRussiaArea: return {area, '1', "R1-6"};
+        default: {
+            CallAnalysis none;
+            none.withoutDigit = true;
+            return none;
+        }
+    }
+}
+
 // The text the table rule matches: a portable suffix of two or three letters and digits
 // (but QRP and MM) after a "/" at the fifth character or later stands for the callsign.
 std::string_view matchText(std::string_view call) {
@@ -74,29 +84,6 @@ std::string lineLabel(const std::string& line) {
     return label + std::string(4 - label.size(), ' ');
 }
 
-void setRussianResult(int area) {
-    state.areaIndex = area;
-    switch (area) {
-        case antarcticArea:
-            state.areaPrefix = "ANT ";
-            state.pointsClass = '7';
-            break;
-        case kaliningradArea:
-            state.areaPrefix = "R2F ";
-            state.pointsClass = '1';
-            break;
-        case asiaticRussiaArea:
-            state.areaPrefix = "R9-0";
-            state.pointsClass = '2';
-            break;
-        case europeanRussiaArea:
-            state.areaPrefix = "R1-6";
-            state.pointsClass = '1';
-            break;
-        default: break;  // no digit: class and label stay as they were
-    }
-}
-
 }  // namespace
 
 int matchingLine(std::string_view callsign, int firstLine) {
@@ -111,40 +98,47 @@ int matchingLine(std::string_view callsign, int firstLine) {
     return 0;
 }
 
-void analyseWorkedCall(int firstTableLine) {
-    const std::string& call = state.entry.callField.str();
-    state.areaIndex = 0;
-    state.workedInHomeArea = false;
-    if (const HomeArea* home = homeAreaOf(call)) {
-        state.workedInHomeArea = true;
-        state.pointsClass = '1';
-        state.areaPrefix = std::string(home->prefix) + "  ";
-        state.areaIndex = home->area;
-        return;
-    }
-    if (russianCall(call)) {
-        setRussianResult(russianArea(call));
-        return;
-    }
+CallAnalysis analyseCall(std::string_view call, int firstTableLine) {
+    if (const HomeArea* home = homeAreaOf(call))
+        return {home->area, '1', Text<4>(std::string(home->prefix) + "  "), true};
+    if (russianCall(call)) return russianAnalysis(russianArea(call));
     int line = state.prefixTable.size() >= 4 ? matchingLine(call, firstTableLine) : 0;
-    if (line == 0) {
-        state.pointsClass = '1';
-        state.areaPrefix = "    ";
-        return;
-    }
+    if (line == 0) return {};
     const std::string& text = state.prefixTable[line - 1];
-    state.areaIndex = line;
-    state.pointsClass = text[0];
-    state.areaPrefix = lineLabel(text);
+    return {line, text.empty() ? '1' : text[0], Text<4>(lineLabel(text))};
+}
+
+ContactScore scoreContact(const CallAnalysis& worked, int band) {
+    ContactScore score;
+    if (state.ownInHomeArea)
+        score.points = worked.pointsClass == '1' ? 1 : 2;
+    else if (worked.inHomeArea)
+        score.points = state.ownClass == '1' ? 10 : 20;
+    else
+        score.points = 1;
+    state.bandStats[band - 1][2] += score.points;
+    state.totalStats[2] += score.points;
+    bool& marked = state.multWorked[worked.areaIndex][band - 1];
+    if (!marked) {
+        marked = true;
+        score.newMultText = worked.areaPrefix;
+    }
+    return score;
+}
+
+void analyseWorkedCall() {
+    const CallAnalysis found = analyseCall(state.entry.callField.str(), 4);
+    state.areaIndex = found.areaIndex;
+    state.workedInHomeArea = found.inHomeArea;
+    if (found.withoutDigit) return;  // class and label stay as they were
+    state.pointsClass = found.pointsClass;
+    state.areaPrefix = found.areaPrefix;
 }
 
 void analyseOwnCall() {
     const std::string& call = state.ownCall.str();
-    state.ownInHomeArea = false;
-    if (homeAreaOf(call)) {
-        state.ownInHomeArea = true;
-        return;
-    }
+    state.ownInHomeArea = homeAreaOf(call) != nullptr;
+    if (state.ownInHomeArea) return;  // the class stays as it was
     if (russianCall(call)) {
         int area = russianArea(call);
         if (area == antarcticArea) state.ownClass = '7';
@@ -153,38 +147,8 @@ void analyseOwnCall() {
         return;
     }
     int line = matchingLine(call, 1);
-    state.ownClass = line == 0 ? '1' : state.prefixTable[line - 1][0];
-}
-
-void scoreContact() {
-    if (state.ownInHomeArea)
-        state.qsoPoints = state.pointsClass == '1' ? 1 : 2;
-    else if (state.workedInHomeArea)
-        state.qsoPoints = state.ownClass == '1' ? 10 : 20;
-    else
-        state.qsoPoints = 1;
-    state.bandStats[state.band - 1][2] += state.qsoPoints;
-    state.totalStats[2] += state.qsoPoints;
-    bool& worked = state.multWorked[state.areaIndex][state.band - 1];
-    if (!worked) {
-        worked = true;
-        state.newMultText = state.areaPrefix;
-    }
-}
-
-void showNeededOn() {
-    const int area = state.areaIndex;
-    if (area == 0) return;
-    const auto& flags = state.multWorked[area];
-    if (std::all_of(flags.begin(), flags.end(), [](bool f) { return f; })) return;
-    openPanel(55, 19, 80, 20, state.colours[4], state.colours[11]);
-    const auto& table = state.prefixTable;
-    platform::write((area <= static_cast<int>(table.size()) ? areaName(table[area - 1]) : "") +
-                    " needed on:");
-    platform::writeLine();
-    for (int band = 1; band <= bandCount; ++band)
-        if (!flags[band - 1]) platform::write(std::string(bandOf(band).shortLabel) + "  ");
-    entryLineColours();
+    const std::string* text = line == 0 ? nullptr : &state.prefixTable[line - 1];
+    state.ownClass = text == nullptr || text->empty() ? '1' : (*text)[0];
 }
 
 }  // namespace tavrix

@@ -1,3 +1,4 @@
+#include "logger/screen/check_area.h"
 #include "logger/screen/dispatcher.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@
 #include "logger/log/clock.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/help.h"
-#include "logger/screen/keys.h"
+#include "platform/keys.h"
 #include "logger/screen/operating_screen.h"
 #include "logger/screen/panel.h"
 #include "logger/scoring/worked_table.h"

@@ -1,9 +1,10 @@
+#include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"
 
 #include <array>
 #include <string>
 
-#include "logger/screen/keys.h"
+#include "platform/keys.h"
 #include "logger/scoring/callsign_analysis.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/state/contest_state.h"
@@ -176,13 +177,6 @@ void redrawNumberField() {
     entryLineColours();
     platform::clearWindow();
     platform::write(entry().numberField);
-}
-
-void clearCheckArea() {
-    platform::setWindow(55, entry().helpShown ? 19 : state.checkFirstRow, 80, 20);
-    platform::setBackground(state.colours[4]);
-    platform::clearWindow();
-    entryLineColours();
 }
 
 void activateNumberField() {

@@ -17,9 +17,6 @@ void placeEntryCursor();
 // Clears a field's window and writes its text, in the entry-line colours.
 void redrawCallField();
 void redrawNumberField();
-// The check area in background entry 4: below the help window while it is shown, else
-// from the partial list's first row, down to row 20.
-void clearCheckArea();
 // The entry-line colours, restored after drawing elsewhere.
 void entryLineColours();
 // Writes a text into a place of the entry line (row 21, the given columns).

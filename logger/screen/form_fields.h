@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "logger/screen/keys.h"
+#include "logger/state/contest_state.h"
 
 namespace tavrix {
 

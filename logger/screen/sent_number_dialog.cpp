@@ -32,14 +32,18 @@ void sentNumberDialog() {
         Key key = editTextField(field, text, cursor);
         if (confirms(key) && !text.empty()) break;
     }
+    takeSentNumber(text);
+    state.committedSentText = state.sentText;
+}
+
+void takeSentNumber(std::string text) {
     text = beforeFirstBlank(text);
     if (text > "9999")
         text.clear();
     else
         std::erase_if(text, [](char c) { return c < '0' || c > '9'; });
-    state.sentNumber = text.empty() ? 0 : std::stoi(text);
+    state.sentNumber = text.empty() ? 0 : std::stoi(text.substr(0, 4));
     state.sentText = text;
-    state.committedSentText = text;
 }
 
 }  // namespace tavrix

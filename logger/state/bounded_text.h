@@ -44,4 +44,11 @@ private:
     std::string value_;
 };
 
+// Every run of blanks made one blank.
+inline std::string singleBlanks(std::string text) {
+    for (size_t i = text.size(); i-- > 1;)
+        if (text[i] == ' ' && text[i - 1] == ' ') text.erase(i, 1);
+    return text;
+}
+
 }  // namespace tavrix

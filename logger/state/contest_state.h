@@ -4,15 +4,25 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "logger/state/bounded_text.h"
 #include "logger/state/contact_cycle.h"
+#include "logger/state/qso_record.h"
 #include "logger/state/tables.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 
 namespace tavrix {
+
+// The key vocabulary of the platform, by its names in the logger.
+using platform::Key;
+using platform::nextKey;
+using platform::upperCase;
+namespace scan = platform::scan;
+namespace keycode = platform::keycode;
 
 enum class ContactPhase { Entering = 0, Restart = 1, Cleared = 2, Commit = 3 };
 
@@ -123,9 +133,9 @@ struct ContestState {
     SimulatedCaller caller;         // TRAINING
     uint32_t randomSeed = 0;
 
-    // Contact time (two digits in use) and the WRITELOG defaults remembered between contacts.
-    Text<4> hourText;
-    Text<4> minuteText;
+    // Contact time and the WRITELOG defaults remembered between contacts.
+    Text<2> hourText;
+    Text<2> minuteText;
     Text<2> rememberedHour = "12";
     Text<2> rememberedMinute = "00";
 
@@ -133,23 +143,21 @@ struct ContestState {
     int qsoCount = 0;
     int workedCount = 0;
 
-    // The in-memory log: one 45-character record per contact, oldest first.
-    std::vector<std::string> qsoList;
-    int qsosNotKept = 0;      // contacts of the log file the in-memory log has no room for
-    std::string undoSlot;     // the contact deleted last, for undelete
+    // The in-memory log, oldest first.
+    std::vector<QsoRecord> qsoList;
+    int qsosNotKept = 0;                // contacts of the log file the in-memory log has no room for
+    std::optional<QsoRecord> undoSlot;  // the contact deleted last, for undelete
     // Worked and known callsigns: sorted 23-character entries (callsign padded to 10,
     // twelve band-and-mode flags, "*" for a station-list entry).
     std::vector<std::string> workedTable;
     // The lines of DXCC.lst; a line's number is its area number.
     std::vector<std::string> prefixTable;
 
-    // The results of the last callsign analyses and of scoring.
+    // The analysis of the callsign the operator typed last, and of the own callsign.
     char pointsClass = '1';
     int areaIndex = 0;
     bool workedInHomeArea = false;
     Text<4> areaPrefix;
-    int qsoPoints = 0;
-    Text<4> newMultText = "    ";
     bool ownInHomeArea = false;
     char ownClass = '1';
     std::array<std::array<bool, bandCount>, maxAreas + 1> multWorked{};
@@ -175,6 +183,9 @@ struct ContestState {
 };
 
 extern ContestState state;
+
+// The colour of a role in the selected scheme.
+inline int colour(Colour role) { return state.colours[static_cast<size_t>(role)]; }
 
 // Every field back to its initial value, as at the start of a run.
 void resetContestState();

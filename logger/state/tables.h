@@ -42,6 +42,20 @@ constexpr std::array<int, speedStepCount> initialUnitTable = {
 
 // The sixteen colour entries of a scheme; what each entry colours is fixed by the screen map.
 using ColourScheme = std::array<int, 16>;
+// The entries of a scheme by what they colour (entries 3, 5, 10, 13 and 14 are unused).
+enum class Colour {
+    StatusBackground = 0,  // title bar, status strip, one-line dialogs, F-key bar
+    AreaBackground = 1,    // operating area, recent contacts, statistics, log editor
+    EntryBackground = 2,   // the entry line
+    CheckBackground = 4,   // the check area in the right-hand column
+    EditorBackground = 6,  // message editor and help window
+    StatusText = 7,        // texts on the status strip and in one-line dialogs
+    FrameText = 8,         // box edges, recent contacts, statistics figures
+    EntryText = 9,         // the entry line; restored after drawing elsewhere
+    CheckText = 11,        // check area: matches not yet worked on this band and mode
+    WorkedText = 12,       // check area: matches already worked on this band and mode
+    EditorText = 15,       // message editor and help window
+};
 constexpr std::array<ColourScheme, 5> colourSchemes = {{
     {0, 1, 7, 7, 1, 7, 7, 3, 7, 1, 1, 7, 12, 15, 4, 0},
     {1, 7, 1, 1, 7, 2, 2, 3, 0, 15, 15, 15, 4, 15, 4, 15},

@@ -6,7 +6,7 @@
 #include "logger/cw/sending_sequence.h"
 #include "logger/log/cabrillo_log.h"
 #include "logger/screen/entry_line.h"
-#include "logger/screen/keys.h"
+#include "platform/keys.h"
 #include "logger/state/contest_state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -86,11 +86,11 @@ void sound(const std::string& reply) {
 }
 
 // The line's fields both kinds of mistake begin with.
-std::string mistakeLine() {
-    const EntryLine& e = state.entry;
-    return std::string(bandOf(state.band).label) + " " + std::string(modeLabel(state.mode)) + " " +
-           state.hourText.str() + ":" + state.minuteText.str() + " " + padded(e.callField, 12) + " " +
-           padded(state.sentText, 4) + " " + padded(e.numberField, 4) + "   ";
+// The logged contact as a mistake line begins.
+std::string mistakeLine(const QsoRecord& c) {
+    return c.band.str() + " " + c.mode.str() + " " + std::string(c.hour()) + ":" +
+           std::string(c.minute()) + " " + c.call.str() + " " + c.sent.str() + " " +
+           c.received.str() + "   ";
 }
 
 void appendMistake(const std::string& line) {
@@ -188,14 +188,13 @@ void callerSendingKey() {
     handleEntryKey();
 }
 
-void recordMistakes() {
+void recordMistakes(const QsoRecord& logged) {
     const SimulatedCaller& c = caller();
-    const EntryLine& e = state.entry;
     const std::string number = padded(c.callerNumber, 4);
-    if (number != e.numberField.str())
-        appendMistake(mistakeLine() + c.callerCallLogged.str() + " sent " + number);
+    if (number != logged.received)
+        appendMistake(mistakeLine(logged) + c.callerCallLogged.str() + " sent " + number);
     const std::string call = padded(c.callerCallLogged, 12);
-    if (call != e.callField.str()) appendMistake(mistakeLine() + "Station: " + call);
+    if (call != logged.call) appendMistake(mistakeLine(logged) + "Station: " + call);
 }
 
 }  // namespace tavrix

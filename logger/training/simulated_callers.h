@@ -2,6 +2,7 @@
 // TRAINING: simulated stations that answer on the speaker, and the list of the operator's
 // copying mistakes (base name + ".ubn").
 #include "logger/state/contact_cycle.h"
+#include "logger/state/qso_record.h"
 
 namespace tavrix {
 
@@ -14,6 +15,6 @@ void callerActs(ContactCycle& cycle);
 // A key pressed while a simulated station sends.
 void callerSendingKey();
 // At commit: the logged callsign and number against what the station sent.
-void recordMistakes();
+void recordMistakes(const QsoRecord& logged);
 
 }  // namespace tavrix

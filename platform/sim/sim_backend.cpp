@@ -24,6 +24,13 @@ SimBackend& SimBackend::key(int code) {
 
 SimBackend& SimBackend::extended(int scanCode) { return key(0).key(scanCode); }
 
+SimBackend& SimBackend::press(Key k) { return k.extended ? extended(k.code) : key(k.code); }
+
+SimBackend& SimBackend::keys(std::string_view names) {
+    for (Key k : keysNamed(names)) press(k);
+    return *this;
+}
+
 SimBackend& SimBackend::after(long ms) {
     scriptTimeMs_ += ms;
     return *this;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -36,6 +37,9 @@ public:
     SimBackend& type(std::string_view characters);
     SimBackend& key(int code);
     SimBackend& extended(int scanCode);
+    SimBackend& press(Key key);
+    // Keys by their names, separated by blanks: "Alt+E Up X Esc" (platform/keys.h).
+    SimBackend& keys(std::string_view names);
     SimBackend& after(long ms);
     SimBackend& at(long ms);
     // The screen as it is when the program reads the next scripted key (or finds the script

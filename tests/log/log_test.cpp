@@ -69,17 +69,18 @@ TEST_F(Log, BandOfTheFrequencyField) {
 }
 
 TEST_F(Log, TheInMemoryLogHoldsAt5000Contacts) {
-    state.qsoList.assign(4999, std::string(45, 'x'));
+    state.qsoList.assign(4999, QsoRecord());
     state.qsoCount = 4999;
     state.ownCallPadded = "DL1ABC      ";
-    state.entry.callField = "OH2BH       ";
-    state.entry.numberField = "005 ";
-    state.sentText = "001 ";
-    std::string line = buildQsoLine("1205", " 1");
+    QsoRecord contact;
+    contact.time = "1205";
+    contact.call = "OH2BH";
+    std::string line = buildQsoLine(contact);
     EXPECT_EQ(line.size(), 87u);
     EXPECT_EQ(state.qsoCount, 5000);
-    buildQsoLine("1206", " 1");
+    buildQsoLine(contact);
     EXPECT_EQ(state.qsoCount, 5000);
+    EXPECT_EQ(state.qsosNotKept, 1);
 }
 
 TEST_F(Log, TheScoreTableLinesUpUnderItsHeadings) {

@@ -30,7 +30,7 @@ TEST(DeleteUndelete, DeleteRewritesTheLogAndUndeleteBringsTheContactBack) {
     EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.bak")).size(), 2u);  // the log before undelete
     EXPECT_EQ(state.qsoCount, 3);
     EXPECT_EQ(state.sentNumber, 4);
-    EXPECT_TRUE(state.undoSlot.empty());
+    EXPECT_TRUE(!state.undoSlot.has_value());
     EXPECT_EQ(rowOf(t.sim.snapshotOf("deleted"), 21, 33, 4), "003");
 }
 

@@ -74,7 +74,7 @@ void expectRecovered(TavrixRun& t, int committed, long n) {
     EXPECT_LE(state.qsoCount, contactsBefore + contactsTyped) << n;
     const char* calls[] = {"LY2ABC", "OH2BH", "ES1AB", "SM5AAA", "OH1AA"};
     for (int i = 0; i < state.qsoCount; ++i)
-        EXPECT_EQ(state.qsoList[i].substr(19, 12).find(calls[i]), 0u) << n;
+        EXPECT_EQ(state.qsoList[i].call.str().find(calls[i]), 0u) << n;
     expectWholeLines(TavrixRun::readFile("DL1ABC.LOG"));
 }
 
@@ -156,7 +156,7 @@ TEST(Durability, ACrashDuringALogRewriteLeavesTheWholeOldOrNewLog) {
         t.sim.type(" \r\r\r\r\r\r\r");
         t.run();
         ASSERT_EQ(state.qsoCount, contactsBefore) << "stopped at operation " << n;
-        const std::string last = state.qsoList[2].substr(19, 12);
+        const std::string last = state.qsoList[2].call.str();
         EXPECT_TRUE(last == "ES1AB       " || last == "XES1AB      ") << n << ": " << last;
         if (finished) {
             EXPECT_EQ(last, "XES1AB      ");  // the run went through: the correction is kept

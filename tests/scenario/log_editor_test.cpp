@@ -99,11 +99,11 @@ TEST(LogEditor, CorrectionsAreStoredAndTheLogRewrittenWithABackup) {
     EXPECT_EQ(t.sim.snapshotOf("minute").cursorColumn(), 3 + 17);  // on to the callsign
 
     ASSERT_EQ(state.qsoCount, 3);
-    EXPECT_EQ(state.qsoList[0].substr(10, 3), "7.5");  // stored as typed
-    EXPECT_EQ(state.qsoList[1].substr(10, 3), "14 ");
-    EXPECT_EQ(state.qsoList[1].substr(35, 4), "?   ");
-    EXPECT_EQ(state.qsoList[2].substr(13, 6), "CH1345");
-    EXPECT_EQ(state.qsoList[2].substr(35, 4), "005 ");
+    EXPECT_EQ(state.qsoList[0].band.str(), "7.5");  // stored as typed
+    EXPECT_EQ(state.qsoList[1].band.str(), "14 ");
+    EXPECT_EQ(state.qsoList[1].received.str(), "?   ");
+    EXPECT_EQ((state.qsoList[2].mode.str() + state.qsoList[2].time.str()), "CH1345");
+    EXPECT_EQ(state.qsoList[2].received.str(), "005 ");
 
     const auto lines = qsoLines(TavrixRun::readFile("DL1ABC.LOG"));
     ASSERT_EQ(lines.size(), 3u);
@@ -141,24 +141,28 @@ TEST(LogEditor, BlankedRowsAndASlashDeleteContacts) {
     EXPECT_EQ(lines[1].substr(55, 5), "LY2AD");
     EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.bak")).size(), 5u);
     EXPECT_EQ(state.sentNumber, 5);  // stepped back once for the last contact
-    EXPECT_TRUE(state.undoSlot.empty());
+    EXPECT_TRUE(!state.undoSlot.has_value());
 }
 
-// In WRITELOG, Alt+E from the time field; the last contact's time corrected: the manual
-// hour and minute follow it.
-TEST(LogEditor, InWritelogTheTimeFieldsFollowTheLastContact) {
+// In WRITELOG, Alt+E from the time field; the last contact's time corrected: the time entry
+// starts again from it, and the next contact is logged at the time the entry line shows.
+TEST(LogEditor, InWritelogTheTimeEntryFollowsTheLastContact) {
     TavrixRun t;
     scriptToOperating(t.sim, 1);
     t.sim.type("\r05LY2ABC 5").key(keycode::ctrlEnter).type("06OH2BH 7").key(keycode::ctrlEnter);
     t.sim.extended(altE).extended(scan::home).extended(scan::right).extended(scan::right);
     for (int i = 0; i < 3; ++i) t.sim.extended(scan::right);
-    t.sim.type("1347").key(27);
+    t.sim.type("1347").key(27).snapshot("left").type("50").snapshot("typed");
+    t.sim.type("SM5AAA 9").key(keycode::ctrlEnter);
     t.run();
-    ASSERT_EQ(state.qsoCount, 2);
-    EXPECT_EQ(state.qsoList[1].substr(15, 4), "1347");
-    EXPECT_EQ(state.hourText.str(), "13");
-    EXPECT_EQ(state.minuteText.str(), "47");
-    EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG"))[1].substr(25, 4), "1347");
+    ASSERT_EQ(state.qsoCount, 3);
+    EXPECT_EQ(state.qsoList[1].time.str(), "1347");
+    EXPECT_EQ(state.rememberedHour.str(), "13");
+    EXPECT_EQ(t.sim.snapshotOf("left").text(11, 21, 5), "13:  ");
+    EXPECT_EQ(t.sim.snapshotOf("typed").text(11, 21, 5), "13:50");
+    const auto lines = qsoLines(TavrixRun::readFile("DL1ABC.LOG"));
+    EXPECT_EQ(lines[1].substr(25, 4), "1347");
+    EXPECT_EQ(lines[2].substr(25, 4), "1350");
 }
 
 // The editor's cursor starts on the same character of the last contact as the entry line's
@@ -191,7 +195,7 @@ TEST(LogEditor, AnEditedDupeScoresNothingAndEachRewriteKeepsTheLogBefore) {
     const auto after = qsoLines(TavrixRun::readFile("DL1ABC.LOG"));
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[1].substr(55, 6), "XLY2AA");
-    EXPECT_EQ(state.qsoList[1].substr(39, 2), after[1].substr(79, 2));
+    EXPECT_EQ(state.qsoList[1].points.str(), after[1].substr(79, 2));
 }
 
 // A blanked row left with PgUp, which jumps to QSO 1: after the deletion the cursor is

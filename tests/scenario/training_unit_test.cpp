@@ -1,6 +1,8 @@
 // The simulated caller's replies and the mistakes list, driven directly.
 #include <gtest/gtest.h>
 
+#include "logger/log/commit.h"
+
 #include "logger/cw/morse.h"
 #include "logger/training/simulated_callers.h"
 #include "tests/support/morse_reader.h"
@@ -47,15 +49,15 @@ TEST_F(Caller, ANumberSentWithTForZeroAndLoggedAsHeardIsAMistake) {
     state.ownCall = "DL1ABC";
     state.hourText = "12";
     state.minuteText = "05";
-    state.entry.callField = "OH2BH       ";
-    state.entry.numberField = "1T5 ";
-    state.sentText = "001 ";
+    state.entry.callField = "OH2BH";
+    state.entry.numberField = "1T5";
+    state.sentText = "001";
     TavrixRun::writeFile("DL1ABC.ubn", "");
-    tavrix::recordMistakes();
+    tavrix::recordMistakes(tavrix::entryContact());
     EXPECT_EQ(TavrixRun::readFile("DL1ABC.ubn"), "3.5 CW 12:05 OH2BH        001  1T5    OH2BH sent 105 \r\n");
-    state.entry.numberField = "105 ";
+    state.entry.numberField = "105";
     TavrixRun::writeFile("DL1ABC.ubn", "");
-    tavrix::recordMistakes();
+    tavrix::recordMistakes(tavrix::entryContact());
     EXPECT_EQ(TavrixRun::readFile("DL1ABC.ubn"), "");  // logged right: nothing
 }
 

@@ -1,5 +1,7 @@
 #include "logger/scoring/callsign_analysis.h"
 
+#include "logger/screen/check_area.h"
+
 #include <gtest/gtest.h>
 
 #include "logger/state/contest_state.h"
@@ -118,26 +120,17 @@ TEST_F(Analysis, PointsRule) {
                    Case{"R1ANB", "ES1AA", 20}, Case{"JA1ABC", "JA2ABC", 1}}) {
         state.ownCall = c.own;
         analyseOwnCall();
-        analyse(c.worked);
-        scoreContact();
-        EXPECT_EQ(state.qsoPoints, c.points) << c.own << " " << c.worked;
+        EXPECT_EQ(scoreContact(analyseCall(c.worked, 4), 4).points, c.points) << c.own << " " << c.worked;
     }
 }
 
 TEST_F(Analysis, MultipliersArePerBandNotPerMode) {
     state.ownCall = "DL1ABC";
     analyseOwnCall();
-    auto score = [&](int band, Mode mode) {
-        state.band = band;
-        state.mode = mode;
-        state.newMultText = "    ";
-        analyse("LY2ABC");
-        scoreContact();
-        return state.newMultText.str();
-    };
-    EXPECT_EQ(score(3, Mode::Cw), "LY  ");
-    EXPECT_EQ(score(3, Mode::Ssb), "    ");
-    EXPECT_EQ(score(4, Mode::Cw), "LY  ");
+    auto score = [&](int band) { return scoreContact(analyseCall("LY2ABC", 4), band).newMultText.str(); };
+    EXPECT_EQ(score(3), "LY  ");
+    EXPECT_EQ(score(3), "    ");  // the same band in the other mode
+    EXPECT_EQ(score(4), "LY  ");
     EXPECT_EQ(state.bandStats[2][2], 20);
     EXPECT_EQ(state.bandStats[3][2], 10);
     EXPECT_EQ(state.totalStats[2], 30);

@@ -1,5 +1,7 @@
 #include "logger/scoring/worked_table.h"
 
+#include "logger/screen/check_area.h"
+
 #include <gtest/gtest.h>
 
 #include "logger/state/contest_state.h"
@@ -15,10 +17,9 @@ protected:
     bool work(const std::string& call, int band = 4, Mode mode = Mode::Cw) {
         state.band = band;
         state.mode = mode;
-        state.workedColumn = static_cast<int>(mode) + 2 * band + 8;
-        state.entry.isDupe = false;
-        recordWorked(call + std::string(12 - std::min<size_t>(12, call.size()), ' '));
-        return state.entry.isDupe;
+        state.workedColumn = workedColumnOf(band, mode);
+        return recordWorked(call + std::string(12 - std::min<size_t>(12, call.size()), ' '),
+                            state.workedColumn);
     }
     std::vector<std::string> calls() const {
         std::vector<std::string> out;
@@ -85,11 +86,19 @@ TEST_F(WorkedTable, PartialListSlotsAndColours) {
 }
 
 // A record as the commit keeps it: date, band, mode, time, callsign, sent, received, points.
-std::string record(const char* band, const char* mode, const char* time, const char* call,
-                   const char* sent, const char* rcvd) {
-    std::string c = call;
-    return std::string("2007-05-19") + band + mode + time + c + std::string(12 - c.size(), ' ') +
-           sent + rcvd + "10LY  ";
+QsoRecord record(const char* band, const char* mode, const char* time, const char* call,
+                 const char* sent, const char* rcvd) {
+    QsoRecord r;
+    r.date = "2007-05-19";
+    r.band = band;
+    r.mode = mode;
+    r.time = time;
+    r.call = call;
+    r.sent = sent;
+    r.received = rcvd;
+    r.points = "10";
+    r.mult = "LY  ";
+    return r;
 }
 
 TEST_F(WorkedTable, TheDupeLineShowsTheLatestContactOnThisBandAndMode) {

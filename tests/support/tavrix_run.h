@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "logger/app/tavrix.h"
-#include "logger/screen/keys.h"
+#include "platform/keys.h"
 #include "logger/state/contest_state.h"
 #include "platform/files.h"
 #include "platform/sim/sim_backend.h"
