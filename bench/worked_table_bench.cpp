@@ -37,8 +37,7 @@ void keystroke(benchmark::State& run) {
     for (auto _ : run) {
         state.entry.callField = "DL1";
         state.entry.cursorColumn = 4;
-        state.lastKey = 'A';
-        handleEntryKey();
+        handleEntryKey(platform::Key{'A', false});
         showWorkedBefore();
         benchmark::DoNotOptimize(state.entry.isDupe);
     }

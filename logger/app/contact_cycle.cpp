@@ -4,7 +4,7 @@
 #include "logger/log/clock.h"
 #include "logger/log/commit.h"
 #include "logger/log/statistics.h"
-#include "logger/screen/dispatcher.h"
+#include "logger/app/dispatcher.h"
 #include "logger/screen/panel.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/state/contest_state.h"
@@ -40,9 +40,10 @@ void resetContactCycle(ContactCycle& cycle) {
         state.entry.callField.clear();
         state.entry.numberField.clear();
         state.caller.callerCall.clear();
-        state.sequenceState = state.sequenceState == 8 ? 1 : 0;
+        state.sequenceState = state.sequenceState == SequenceState::Logged ? SequenceState::CqSent
+                                                                           : SequenceState::Idle;
         if (writelog()) state.minuteText.clear();
-        state.entry.activeField = 1;
+        state.entry.activeField = Field::Call;
         state.entry.cursorColumn = 1;
         platform::setWindow(38, 21, 53, 21);
         platform::clearWindow();
@@ -50,7 +51,7 @@ void resetContactCycle(ContactCycle& cycle) {
         platform::clearWindow();
     }
     state.contactPhase = ContactPhase::Entering;
-    state.workedColumn = static_cast<int>(state.mode) + 2 * state.band + 8;
+    state.workedColumn = workedColumnOf(state.band, state.mode);
     showWorkedBefore();
     if (writelog() && state.minuteText < "00") enterContactTime(cycle);
 }

@@ -4,11 +4,12 @@
 #include "logger/cw/cw_dialogs.h"
 #include "logger/cw/messages.h"
 #include "logger/cw/morse.h"
+#include "logger/editor/log_editor.h"
 #include "logger/log/clock.h"
 #include "logger/log/statistics.h"
 #include "logger/screen/entry_line.h"
 #include "platform/keys.h"
-#include "logger/screen/operating_screen.h"
+#include "logger/app/operating_screen.h"
 #include "logger/screen/panel.h"
 #include "logger/screen/setup_screens.h"
 #include "logger/scoring/prefix_table.h"
@@ -69,6 +70,7 @@ void memoryCheck() {
 
 void runTavrix() {
     platform::disableBreakCheck();
+    state.requests = {quitProgram, editLog};
     buildKeyHandlerTable();
     showLogoScreen();
     buildMorseTable();

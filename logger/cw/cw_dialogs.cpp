@@ -61,10 +61,10 @@ namespace {
 bool isDigitKey(const Key& k) { return !k.extended && k.code >= '0' && k.code <= '9'; }
 
 // The status strip after a dialog: the half-baud label again, in the given colour entry.
-void restoreStatusStrip(bool halfBaudShown, int labelColour) {
-    openPanel(56, 21, 79, 21, state.colours[0], state.colours[7]);
+void restoreStatusStrip(bool halfBaudShown, Colour labelColour) {
+    openPanel(56, 21, 79, 21, colour(Colour::StatusBackground), colour(Colour::StatusText));
     if (halfBaudShown) {
-        platform::setTextColour(state.colours[labelColour]);
+        platform::setTextColour(colour(labelColour));
         platform::write("Half-baud sending");
     }
     entryLineColours();
@@ -87,7 +87,7 @@ bool fieldCursorKey(const Key& k, std::string& text, size_t& p, size_t end) {
 void sendAsDialog(char digit, bool halfBaudShown) {
     char& setting = digit == '0' ? state.sendZeroAs : digit == '1' ? state.sendOneAs : state.sendNineAs;
     const std::string_view accepted = digit == '0' ? "0OT" : digit == '1' ? "1A" : "9N";
-    platform::setTextColour(state.colours[9]);
+    platform::setTextColour(colour(Colour::EntryText));
     platform::setWindow(55, 21, 79, 21);
     platform::clearWindow();
     platform::write(std::string(" Send \"") + digit + "\" as \" \" (+Esc)");
@@ -101,15 +101,15 @@ void sendAsDialog(char digit, bool halfBaudShown) {
         if (key.is(keycode::enter) || key.is(keycode::esc)) break;
     }
     platform::setWindow(55, 21, 79, 21);
-    platform::setBackground(state.colours[0]);
-    platform::setTextColour(state.colours[7]);
+    platform::setBackground(colour(Colour::StatusBackground));
+    platform::setTextColour(colour(Colour::StatusText));
     platform::clearWindow();
     if (halfBaudShown) platform::write(" Half-baud sending");
     entryLineColours();
 }
 
 void pttDelayDialog(bool halfBaudShown) {
-    openPanel(56, 21, 79, 21, state.colours[0], state.colours[7]);
+    openPanel(56, 21, 79, 21, colour(Colour::StatusBackground), colour(Colour::StatusText));
     platform::write("  PTT delay =     Ms");
     std::string text = std::to_string(state.pttDelayMs);
     size_t p = 1;
@@ -133,11 +133,11 @@ void pttDelayDialog(bool halfBaudShown) {
     long value = fieldNumber(text);
     state.pttDelayMs = static_cast<int>(value < 0 ? 0 : value);
     state.pttWaitMs = state.pttDelayMs * state.speedCalibration / 100;
-    restoreStatusStrip(halfBaudShown, 9);
+    restoreStatusStrip(halfBaudShown, Colour::EntryText);
 }
 
 void autoCqPauseDialog(bool halfBaudShown) {
-    openPanel(56, 21, 79, 21, state.colours[0], 15);
+    openPanel(56, 21, 79, 21, colour(Colour::StatusBackground), 15);
     platform::write("AUTO-CQ pause =   Sec");
     std::string text = std::to_string(state.autoCqPause);
     for (;;) {
@@ -151,12 +151,12 @@ void autoCqPauseDialog(bool halfBaudShown) {
     }
     state.autoCqPause = text[0] - '0';
     state.autoCqSliceMs = state.autoCqPause * state.speedCalibration / 10;
-    restoreStatusStrip(halfBaudShown, 7);
+    restoreStatusStrip(halfBaudShown, Colour::StatusText);
 }
 
 void speedDialog() {
-    platform::setTextColour(state.colours[7]);
-    platform::setBackground(state.colours[0]);
+    platform::setTextColour(colour(Colour::StatusText));
+    platform::setBackground(colour(Colour::StatusBackground));
     const std::string label = std::to_string(wordsPerMinute(state.cwSpeedStep));
     std::string text = label;
     size_t p = 1;
@@ -166,7 +166,7 @@ void speedDialog() {
         platform::write(text);
         platform::gotoXY(static_cast<int>(p), 1);
         Key key = nextKey();
-        if (key.is(keycode::enter) || key.isScan(31)) break;
+        if (key.is(keycode::enter) || key.isScan(scan::altS)) break;
         if (key.is(keycode::esc)) {
             if (text.empty()) text = label;
             break;
@@ -193,7 +193,7 @@ void speedDialog() {
     if (wpm % 2) --wpm;
     wpm = std::clamp(wpm, 6, 48);
     state.cwSpeedStep = (50 - wpm) / 2;
-    changeSpeed(0);
+    changeSpeed(SpeedChange::Same);
 }
 
 void sentNumberEdit() {
@@ -208,7 +208,7 @@ void sentNumberEdit() {
         platform::gotoXY(static_cast<int>(p), 1);
         Key key = upperCase(nextKey());
         if (key.is(keycode::enter) || key.is(keycode::esc) || key.isScan(scan::altX) ||
-            key.isScan(scan::ins) || key.isScan(162))
+            key.isScan(scan::ins) || key.isScan(scan::altIns))
             break;
         if (isDigitKey(key)) {
             if (p <= 4) text[p++ - 1] = static_cast<char>(key.code);
@@ -222,7 +222,7 @@ void sentNumberEdit() {
     }
     state.sentText = text.substr(0, text.find(' '));
     if (state.sentText < "AA") state.sentNumber = static_cast<int>(fieldNumber(state.sentText));
-    platform::setTextColour(state.colours[9]);
+    platform::setTextColour(colour(Colour::EntryText));
 }
 
 }  // namespace tavrix

@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "logger/app/tavrix.h"
 #include "logger/cw/keyer.h"
 #include "logger/cw/messages.h"
 #include "logger/log/clock.h"
-#include "logger/screen/dispatcher.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/help.h"
 #include "platform/keys.h"
@@ -30,7 +28,7 @@ void drawSmallBox(int n) {
 }  // namespace
 
 void drawCwPanel(bool on) {
-    openPanel(1, 23, 80, 25, state.colours[0], state.colours[7]);
+    openPanel(1, 23, 80, 25, colour(Colour::StatusBackground), colour(Colour::StatusText));
     if (!on) return;
     for (const FKeyBox& box : fKeyBoxes) {
         platform::setWindow(box.leftColumn, 23, box.leftColumn + 6, 25);
@@ -46,7 +44,7 @@ void drawCwPanel(bool on) {
 
 void showSenderLabel(bool open) {
     platform::setWindow(55, 22, 72, 22);
-    platform::setBackground(state.colours[0]);
+    platform::setBackground(colour(Colour::StatusBackground));
     platform::setTextColour(open ? 15 : 3);
     platform::write(open ? " KeyBoard sender:" : " FuncKeys sender:");
     entryLineColours();
@@ -75,17 +73,17 @@ void toggleSenderHelp() {
 // An extended key in the sender; false when the sender is to close.
 bool senderExtendedKey(int scan) {
     if (scan == scan::altQ || scan == scan::altX) {
-        quitProgram();
-    } else if (scan == 35) {
+        requestQuit();
+    } else if (scan == scan::altH) {
         toggleSenderHelp();
-    } else if (scan == 37) {
+    } else if (scan == scan::altK) {
         return false;
-    } else if (scan >= 59 && scan <= 67) {
-        sendMessage(state.messages[scan - 59], false);
-    } else if (scan == scan::up || scan == 113) {
-        changeSpeed(1);
-    } else if (scan == scan::down || scan == 112) {
-        changeSpeed(2);
+    } else if (scan >= scan::f1 && scan <= scan::f9) {
+        sendMessage(messageText(functionKeyMessage(scan - scan::f1 + 1)), false);
+    } else if (scan == scan::up || scan == scan::altF10) {
+        changeSpeed(SpeedChange::Faster);
+    } else if (scan == scan::down || scan == scan::altF9) {
+        changeSpeed(SpeedChange::Slower);
     } else if ((scan == scan::pgUp || scan == scan::pgDn) && state.entry.helpShown) {
         if (scan == scan::pgUp && state.helpPage >= 15) state.helpPage -= 15;
         if (scan == scan::pgDn && state.helpPage < 16) state.helpPage += 15;
@@ -111,21 +109,21 @@ void runKeyboardSender() {
         if (c == keycode::esc) break;
         if (c == keycode::enter) {
             sendMessage("DE $", false);
-        } else if (c == 19) {
+        } else if (c == keycode::ctrlS) {
             state.sidetoneOn = !state.sidetoneOn;
         } else if (c == ' ') {
             unitPause(6, state.cwSpeedStep);
         } else if (c == '+' || c == '=') {
-            sendMessage(state.messages[10], false);
+            sendMessage(messageText(Message::Plus), false);
             if (contactComplete() && !state.stopSending) {
                 state.contactPhase = ContactPhase::Commit;
                 break;
             }
         } else if (c == '-' || c == '_') {
-            sendMessage(state.messages[11], false);
+            sendMessage(messageText(Message::Minus), false);
         } else if (c == '\\' || c == '|') {
-            sendMessage(state.messages[12], false);
-        } else if (c >= 34 && c <= 128) {
+            sendMessage(messageText(Message::Backslash), false);
+        } else if (c >= '"' && c <= 128) {
             keyTypedCharacter(c);
         }
     }

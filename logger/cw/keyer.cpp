@@ -41,7 +41,7 @@ void refreshWhenCallChanged() {
     state.entry.callChanged = false;
 }
 
-bool keyable(char c) { return c >= 34 && c <= 90; }
+bool keyable(char c) { return c >= '"' && c <= 'Z'; }
 
 }  // namespace
 
@@ -102,12 +102,12 @@ void unitPause(int units, int step) { platform::delay(units * unitMs(step)); }
 void pttOn() { writePort(state.keyingPort.pttByte); }
 void pttOff() { writePort(state.keyingPort.idleByte); }
 
-void changeSpeed(int direction) {
-    if (direction == 1 && state.cwSpeedStep > 1) --state.cwSpeedStep;
-    if (direction == 2 && state.cwSpeedStep < speedStepCount) ++state.cwSpeedStep;
+void changeSpeed(SpeedChange change) {
+    if (change == SpeedChange::Faster && state.cwSpeedStep > 1) --state.cwSpeedStep;
+    if (change == SpeedChange::Slower && state.cwSpeedStep < speedStepCount) ++state.cwSpeedStep;
     platform::setWindow(73, 22, 80, 22);
-    platform::setBackground(state.colours[0]);
-    platform::setTextColour(state.colours[7]);
+    platform::setBackground(colour(Colour::StatusBackground));
+    platform::setTextColour(colour(Colour::StatusText));
     platform::clearWindow();
     platform::write(std::to_string(wordsPerMinute(state.cwSpeedStep)) + " WpM");
     entryLineColours();

@@ -2,6 +2,8 @@
 // The keying engine: Morse characters timed from the speed step on the key port and the
 // speaker; the speed model.
 
+#include "logger/state/tables.h"
+
 namespace tavrix {
 
 constexpr int sidetoneHz = 588;
@@ -18,8 +20,8 @@ void unitPause(int units, int step);
 void pttOn();
 void pttOff();
 
-// 1: one step faster, 2: one step slower, 0: unchanged; then the speed is shown.
-void changeSpeed(int direction);
+// One step faster or slower, or unchanged; then the speed is shown.
+void changeSpeed(SpeedChange change);
 // A tone on the speaker for the given time.
 void beep(int hz, int ms);
 // Recomputes the unit table from a measured value (above 0).

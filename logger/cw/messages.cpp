@@ -7,7 +7,6 @@
 #include "logger/cw/sending_sequence.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/form_fields.h"
-#include "platform/keys.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/files.h"
@@ -24,7 +23,7 @@ constexpr std::string_view labels[storedMessages] = {
 
 // Message 15 is always message 5, a blank and message 2 ("Ins = F5 + F2").
 void rebuildInsMessage() {
-    state.messages[14] = state.messages[4].str() + " " + state.messages[1].str();
+    messageText(Message::Ins) = messageText(Message::F5).str() + " " + messageText(Message::F2).str();
 }
 
 void reportMissingFile() {
@@ -59,7 +58,7 @@ std::string expanded(std::string text) {
 void applyModeMarks(std::string_view text) {
     bool test = text.find("TEST") != std::string_view::npos;
     if (!test && text.find("DE") == std::string_view::npos) return;
-    showCqSearch(test ? 1 : 0);
+    showCqSearch(test ? CqSearch::Cq : CqSearch::Search);
     placeEntryCursor();
     if (!state.cycle) return;
     if (!test)
@@ -143,13 +142,14 @@ void sendMessage(std::string_view text, bool poll) {
     keyText(expanded(std::string(text)), poll);
     platform::toneOff();
     if (state.stopSending) {
-        state.pendingActions.fill(0);
+        state.pendingActions.fill(PendingAction::None);
         state.pendingCount = 0;
     }
-    bool enterLast = state.pendingCount > 0 && state.pendingActions[state.pendingCount - 1] == 20;
-    if (state.pendingCount == 0 || (enterLast && state.sendingStyle == 0)) pttOff();
+    bool enterLast =
+        state.pendingCount > 0 && state.pendingActions[state.pendingCount - 1] == PendingAction::Enter;
+    if (state.pendingCount == 0 || (enterLast && state.sendingStyle == SendingStyle::Lyra)) pttOff();
 }
 
-void sendStoredMessage(int k) { sendMessage(state.messages[k - 1], true); }
+void sendStoredMessage(Message m) { sendMessage(messageText(m), true); }
 
 }  // namespace tavrix

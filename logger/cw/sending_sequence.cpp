@@ -6,7 +6,6 @@
 #include "logger/log/clock.h"
 #include "platform/keys.h"
 #include "logger/scoring/callsign_analysis.h"
-#include "logger/screen/dispatcher.h"
 #include "logger/screen/entry_line.h"
 #include "logger/state/contest_state.h"
 #include "platform/platform.h"
@@ -14,17 +13,17 @@
 namespace tavrix {
 namespace {
 
-bool vega() { return state.sendingStyle == 1; }
+bool vega() { return state.sendingStyle == SendingStyle::Vega; }
 
 // 1 with a callsign, +2 with a number, +4 in CQ mode.
 int entrySituation() {
     return (state.entry.callField.empty() ? 0 : 1) + (state.entry.numberField.empty() ? 0 : 2) +
-           (state.cqMode == 1 ? 4 : 0);
+           (state.cqMode == CqSearch::Cq ? 4 : 0);
 }
 
 // Sends a message in VEGA style only.
-void vegaSend(int k) {
-    if (vega()) sendStoredMessage(k);
+void vegaSend(Message m) {
+    if (vega()) sendStoredMessage(m);
 }
 
 void moveToNumberField() {
@@ -46,11 +45,11 @@ void completeSearch(ContactCycle& cycle) {
     if (!callLooksValid()) return;
     if (vega() && state.mode == Mode::Cw) {
         if (cycle.exchangeCount > 0) {
-            sendStoredMessage(2);
-            state.sequenceState = 7;
+            sendStoredMessage(Message::F2);
+            state.sequenceState = SequenceState::ExchangeSentToCq;
         } else {
-            sendStoredMessage(4);
-            state.sequenceState = 5;
+            sendStoredMessage(Message::F4);
+            state.sequenceState = SequenceState::OwnCallSent;
         }
         ++cycle.exchangeCount;
     } else {
@@ -62,15 +61,15 @@ void completeSearch(ContactCycle& cycle) {
 void completeRun(ContactCycle& cycle) {
     if (!callLooksValid()) return;
     if (vega() && state.mode == Mode::Cw) {
-        sendStoredMessage(cycle.exchangeCount > 0 ? 11 : 15);
+        sendStoredMessage(cycle.exchangeCount > 0 ? Message::Plus : Message::Ins);
         ++cycle.exchangeCount;
     } else {
         cycle.exchangeCount = 2;
     }
-    if (state.entry.activeField == 1) analyseWorkedCall();
+    if (state.entry.activeField == Field::Call) analyseWorkedCall();
     if (entrySituation() == 7 && cycle.exchangeCount > 1) {
         state.contactPhase = ContactPhase::Commit;
-        state.sequenceState = 8;
+        state.sequenceState = SequenceState::Logged;
     }
 }
 
@@ -80,20 +79,24 @@ void processPendingActions(ContactCycle& cycle) {
     for (int place = 0; place < pendingActionCapacity; ++place) {
         clockTick();
         if (state.pendingCount > 0) --state.pendingCount;
-        const int code = state.pendingActions[place];
-        if (code == 0) break;
-        if (code == 20) {
+        const PendingAction action = state.pendingActions[place];
+        if (action == PendingAction::None) break;
+        if (action == PendingAction::Enter) {
             enterAction(cycle);
         } else {
             // A queued message begins with a word gap.
-            sendMessage(" " + state.messages[code - 1].str(), true);
-            if (code == 2) state.sequenceState = state.sequenceState >= 5 ? 7 : 3;
-            if (code == 11 && callLooksValid() && contactComplete() && !state.stopSending) {
+            sendMessage(" " + messageText(messageOf(action)).str(), true);
+            if (action == PendingAction::F2)
+                state.sequenceState = state.sequenceState >= SequenceState::OwnCallSent
+                                          ? SequenceState::ExchangeSentToCq
+                                          : SequenceState::ExchangeSent;
+            if (action == PendingAction::Plus && callLooksValid() && contactComplete() &&
+                !state.stopSending) {
                 state.contactPhase = ContactPhase::Commit;
-                state.sequenceState = 8;
+                state.sequenceState = SequenceState::Logged;
             }
         }
-        state.pendingActions[place] = 0;
+        state.pendingActions[place] = PendingAction::None;
     }
     state.pendingCount = 0;
 }
@@ -109,7 +112,7 @@ void clearBothFields() {
     platform::clearWindow();
     platform::setWindow(20, 21, 31, 21);
     platform::clearWindow();
-    e.activeField = 1;
+    e.activeField = Field::Call;
     e.cursorColumn = 1;
     e.callChanged = true;
 }
@@ -118,15 +121,16 @@ void clearBothFields() {
 
 void duringSendingExtendedKey(int scan) {
     EntryLine& e = state.entry;
-    const int length = static_cast<int>(e.activeField == 1 ? e.callField.size() : e.numberField.size());
-    if (scan == 17) {
+    const int length =
+        static_cast<int>(e.activeField == Field::Call ? e.callField.size() : e.numberField.size());
+    if (scan == scan::altW) {
         clearBothFields();
-    } else if (scan >= 59 && scan <= 68) {
-        queueAction(scan - 58);
+    } else if (scan >= scan::f1 && scan <= scan::f10) {
+        queueAction(sending(functionKeyMessage(scan - scan::f1 + 1)));
     } else if (scan == scan::ins || scan == scan::pgUp) {
-        queueAction(15);
+        queueAction(PendingAction::Ins);
     } else if (scan == scan::pgDn) {
-        queueAction(11);
+        queueAction(PendingAction::Plus);
     } else if (scan == scan::home) {
         e.cursorColumn = 1;
     } else if (scan == scan::left) {
@@ -137,9 +141,9 @@ void duringSendingExtendedKey(int scan) {
         e.cursorColumn = length + 1;
     } else if (scan == scan::del) {
         deleteAtCursor();
-        if (e.activeField == 1) e.callChanged = true;
-    } else if (scan == 112 || scan == 113) {
-        changeSpeed(scan == 112 ? 2 : 1);
+        if (e.activeField == Field::Call) e.callChanged = true;
+    } else if (scan == scan::altF9 || scan == scan::altF10) {
+        changeSpeed(scan == scan::altF9 ? SpeedChange::Slower : SpeedChange::Faster);
         state.messageStep = state.cwSpeedStep;
     }
     placeEntryCursor();
@@ -151,50 +155,49 @@ void duringSendingKey() {
         duringSendingExtendedKey(key.code);
         return;
     }
-    state.lastKey = key.code;
     placeEntryCursor();
-    handleEntryKey();
+    handleEntryKey(key);
     if (state.autoCqRunning) state.stopSending = true;
 }
 
 void enterAction(ContactCycle& cycle) {
     switch (entrySituation()) {
         case 0:
-            vegaSend(4);
+            vegaSend(Message::F4);
             cycle.exchangeCount = 0;
             break;
         case 1:
-            vegaSend(4);
+            vegaSend(Message::F4);
             ++cycle.exchangeCount;
-            state.sequenceState = 5;
+            state.sequenceState = SequenceState::OwnCallSent;
             moveToNumberField();
             break;
         case 2:
-            vegaSend(4);
+            vegaSend(Message::F4);
             ++cycle.exchangeCount;
             callFieldAtFirstColumn();
             break;
         case 3: completeSearch(cycle); break;
         case 4:
-            vegaSend(1);
+            vegaSend(Message::F1);
             cycle.exchangeCount = 0;
-            state.sequenceState = 1;
+            state.sequenceState = SequenceState::CqSent;
             break;
         case 5:
             if (state.entry.isDupe) {
-                vegaSend(8);
-                state.sequenceState = 8;
+                vegaSend(Message::F8);
+                state.sequenceState = SequenceState::Logged;
             } else {
-                vegaSend(15);
+                vegaSend(Message::Ins);
                 ++cycle.exchangeCount;
-                state.sequenceState = 3;
+                state.sequenceState = SequenceState::ExchangeSent;
             }
             moveToNumberField();
             break;
         case 6:
-            vegaSend(15);
+            vegaSend(Message::Ins);
             ++cycle.exchangeCount;
-            state.sequenceState = 5;
+            state.sequenceState = SequenceState::OwnCallSent;
             activateCallField();
             break;
         default: completeRun(cycle); break;
@@ -203,10 +206,10 @@ void enterAction(ContactCycle& cycle) {
 
 namespace {
 
-void showAutoCaption(int colour) {
+void showAutoCaption(int textColour) {
     platform::setWindow(59, 24, 62, 24);
-    platform::setBackground(state.colours[0]);
-    platform::setTextColour(colour);
+    platform::setBackground(colour(Colour::StatusBackground));
+    platform::setTextColour(textColour);
     platform::write("AUTO");
     entryLineColours();
 }
@@ -215,20 +218,21 @@ void showAutoCaption(int colour) {
 void autoCqPauseKey() {
     Key key = nextKey();
     if (key.extended) {
-        if (key.code == scan::up) changeSpeed(1);
-        if (key.code == scan::down) changeSpeed(2);
+        if (key.code == scan::up) changeSpeed(SpeedChange::Faster);
+        if (key.code == scan::down) changeSpeed(SpeedChange::Slower);
         return;
     }
-    const int c = upperCase(key.code);
+    key = upperCase(key);
+    const int c = key.code;
     if (c == keycode::esc) {
         state.stopSending = true;
     } else if (c == '*') {
         state.halfBaud = !state.halfBaud;
-    } else if (c == keycode::backspace || c == keycode::tab || c == keycode::enter || (c >= 32 && c <= 90)) {
+    } else if (c == keycode::backspace || c == keycode::tab || c == keycode::enter ||
+               (c >= ' ' && c <= 'Z')) {
         state.stopSending = true;
-        state.lastKey = c;
         placeEntryCursor();
-        handleEntryKey();
+        handleEntryKey(key);
     }
 }
 
@@ -237,9 +241,9 @@ void autoCqPauseKey() {
 void runAutoCq() {
     state.autoCqRunning = true;
     showAutoCaption(15);
-    showCqSearch(1);
+    showCqSearch(CqSearch::Cq);
     do {
-        sendMessage(state.messages[9], true);
+        sendMessage(messageText(Message::F10), true);
         for (int slice = 0; slice < 100 && !state.stopSending; ++slice) {
             platform::delay(state.autoCqSliceMs);
             clockTick();
@@ -252,7 +256,7 @@ void runAutoCq() {
 
 void showSendingStyle() {
     platform::setWindow(67, 24, 78, 25);
-    platform::setBackground(state.colours[0]);
+    platform::setBackground(colour(Colour::StatusBackground));
     if (vega()) {
         platform::setTextColour(7);
         platform::write("Search");
@@ -271,20 +275,21 @@ void showSendingStyle() {
     entryLineColours();
 }
 
-void showCqSearch(int cq) {
+void showCqSearch(CqSearch mode) {
     if (!vega()) return;
-    state.cqMode = cq;
+    state.cqMode = mode;
+    const bool cq = mode == CqSearch::Cq;
     platform::setWindow(67, 24, 78, 25);
-    platform::setBackground(state.colours[0]);
-    platform::setTextColour(cq == 1 ? 15 : 7);
-    platform::write(cq == 1 ? "  CQ  " : "Search");
+    platform::setBackground(colour(Colour::StatusBackground));
+    platform::setTextColour(cq ? 15 : 7);
+    platform::write(cq ? "  CQ  " : "Search");
     entryLineColours();
 }
 
 void toggleSendingStyle() {
-    state.sendingStyle = vega() ? 0 : 1;
+    state.sendingStyle = vega() ? SendingStyle::Lyra : SendingStyle::Vega;
     showSendingStyle();
-    showCqSearch(0);
+    showCqSearch(CqSearch::Search);
 }
 
 }  // namespace tavrix

@@ -2,6 +2,7 @@
 // The CW meaning of the operating keys: the sending sequence, the VEGA and LYRA styles,
 // the queue of actions requested while CW goes out, AUTO-CQ.
 #include "logger/state/contact_cycle.h"
+#include "logger/state/tables.h"
 
 namespace tavrix {
 
@@ -16,8 +17,8 @@ void duringSendingKey();
 void duringSendingExtendedKey(int scan);
 // F10: the CQ repeated with a pause until a key stops it.
 void runAutoCq();
-// VEGA style: 1 CQ, 0 Search, shown in the style box. LYRA style: nothing.
-void showCqSearch(int cq);
+// VEGA style: CQ or Search, shown in the style box. LYRA style: nothing.
+void showCqSearch(CqSearch mode);
 void toggleSendingStyle();
 // The style label in the style box.
 void showSendingStyle();

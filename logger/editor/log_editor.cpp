@@ -182,7 +182,7 @@ bool LogEditor::characterKey(int ch) {
 
 void LogEditor::applyKey(Key key) {
     const int maxTop = count() - 6;
-    if (key.is(keycode::enter) || key.is(keycode::esc) || key.isScan(18) ||
+    if (key.is(keycode::enter) || key.is(keycode::esc) || key.isScan(scan::altE) ||
         key.isScan(scan::altX)) {
         leave_ = true;
     } else if (key.isScan(scan::up)) {
@@ -221,7 +221,7 @@ void LogEditor::applyKey(Key key) {
             top_ = 1;
             row_ = 0;
         }
-    } else if (key.is(25) || key.isScan(21)) {  // Ctrl+Y, Alt+Y: the row blanked
+    } else if (key.is(keycode::ctrlY) || key.isScan(scan::altY)) {  // the row blanked
         line_ = std::string(37, ' ');
         platform::setWindow(4, firstRow + row_, 53, firstRow + row_);
         platform::clearWindow();
@@ -312,7 +312,7 @@ void LogEditor::leaveEditor() {
 void LogEditor::run() {
     openPanel(3, firstRow, 53, firstRow + 6, 7, 0);
     const EntryLine& e = state.entry;
-    column_ = std::clamp(e.cursorColumn + (e.activeField == 1 ? 16 : 34), 1, 39);
+    column_ = std::clamp(e.cursorColumn + (e.activeField == Field::Call ? 16 : 34), 1, 39);
     top_ = count() - 6;
     drawList();
     while (!leave_) {

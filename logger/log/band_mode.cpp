@@ -9,8 +9,8 @@
 #include "platform/platform.h"
 
 namespace tavrix {
-void changeBand(int direction) {
-    if (direction == 2)
+void changeBand(BandStep step) {
+    if (step == BandStep::Up)
         state.band = state.band == bandCount ? 1 : state.band + 1;
     else
         state.band = state.band == 1 ? bandCount : state.band - 1;
@@ -20,17 +20,17 @@ void changeBand(int direction) {
 
 void showMode() {
     writeEntryPlace(8, 11, modeLabel(state.mode));
-    openPanel(55, 21, 79, 22, state.colours[0], state.colours[7]);
+    openPanel(55, 21, 79, 22, colour(Colour::StatusBackground), colour(Colour::StatusText));
     bool cw = state.mode == Mode::Cw;
     drawCwPanel(cw);
     if (cw) {
         showSendingStyle();
         showSenderLabel(false);
-        if (state.loggingMode != LoggingMode::Writelog) changeSpeed(0);
+        if (state.loggingMode != LoggingMode::Writelog) changeSpeed(SpeedChange::Same);
     } else {
         state.halfBaud = false;
     }
-    platform::setBackground(state.colours[2]);
+    platform::setBackground(colour(Colour::EntryBackground));
     state.contactPhase = ContactPhase::Restart;
 }
 

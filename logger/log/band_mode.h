@@ -1,10 +1,12 @@
 #pragma once
 // Band and mode on the entry line.
 
+#include "logger/state/tables.h"
+
 namespace tavrix {
 
-// 1: band down (1.8 MHz wraps to 28), 2: band up; the contact cycle restarts.
-void changeBand(int direction);
+// The band down (1.8 MHz wraps to 28) or up; the contact cycle restarts.
+void changeBand(BandStep step);
 // Shows the mode and the panels that depend on it; the contact cycle restarts.
 void showMode();
 // Alt+M, Ctrl+F1, Ctrl+F2: CW and SSB in turn.

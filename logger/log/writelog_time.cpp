@@ -2,9 +2,7 @@
 #include <string>
 
 #include "logger/screen/check_area.h"
-#include "logger/app/tavrix.h"
 #include "logger/cw/keyer.h"
-#include "logger/editor/log_editor.h"
 #include "logger/log/band_mode.h"
 #include "logger/log/clock.h"
 #include "logger/screen/entry_line.h"
@@ -75,7 +73,7 @@ bool insertAt(TimeField& f, char c) {
 // The extended keys both time editors share; true when the key was one of them.
 bool sharedExtendedKey(Key key, TimeField& f) {
     const int c = key.code;
-    if (c == 35) {  // Alt+H
+    if (c == scan::altH) {
         if (state.entry.helpShown) {
             closeHelp();
             showWorkedBefore();
@@ -87,12 +85,12 @@ bool sharedExtendedKey(Key key, TimeField& f) {
     } else if (c == scan::pgUp || c == scan::pgDn) {
         if (state.entry.helpShown) c == scan::pgUp ? helpPageUp() : helpPageDown();
     } else if (c == scan::altX) {
-        quitProgram();
-    } else if (c == 47 || c == 104) {  // Alt+V, Alt+F1
-        changeBand(1);
-    } else if (c == 48 || c == 105) {  // Alt+B, Alt+F2
-        changeBand(2);
-    } else if (c == 50 || c == 94 || c == 95) {  // Alt+M, Ctrl+F1, Ctrl+F2
+        requestQuit();
+    } else if (c == scan::altV || c == scan::altF1) {
+        changeBand(BandStep::Down);
+    } else if (c == scan::altB || c == scan::altF2) {
+        changeBand(BandStep::Up);
+    } else if (c == scan::altM || c == scan::ctrlF1 || c == scan::ctrlF2) {
         toggleMode();
     } else if (c == scan::left) {
         if (f.cursor > 1) --f.cursor;
@@ -108,8 +106,8 @@ bool sharedExtendedKey(Key key, TimeField& f) {
 
 // Alt+E in a time editor: the log editor, when there are contacts.
 bool logEditorKey(Key key) {
-    if (!key.isScan(18) || state.qsoCount == 0) return false;
-    editLog();
+    if (!key.isScan(scan::altE) || state.qsoCount == 0) return false;
+    requestLogEditor();
     return true;
 }
 
@@ -161,7 +159,7 @@ Editor minuteEditor() {
         } else if (key.is(keycode::esc)) {
             state.minuteText.clear();
             f.cursor = 1;
-        } else if (key.code >= 58) {
+        } else if (key.code >= ':') {  // the characters after the digits
             rejectKey();
         }
     }
@@ -199,7 +197,7 @@ Editor hourEditorKeys() {
         } else if (key.is(keycode::esc)) {
             state.hourText.clear();
             f.cursor = 1;
-        } else if (c >= 58) {
+        } else if (c >= ':') {
             rejectKey();
         }
     }
@@ -216,7 +214,7 @@ Editor hourEditor() {
 }  // namespace
 
 void enterContestDate() {
-    openPanel(55, 22, 79, 22, state.colours[0], 15);
+    openPanel(55, 22, 79, 22, colour(Colour::StatusBackground), 15);
     platform::gotoXY(11, 1);
     platform::write("year-mm-dd");
     openPanel(55, 21, 64, 21, 4, 15);
@@ -230,7 +228,7 @@ void enterContestDate() {
         platform::write(state.contestDate);
         platform::gotoXY(static_cast<int>(p), 1);
         Key key = nextKey();
-        if (key.is(keycode::enter) || key.is(keycode::esc) || key.is(4) ||
+        if (key.is(keycode::enter) || key.is(keycode::esc) || key.is(keycode::ctrlD) ||
             key.isScan(scan::altQ) || key.isScan(scan::altX)) {
             if (possibleDate(state.contestDate)) break;
             rejectKey();  // no contact is logged on a date that does not exist
@@ -252,7 +250,7 @@ void enterContestDate() {
             p = 10;
         }
     }
-    openPanel(55, 21, 80, 22, state.colours[0], state.colours[9]);
+    openPanel(55, 21, 80, 22, colour(Colour::StatusBackground), colour(Colour::EntryText));
 }
 
 void enterContactTime(ContactCycle&) {

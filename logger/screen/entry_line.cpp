@@ -1,6 +1,7 @@
 #include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -18,7 +19,7 @@ constexpr int numberWindowLeft = 38, numberWindowRight = 42;
 constexpr int entryRow = 21;
 
 EntryLine& entry() { return state.entry; }
-bool inCallField() { return entry().activeField == 1; }
+bool inCallField() { return entry().activeField == Field::Call; }
 
 void callWindow() { platform::setWindow(callWindowLeft, entryRow, callWindowRight, entryRow); }
 void numberWindow() {
@@ -35,29 +36,29 @@ void insertAtCursor(Text<N>& field, char c) {
     ++entry().cursorColumn;
 }
 
-void insertCallCharacter() {
+void insertCallCharacter(Key key) {
     if (entry().cursorColumn > 12) return;
-    insertAtCursor(entry().callField, static_cast<char>(state.lastKey));
+    insertAtCursor(entry().callField, static_cast<char>(key.code));
     redrawCallField();
     entry().callChanged = true;
 }
 
-void insertDigit() {
+void insertDigit(Key key) {
     if (inCallField()) {
-        insertCallCharacter();
+        insertCallCharacter(key);
         return;
     }
     if (entry().cursorColumn > 4) return;
-    insertAtCursor(entry().numberField, static_cast<char>(state.lastKey));
+    insertAtCursor(entry().numberField, static_cast<char>(key.code));
     redrawNumberField();
     cursorToColumn();
 }
 
-void insertLetter() {
-    if (inCallField()) insertCallCharacter();
+void insertLetter(Key key) {
+    if (inCallField()) insertCallCharacter(key);
 }
 
-void deleteLeft() {
+void deleteLeft(Key) {
     EntryLine& e = entry();
     if (inCallField()) {
         if (e.cursorColumn > 1) {
@@ -76,7 +77,7 @@ void deleteLeft() {
     cursorToColumn();
 }
 
-void switchField() {
+void switchField(Key) {
     if (inCallField()) {
         if (entry().callField.size() >= 2) {
             analyseWorkedCall();
@@ -88,30 +89,30 @@ void switchField() {
     }
 }
 
-void toggleNeededMultArrow() {
+void toggleNeededMultArrow(Key) {
     platform::setWindow(80, 21, 80, 22);
-    platform::setBackground(state.colours[0]);
+    platform::setBackground(colour(Colour::StatusBackground));
     entry().neededMultShown = !entry().neededMultShown;
     if (!entry().neededMultShown) {
         platform::clearWindow();
     } else {
         platform::setTextColour(10);
         platform::write('\x18');
-        platform::setTextColour(state.colours[9]);
+        platform::setTextColour(colour(Colour::EntryText));
     }
-    platform::setBackground(state.colours[2]);
+    platform::setBackground(colour(Colour::EntryBackground));
 }
 
-void toggleSidetone() {
+void toggleSidetone(Key) {
     if (state.mode == Mode::Cw) state.sidetoneOn = !state.sidetoneOn;
 }
 
-void stopSendingKey() {
+void stopSendingKey(Key) {
     state.stopSending = true;
     platform::toneOff();
 }
 
-void noAction() {}
+void noAction(Key) {}
 
 }  // namespace
 
@@ -121,34 +122,35 @@ void buildKeyHandlerTable() {
     auto set = [&table](std::initializer_list<int> codes, KeyHandler h) {
         for (int c : codes) table[c] = h;
     };
-    set({3}, toggleNeededMultArrow);
-    set({8}, deleteLeft);
-    set({9, 32}, switchField);
-    set({13}, [] { queueAction(20); });
-    set({19}, toggleSidetone);
-    set({27}, stopSendingKey);
-    set({34, 44}, [] { queueAction(14); });
-    set({43, 61}, [] { queueAction(11); });
-    set({45, 95}, [] { queueAction(12); });
-    set({92, 124}, [] { queueAction(13); });
-    set({47}, insertLetter);
+    set({keycode::ctrlC}, toggleNeededMultArrow);
+    set({keycode::backspace}, deleteLeft);
+    set({keycode::tab, ' '}, switchField);
+    set({keycode::enter}, [](Key) { queueAction(PendingAction::Enter); });
+    set({keycode::ctrlS}, toggleSidetone);
+    set({keycode::esc}, stopSendingKey);
+    set({'"', ','}, [](Key) { queueAction(PendingAction::Tilde); });
+    set({'+', '='}, [](Key) { queueAction(PendingAction::Plus); });
+    set({'-', '_'}, [](Key) { queueAction(PendingAction::Minus); });
+    set({'\\', '|'}, [](Key) { queueAction(PendingAction::Backslash); });
+    set({'/'}, insertLetter);
     for (int c = 'A'; c <= 'Z'; ++c) table[c] = insertLetter;
     for (int c = '0'; c <= '9'; ++c) table[c] = insertDigit;
-    set({63}, insertDigit);
+    set({'?'}, insertDigit);
 }
 
-void queueAction(int code) {
+void queueAction(PendingAction action) {
     if (state.pendingCount >= pendingActionCapacity) return;
-    state.pendingActions[state.pendingCount++] = code;
+    state.pendingActions[state.pendingCount++] = action;
 }
 
-void handleEntryKey() {
-    if (KeyHandler handler = state.keyHandlerTable[state.lastKey & 0xFF]) handler();
+void handleEntryKey(Key key) {
+    if (key.extended) return;
+    if (KeyHandler handler = state.keyHandlerTable[key.code & 0xFF]) handler(key);
 }
 
 void entryLineColours() {
-    platform::setBackground(state.colours[2]);
-    platform::setTextColour(state.colours[9]);
+    platform::setBackground(colour(Colour::EntryBackground));
+    platform::setTextColour(colour(Colour::EntryText));
 }
 
 void writeEntryPlace(int left, int right, std::string_view text) {
@@ -179,15 +181,31 @@ void redrawNumberField() {
     platform::write(entry().numberField);
 }
 
+bool callLooksValid() {
+    const std::string& call = entry().callField.str();
+    bool digit = call.find_first_of("0123456789?") != std::string::npos;
+    bool letter = std::any_of(call.begin(), call.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    if (digit && letter) return true;
+    if (!call.empty()) {
+        platform::setWindow(47, 21, 52, 21);
+        platform::setTextColour(4);
+        platform::write("CALL?");
+        entryLineColours();
+    }
+    return false;
+}
+
+bool contactComplete() { return !entry().callField.empty() && !entry().numberField.empty(); }
+
 void activateNumberField() {
-    entry().activeField = 2;
+    entry().activeField = Field::Number;
     redrawNumberField();
     entry().cursorColumn = static_cast<int>(entry().numberField.size()) + 1;
     cursorToColumn();
 }
 
 void activateCallField() {
-    entry().activeField = 1;
+    entry().activeField = Field::Call;
     entry().cursorColumn = static_cast<int>(entry().callField.size()) + 1;
     callWindow();
     cursorToColumn();

@@ -1,5 +1,7 @@
 #pragma once
 #include <string_view>
+
+#include "logger/state/contest_state.h"
 // The callsign and number fields on the entry line, edited by the character keys through
 // the KeyHandlerTable.
 
@@ -7,11 +9,11 @@ namespace tavrix {
 
 // Builds the table that names the handler of every character code.
 void buildKeyHandlerTable();
-// Runs the handler of `state.lastKey` (upper-cased).
-void handleEntryKey();
+// Runs the handler of a character key (upper-cased).
+void handleEntryKey(Key key);
 
 // Adds an action to the queue worked off after the sending; beyond ten it is dropped.
-void queueAction(int code);
+void queueAction(PendingAction action);
 // Makes the active field's window current and puts the cursor at `cursorColumn`.
 void placeEntryCursor();
 // Clears a field's window and writes its text, in the entry-line colours.
@@ -21,6 +23,11 @@ void redrawNumberField();
 void entryLineColours();
 // Writes a text into a place of the entry line (row 21, the given columns).
 void writeEntryPlace(int left, int right, std::string_view text);
+
+// The callsign holds a digit or "?" and a letter; otherwise a non-empty one gets "CALL?".
+bool callLooksValid();
+// Both fields are filled.
+bool contactComplete();
 
 // Field moves shared by several keys.
 void activateNumberField();  // the number field, cursor after its text, redrawn

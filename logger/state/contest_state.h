@@ -30,7 +30,7 @@ enum class ContactPhase { Entering = 0, Restart = 1, Cleared = 2, Commit = 3 };
 struct EntryLine {
     Text<12> callField;
     Text<4> numberField;
-    int activeField = 1;    // 1: callsign field, 2: number field
+    Field activeField = Field::Call;
     int cursorColumn = 1;   // inside the active field, 1-based
     bool callChanged = false;
     bool isDupe = false;
@@ -47,10 +47,18 @@ struct KeyingPort {
 };
 
 constexpr int pendingActionCapacity = 10;
+
+// What a modal screen of a lower room may ask of the rooms above it: the quit question and
+// the log editor. The program installs the answers at start; without them a request does
+// nothing.
+struct ModalRequests {
+    void (*quit)() = nullptr;
+    void (*editLog)() = nullptr;
+};
 constexpr int maxAreas = 400;  // lines of DXCC.lst
 
 // What a character key does on the entry line.
-using KeyHandler = void (*)();
+using KeyHandler = void (*)(Key key);
 
 struct ContestState {
     // Station and contest settings.
@@ -80,8 +88,8 @@ struct ContestState {
     int autoCqPause = 2;
     bool halfBaud = false;
     bool sidetoneOn = true;
-    int sendingStyle = 0;  // 1: VEGA, 0: LYRA
-    int cqMode = 0;        // in VEGA: 1 CQ, 0 Search
+    SendingStyle sendingStyle = SendingStyle::Lyra;
+    CqSearch cqMode = CqSearch::Search;
     int colourSchemeIndex = 1;
     ColourScheme colours = colourSchemes[0];
     int helpPage = 0;
@@ -101,16 +109,15 @@ struct ContestState {
     // The contact being entered.
     EntryLine entry;
     ContactPhase contactPhase = ContactPhase::Commit;
-    int sequenceState = 0;
+    SequenceState sequenceState = SequenceState::Idle;
     bool stopSending = true;
-    std::array<int, pendingActionCapacity> pendingActions{};
+    std::array<PendingAction, pendingActionCapacity> pendingActions{};
     int pendingCount = 0;
     Text<12> committedCall;
     Text<4> committedSentText;
     bool clockRedraw = true;
-    int lastKey = 0;       // the key the dispatcher read last, upper-cased; the handlers read it
-    int lastScanCode = 0;  // with lastKey 0: the extended key's scan code
     std::array<KeyHandler, 256> keyHandlerTable{};
+    ModalRequests requests;
 
     // The clock as last shown; 73 is a value no clock gives, so the first tick shows all.
     int shownHour = 73;
@@ -124,7 +131,7 @@ struct ContestState {
     int checkPerColumn = 17;
 
     // The fifteen stored CW messages.
-    std::array<Text<18>, 15> messages;
+    std::array<Text<18>, 15> messages;  // by Message, from 1
     // Morse patterns by character code: "1" a dot, "3" a dash, per element.
     std::array<std::string, 128> morseTable;
     int messageStep = 14;         // the speed step of the message being keyed
@@ -183,6 +190,17 @@ struct ContestState {
 };
 
 extern ContestState state;
+
+// A modal screen asks for the quit question or the log editor.
+inline void requestQuit() {
+    if (state.requests.quit) state.requests.quit();
+}
+inline void requestLogEditor() {
+    if (state.requests.editLog) state.requests.editLog();
+}
+
+// The stored text of a message.
+inline Text<18>& messageText(Message m) { return state.messages[static_cast<size_t>(m) - 1]; }
 
 // The colour of a role in the selected scheme.
 inline int colour(Colour role) { return state.colours[static_cast<size_t>(role)]; }

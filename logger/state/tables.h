@@ -8,6 +8,46 @@ namespace tavrix {
 enum class Mode { Cw = 1, Ssb = 2 };
 enum class LoggingMode { Operating = 1, Writelog = 2, Training = 3 };
 
+// The state of the CW sending sequence, which the simulated stations answer to.
+enum class SequenceState {
+    Idle = 0,                // no exchange in progress
+    CqSent = 1,              // a CQ was sent; a caller may answer
+    CallerCalled = 2,        // the caller sent its callsign, or asked for the exchange again
+    ExchangeSent = 3,        // the exchange was sent to the caller
+    ExchangeReceived = 4,    // the caller sent its exchange (or, searching, a "QRZ?")
+    OwnCallSent = 5,         // our callsign went to a station that calls CQ
+    CqStationExchanged = 6,  // the CQ station sent its exchange to us, or asked again
+    ExchangeSentToCq = 7,    // our exchange went to the CQ station
+    Logged = 8,              // logged with the TU, or a dupe answered with message 8
+};
+
+// The fifteen stored CW messages, by the key that sends them.
+enum class Message {
+    F1 = 1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+    Plus = 11,       // "+" (and PgDn): the TU that may log
+    Minus = 12,      // "-"
+    Backslash = 13,  // "\"
+    Tilde = 14,      // "~"
+    Ins = 15,        // Ins (and PgUp): message 5, a blank and message 2
+};
+constexpr Message functionKeyMessage(int n) { return static_cast<Message>(n); }
+
+// What a key asked for while CW was going out: a message to send, or the Enter action.
+enum class PendingAction {
+    None = 0,
+    F1 = 1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+    Plus = 11, Minus = 12, Backslash = 13, Tilde = 14, Ins = 15,
+    Enter = 20,
+};
+constexpr PendingAction sending(Message m) { return static_cast<PendingAction>(static_cast<int>(m)); }
+constexpr Message messageOf(PendingAction a) { return static_cast<Message>(static_cast<int>(a)); }
+
+enum class SendingStyle { Lyra = 0, Vega = 1 };
+enum class CqSearch { Search = 0, Cq = 1 };  // VEGA only: answering CQs, or calling CQ
+enum class Field { Call = 1, Number = 2 };   // the entry field that has the cursor
+enum class SpeedChange { Same = 0, Faster = 1, Slower = 2 };
+enum class BandStep { Down = 1, Up = 2 };
+
 constexpr int bandCount = 6;
 constexpr int cwPortNone = 7;
 constexpr int speedStepCount = 22;

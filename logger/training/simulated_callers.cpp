@@ -36,16 +36,18 @@ std::string mistakesFile() { return stationFile(".ubn"); }
 
 std::string callerCall() { return caller().callerCall.str(); }
 
+using S = SequenceState;
+
 std::string replyToCq(int r) {
-    state.sequenceState = 2;
+    state.sequenceState = S::CallerCalled;
     return r <= 2 ? "DE " + callerCall() : callerCall();
 }
 
 std::string replyToExchange(int r) {
     static constexpr std::string_view openings[] = {"NR 5NN ", "UR 5NN ", "TU 5NN ", "CFM 5NN "};
-    state.sequenceState = 4;
+    state.sequenceState = S::ExchangeReceived;
     if (r == 14 || r == 15) {
-        state.sequenceState = 2;
+        state.sequenceState = S::CallerCalled;
         return r == 14 ? "?" : "NR ?";
     }
     return std::string(r <= 3 ? openings[r] : "5NN ") + caller().callerNumberSent.str();
@@ -53,10 +55,10 @@ std::string replyToExchange(int r) {
 
 std::string replyAsCqStation(int r) {
     if (r == 0) {
-        state.sequenceState = 4;
+        state.sequenceState = S::ExchangeReceived;
         return "QRZ? " + callerCall();
     }
-    state.sequenceState = 6;
+    state.sequenceState = S::CqStationExchanged;
     return state.ownCall.str() + " 5NN " + caller().callerNumberSent.str();
 }
 
@@ -67,7 +69,7 @@ std::string closingReply(int r) {
                                    "CFM TU " + call + " TEST", "QSL TU " + call + " TEST",
                                    "TU 73 TEST " + call, "CFM 73 " + call + " TEST", "73 TEST " + call,
                                    "CFM GL " + call + " TEST"};
-    state.sequenceState = r < 2 ? 6 : 0;
+    state.sequenceState = r < 2 ? S::CqStationExchanged : S::Idle;
     if (r >= 2) caller().callerCall.clear();
     return replies[r];
 }
@@ -151,10 +153,10 @@ void callerActs(ContactCycle&) {
     const int r = randomBelow(16);
     std::string reply;
     switch (state.sequenceState) {
-        case 1: reply = replyToCq(r); break;
-        case 3: reply = replyToExchange(r); break;
-        case 5: reply = replyAsCqStation(r); break;
-        case 7: reply = closingReply(r); break;
+        case S::CqSent: reply = replyToCq(r); break;
+        case S::ExchangeSent: reply = replyToExchange(r); break;
+        case S::OwnCallSent: reply = replyAsCqStation(r); break;
+        case S::ExchangeSentToCq: reply = closingReply(r); break;
         default: return;
     }
     sound(reply.substr(0, 18));
@@ -164,14 +166,14 @@ void callerSendingKey() {
     Key key = upperCase(nextKey());
     if (key.extended) {
         const int scan = key.code;
-        if (scan >= 59 && scan <= 68) {
+        if (scan >= scan::f1 && scan <= scan::f10) {
             platform::toneOff();
-            queueAction(scan - 58);
+            queueAction(sending(functionKeyMessage(scan - scan::f1 + 1)));
             state.stopSending = true;
         } else if (scan == scan::ins || scan == scan::pgUp) {
-            queueAction(15);
+            queueAction(PendingAction::Ins);
         } else if (scan == scan::pgDn) {
-            queueAction(11);
+            queueAction(PendingAction::Plus);
         } else {
             duringSendingExtendedKey(scan);
         }
@@ -179,13 +181,12 @@ void callerSendingKey() {
     }
     if (key.code == '+' || key.code == '-') {
         platform::toneOff();
-        queueAction(key.code == '+' ? 11 : 12);
+        queueAction(key.code == '+' ? PendingAction::Plus : PendingAction::Minus);
         state.stopSending = true;
         return;
     }
-    state.lastKey = key.code;
     placeEntryCursor();
-    handleEntryKey();
+    handleEntryKey(key);
 }
 
 void recordMistakes(const QsoRecord& logged) {

@@ -66,11 +66,11 @@ TEST_F(Keyer, TypedCharactersAndCallerCharacters) {
 
 TEST_F(Keyer, SpeedStepsAndRecalibration) {
     state.cwSpeedStep = 1;
-    changeSpeed(1);
+    changeSpeed(SpeedChange::Faster);
     EXPECT_EQ(state.cwSpeedStep, 1);
     EXPECT_EQ(sim.screen().text(73, 22, 8), "48 WpM  ");
     state.cwSpeedStep = 22;
-    changeSpeed(2);
+    changeSpeed(SpeedChange::Slower);
     EXPECT_EQ(sim.screen().text(73, 22, 8), "6 WpM   ");
     recalibrateTiming(280);
     EXPECT_EQ(state.unitTable[21], 190);

@@ -34,7 +34,7 @@ TEST(CheckArea, TypingShowsThePartialListAndLeavingTheFieldTheNeededBands) {
     EXPECT_EQ(t.row(19, 55, 26), "LY needed on:");
     EXPECT_EQ(t.row(20, 55, 26), "1.8  3.5  7  14  21  28");
     EXPECT_EQ(state.areaIndex, 208);
-    EXPECT_EQ(state.entry.activeField, 2);
+    EXPECT_EQ(state.entry.activeField, tavrix::Field::Number);
 }
 
 TEST(CheckArea, CtrlCTurnsTheNeededOnWindowOff) {

@@ -74,8 +74,8 @@ TEST(Dispatcher, PlusLogsAndTheNextContactStartsAfterTheTu) {
     scriptToOperating(t.sim);
     t.sim.type("ES1ABC 12+");
     t.run();
-    EXPECT_EQ(state.sequenceState, 1);  // 8 after the TU becomes 1 in the next contact
-    EXPECT_EQ(state.entry.activeField, 1);
+    EXPECT_EQ(state.sequenceState, tavrix::SequenceState::CqSent);  // 8 after the TU becomes 1 in the next contact
+    EXPECT_EQ(state.entry.activeField, tavrix::Field::Call);
 }
 
 TEST(Dispatcher, AltIRaisesTheReceivedNumber) {
@@ -125,13 +125,13 @@ TEST(Dispatcher, InSsbTheFunctionKeysDoNothing) {
     t.sim.extended(altM);
     for (int f = 59; f <= 68; ++f) t.sim.extended(f);
     t.run();
-    EXPECT_EQ(state.sequenceState, 0);
-    EXPECT_EQ(state.cqMode, 0);
+    EXPECT_EQ(state.sequenceState, tavrix::SequenceState::Idle);
+    EXPECT_EQ(state.cqMode, tavrix::CqSearch::Search);
     TavrixRun cw;
     scriptToOperating(cw.sim);
     cw.sim.extended(f1);
     cw.run();
-    EXPECT_EQ(state.sequenceState, 1);
+    EXPECT_EQ(state.sequenceState, tavrix::SequenceState::CqSent);
 }
 
 TEST(Dispatcher, ABandChangeInTheMiddleOfAContactKeepsBothFields) {

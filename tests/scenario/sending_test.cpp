@@ -23,7 +23,7 @@ TEST(Sending, AVegaRunContact) {
     t.run();
     EXPECT_EQ(keyedText(t.sim, unit), "CQ TEST DL1ABC DL1ABC TEST|ES1ABC 5NN TT1|TU DL1ABC TEST|");
     EXPECT_EQ(state.qsoCount, 1);
-    EXPECT_EQ(state.sequenceState, 1);  // the TU counts as the next CQ
+    EXPECT_EQ(state.sequenceState, tavrix::SequenceState::CqSent);  // the TU counts as the next CQ
 }
 
 TEST(Sending, AVegaSearchContact) {
@@ -76,7 +76,7 @@ TEST(Sending, KeysTypedDuringAMessageGoIntoTheFieldsOrTheQueue) {
     t.run();
     EXPECT_EQ(state.entry.callField, "OH2");
     EXPECT_EQ(keyedText(t.sim, unit), "TU 5NN TT1|");  // F2 worked off after the TU
-    EXPECT_EQ(state.sequenceState, 3);                 // a queued F2 below state 5
+    EXPECT_EQ(state.sequenceState, tavrix::SequenceState::ExchangeSent);                 // a queued F2 below state 5
 }
 
 TEST(Sending, AutoCqStopsAtTheFirstLetterOfACallsign) {
@@ -105,7 +105,7 @@ TEST(Sending, F2TwiceMovesTheSequenceOnAndAQueuedF2Differs) {
     scriptToOperating(t.sim);
     t.sim.extended(f1).after(later).extended(f2).after(later).snapshot("once").extended(f2);
     t.run();
-    EXPECT_EQ(state.sequenceState, 7);  // 1 after the CQ, then 7; from 2 it would go to 3
+    EXPECT_EQ(state.sequenceState, tavrix::SequenceState::ExchangeSentToCq);  // 1 after the CQ, then 7; from 2 it would go to 3
     // With both fields empty "#" is the number last logged: none yet.
     EXPECT_EQ(keyedText(t.sim, unit), "CQ TEST DL1ABC DL1ABC TEST|5NN|5NN|");
 }

@@ -52,7 +52,7 @@ std::pair<long, std::string> runTiming(const std::string& typed) {
         TavrixRun probe;
         scriptRunContact(probe.sim, delay, typed);
         probe.run();
-        if (state.sequenceState == 4 && state.caller.callerCall == "OH2BH")
+        if (state.sequenceState == tavrix::SequenceState::ExchangeReceived && state.caller.callerCall == "OH2BH")
             return {delay, state.caller.callerNumber.str()};
     }
     ADD_FAILURE() << "no caller sent its exchange";
@@ -110,18 +110,18 @@ TEST(Training, ASearchedContactAndItsClosingReplies) {
         TavrixRun probe;
         scriptSearch(probe.sim, delay);
         probe.run();
-        if (state.sequenceState == 4) sawQrz = true;  // "QRZ? OH2BH"
-        if (state.sequenceState != 6) continue;       // the station sent our call and its exchange
+        if (state.sequenceState == tavrix::SequenceState::ExchangeReceived) sawQrz = true;  // "QRZ? OH2BH"
+        if (state.sequenceState != tavrix::SequenceState::CqStationExchanged) continue;       // the station sent our call and its exchange
         TavrixRun t;
         scriptSearch(t.sim, delay);
         t.sim.type(" 5").extended(60).after(later);  // F2: our exchange; the station answers at once
         t.run();
-        if (state.sequenceState == 0) {
+        if (state.sequenceState == tavrix::SequenceState::Idle) {
             sawClose = true;
             EXPECT_TRUE(state.caller.callerCall.empty());  // closed: not compared at commit
         } else {
             sawRepeat = true;
-            EXPECT_EQ(state.sequenceState, 6);  // "?" or "NR ?"
+            EXPECT_EQ(state.sequenceState, tavrix::SequenceState::CqStationExchanged);  // "?" or "NR ?"
         }
     }
     EXPECT_TRUE(sawQrz);
@@ -135,13 +135,13 @@ TEST(Training, ARepeatRequestSlowsTheCallerDown) {
     probe.sim.extended(f1).after(later);
     probe.run();
     const int step = state.caller.callerStep;
-    ASSERT_EQ(state.sequenceState, 2);
+    ASSERT_EQ(state.sequenceState, tavrix::SequenceState::CallerCalled);
     TavrixRun t;
     scriptToTraining(t.sim);
     t.sim.extended(f1).after(later).extended(64).after(later);  // F6: "CL?"
     t.run();
     EXPECT_EQ(state.caller.callerStep, std::min(step + 1, 22));
-    EXPECT_EQ(state.sequenceState, 2);  // it sent its call again
+    EXPECT_EQ(state.sequenceState, tavrix::SequenceState::CallerCalled);  // it sent its call again
 }
 
 TEST(Training, CallerSpeedKeysStopAtTheirLimits) {

@@ -34,13 +34,13 @@ TEST_F(Caller, AnswersAreCutAt18CharactersAndSoundAtItsPitchAndSpeed) {
     tavrix::ContactCycle cycle;
     for (uint32_t seed = 0; seed < 50; ++seed) {  // a draw that sends the exchange, not QRZ?
         state.randomSeed = seed;
-        state.sequenceState = 5;
+        state.sequenceState = tavrix::SequenceState::OwnCallSent;
         sim = platform::SimBackend();
         platform::installBackend(&sim);
         tavrix::callerActs(cycle);
-        if (state.sequenceState == 6) break;
+        if (state.sequenceState == tavrix::SequenceState::CqStationExchanged) break;
     }
-    ASSERT_EQ(state.sequenceState, 6);
+    ASSERT_EQ(state.sequenceState, tavrix::SequenceState::CqStationExchanged);
     EXPECT_EQ(heardText(sim, 32, 512), "ES1ABCDEFGHI 5NN 1");  // "...5NN 1T5" cut at 18
     EXPECT_TRUE(sim.portWrites().empty());
 }

@@ -1,4 +1,4 @@
-#include "logger/screen/operating_screen.h"
+#include "logger/app/operating_screen.h"
 
 #include <string>
 
