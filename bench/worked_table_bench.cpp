@@ -2,15 +2,14 @@
 // and the partial list with the dupe check), against a plain scan of the same 7000 strings.
 #include <benchmark/benchmark.h>
 
-#include "bench/ratio_reporter.h"
-
 #include <cstdio>
 #include <map>
 #include <string>
 
-#include "logger/screen/entry_line.h"
+#include "bench/ratio_reporter.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/screen/check_area.h"
+#include "logger/screen/entry_line.h"
 #include "logger/state/contest_state.h"
 #include "platform/sim/sim_backend.h"
 

@@ -118,7 +118,8 @@ std::optional<Key> keyNamed(std::string_view name) {
     for (const NamedKey& named : namedKeys)
         if (named.name == name) return named.key;
     if (name.size() == 1) return character(static_cast<unsigned char>(name[0]));
-    if (name.size() == 6 && name.substr(0, 5) == "Ctrl+" && std::isalpha(static_cast<unsigned char>(name[5])))
+    if (name.size() == 6 && name.substr(0, 5) == "Ctrl+" &&
+        std::isalpha(static_cast<unsigned char>(name[5])))
         return character(upperCase(name[5]) & 0x1F);
     if (name.size() == 5 && name.substr(0, 4) == "Alt+") {
         const char c = name[4];
@@ -147,16 +148,19 @@ std::string keyName(Key key) {
     for (const NamedKey& named : namedKeys)
         if (named.key == key) return std::string(named.name);
     if (!key.extended) {
-        if (key.code >= 1 && key.code <= 26) return std::string("Ctrl+") + static_cast<char>('A' + key.code - 1);
+        if (key.code >= 1 && key.code <= 26)
+            return std::string("Ctrl+") + static_cast<char>('A' + key.code - 1);
         return std::string(1, static_cast<char>(key.code));
     }
     for (char c = 'A'; c <= 'Z'; ++c)
         if (scan::altLetter(c) == key.code) return std::string("Alt+") + c;
     for (int n = 0; n <= 9; ++n)
-        if ((n == 0 ? scan::alt0 : scan::alt1 + n - 1) == key.code) return "Alt+" + std::to_string(n);
+        if ((n == 0 ? scan::alt0 : scan::alt1 + n - 1) == key.code)
+            return "Alt+" + std::to_string(n);
     for (std::string_view modifier : {"", "Shift+", "Ctrl+", "Alt+"})
         for (int n = 1; n <= 12; ++n)
-            if (functionKeyScan(modifier, n) == key.code) return std::string(modifier) + "F" + std::to_string(n);
+            if (functionKeyScan(modifier, n) == key.code)
+                return std::string(modifier) + "F" + std::to_string(n);
     return "scan " + std::to_string(key.code);
 }
 

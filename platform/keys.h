@@ -40,13 +40,14 @@ constexpr int altA = 30, altS = 31, altD = 32, altF = 33, altG = 34, altH = 35, 
 constexpr int altZ = 44, altX = 45, altC = 46, altV = 47, altB = 48, altN = 49, altM = 50;
 constexpr int f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65, f8 = 66, f9 = 67,
               f10 = 68;
-constexpr int home = 71, up = 72, pgUp = 73, left = 75, right = 77, end = 79, down = 80,
-              pgDn = 81, ins = 82, del = 83;
-constexpr int shiftF1 = 84;   // Shift+F1..F10: 84..93
+constexpr int home = 71, up = 72, pgUp = 73, left = 75, right = 77, end = 79, down = 80, pgDn = 81,
+              ins = 82, del = 83;
+constexpr int shiftF1 = 84;                                           // Shift+F1..F10: 84..93
 constexpr int ctrlF1 = 94, ctrlF2 = 95, ctrlF9 = 102, ctrlF10 = 103;  // Ctrl+F1..F10: 94..103
 constexpr int altF1 = 104, altF2 = 105, altF9 = 112, altF10 = 113;    // Alt+F1..F10: 104..113
 constexpr int ctrlLeft = 115, ctrlRight = 116, ctrlEnd = 117, ctrlPgDn = 118, ctrlHome = 119;
-constexpr int alt1 = 120, alt9 = 128, alt0 = 129, altMinus = 130, altEquals = 131;  // Alt+1..9: 120..128
+constexpr int alt1 = 120, alt9 = 128, alt0 = 129, altMinus = 130,
+              altEquals = 131;  // Alt+1..9: 120..128
 constexpr int ctrlPgUp = 132;
 constexpr int f11 = 133, f12 = 134, shiftF11 = 135, shiftF12 = 136, ctrlF11 = 137, ctrlF12 = 138,
               altF11 = 139, altF12 = 140;

@@ -12,18 +12,17 @@
 namespace tavrix {
 
 void drawOperatingScreen() {
-    const ColourScheme& c = state.colours;
     drawScoreFrame();
     showMode();
-    openPanel(55, 21, 80, 21, c[0], 11);
+    openPanel(55, 21, 80, 21, colour(Colour::StatusBackground), 11);
     if (state.loggingMode == LoggingMode::Operating) {
         platform::write(" Ctrl+C for needed mult:");
         if (state.entry.neededMultShown) {
-            openPanel(80, 21, 80, 22, c[0], 10);
+            openPanel(80, 21, 80, 22, colour(Colour::StatusBackground), 10);
             platform::write('\x18');
         }
     }
-    openPanel(3, 21, 53, 21, c[2], c[9]);
+    openPanel(3, 21, 53, 21, colour(Colour::EntryBackground), colour(Colour::EntryText));
     platform::write(" " + std::string(bandOf(state.band).label) + " " +
                     std::string(modeLabel(state.mode)) + "   :  :   " + state.entry.callField.str());
     showSentNumber(0);

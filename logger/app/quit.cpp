@@ -3,10 +3,10 @@
 #include "logger/app/tavrix.h"
 #include "logger/log/end_of_log.h"
 #include "logger/screen/glyphs.h"
-#include "platform/keys.h"
 #include "logger/screen/panel.h"
 #include "logger/state/configuration.h"
 #include "logger/state/contest_state.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace tavrix {
@@ -14,8 +14,8 @@ namespace tavrix {
 void quitProgram() {
     openPanel(9, 22, 47, 22, 4, 15);
     platform::write("   Do you really want to quit?  (Y/N)");
-    int code = platform::readKey();
-    if (upperCase(code) == 'Y') {
+    const Key key = upperCase(nextKey());
+    if (key.is('Y')) {
         openPanel(1, 21, 80, 21, 0, 7);
         platform::gotoXY(31, 1);
         platform::write("Writing summary file...");
@@ -25,11 +25,10 @@ void quitProgram() {
         platform::endProgram(0);
     }
     // The question covered the bottom edge of the log box.
-    selectPanel(9, 22, 57, 22, state.colours[1], state.colours[8]);
+    selectPanel(9, 22, 57, 22, colour(Colour::AreaBackground), colour(Colour::FrameText));
     platform::write(std::string(45, glyph::singleHorizontal) + glyph::singleBottomRight);
-    platform::setBackground(state.colours[2]);
-    platform::setTextColour(state.colours[9]);
-    if (code == 0) platform::readKey();
+    platform::setBackground(colour(Colour::EntryBackground));
+    platform::setTextColour(colour(Colour::EntryText));
 }
 
 }  // namespace tavrix

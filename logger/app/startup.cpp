@@ -1,5 +1,6 @@
 #include <string>
 
+#include "logger/app/operating_screen.h"
 #include "logger/app/tavrix.h"
 #include "logger/cw/cw_dialogs.h"
 #include "logger/cw/messages.h"
@@ -7,15 +8,14 @@
 #include "logger/editor/log_editor.h"
 #include "logger/log/clock.h"
 #include "logger/log/statistics.h"
+#include "logger/scoring/prefix_table.h"
 #include "logger/screen/entry_line.h"
-#include "platform/keys.h"
-#include "logger/app/operating_screen.h"
 #include "logger/screen/panel.h"
 #include "logger/screen/setup_screens.h"
-#include "logger/scoring/prefix_table.h"
 #include "logger/state/contest_state.h"
 #include "logger/training/simulated_callers.h"
 #include "logger/training/station_list.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace tavrix {
@@ -31,10 +31,7 @@ void settleContestDate() {
         return;
     }
     enterContestDate();
-    platform::setWindow(55, 21, 80, 22);
-    platform::setBackground(state.colours[state.mode == Mode::Cw ? 0 : 1]);
-    platform::clearWindow();
-    platform::setBackground(state.colours[2]);
+    clearDateArea();
 }
 
 }  // namespace

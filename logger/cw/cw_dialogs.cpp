@@ -5,10 +5,10 @@
 
 #include "logger/cw/keyer.h"
 #include "logger/screen/entry_line.h"
-#include "platform/keys.h"
 #include "logger/screen/panel.h"
 #include "logger/state/configuration.h"
 #include "logger/state/contest_state.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace tavrix {

@@ -7,9 +7,9 @@
 #include "logger/log/clock.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/help.h"
-#include "platform/keys.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace tavrix {

@@ -1,12 +1,12 @@
-#include "logger/screen/check_area.h"
 #include "logger/cw/keyer.h"
 
 #include <string>
 
 #include "logger/cw/sending_sequence.h"
 #include "logger/log/clock.h"
-#include "logger/screen/entry_line.h"
 #include "logger/scoring/worked_table.h"
+#include "logger/screen/check_area.h"
+#include "logger/screen/entry_line.h"
 #include "logger/state/contest_state.h"
 #include "logger/training/simulated_callers.h"
 #include "platform/platform.h"

@@ -1,4 +1,3 @@
-#include "logger/screen/check_area.h"
 #include "logger/cw/message_editor.h"
 
 #include <algorithm>
@@ -6,11 +5,12 @@
 #include <string_view>
 
 #include "logger/cw/messages.h"
-#include "logger/screen/entry_line.h"
-#include "platform/keys.h"
-#include "logger/screen/panel.h"
 #include "logger/scoring/worked_table.h"
+#include "logger/screen/check_area.h"
+#include "logger/screen/entry_line.h"
+#include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace tavrix {
@@ -27,10 +27,10 @@ void writeAt(int column, int row, std::string_view text) {
 }
 
 void drawPanel() {
-    openPanel(55, 1, 80, 20, state.colours[6], state.colours[15]);
+    openPanel(55, 1, 80, 20, colour(Colour::EditorBackground), colour(Colour::EditorText));
     platform::write("  SENDING TEXTs EDITION:");
     platform::setWindow(1, 1, 80, 25);
-    drawBox(55, 2, 80, 18, state.colours[15]);
+    drawBox(55, 2, 80, 18, colour(Colour::EditorText));
     writeAt(55, 19, "      $ = Own Call,");
     writeAt(55, 20, "  @ = Stn,  # = Sent Nr");
     for (int k = 1; k <= editedMessages; ++k) {
@@ -94,7 +94,7 @@ void editMessages() {
     for (int line = 1; line != 0;) line = editLine(line, column);
     saveMessages();
     state.entry.helpShown = false;
-    openPanel(55, 1, 80, 1, state.colours[0], 7);
+    openPanel(55, 1, 80, 1, colour(Colour::StatusBackground), 7);
     platform::gotoXY(14, 1);
     platform::write("Alt+H = Help");
     state.checkFirstRow = 2;

@@ -23,7 +23,8 @@ constexpr std::string_view labels[storedMessages] = {
 
 // Message 15 is always message 5, a blank and message 2 ("Ins = F5 + F2").
 void rebuildInsMessage() {
-    messageText(Message::Ins) = messageText(Message::F5).str() + " " + messageText(Message::F2).str();
+    messageText(Message::Ins) =
+        messageText(Message::F5).str() + " " + messageText(Message::F2).str();
 }
 
 void reportMissingFile() {
@@ -145,9 +146,10 @@ void sendMessage(std::string_view text, bool poll) {
         state.pendingActions.fill(PendingAction::None);
         state.pendingCount = 0;
     }
-    bool enterLast =
-        state.pendingCount > 0 && state.pendingActions[state.pendingCount - 1] == PendingAction::Enter;
-    if (state.pendingCount == 0 || (enterLast && state.sendingStyle == SendingStyle::Lyra)) pttOff();
+    bool enterLast = state.pendingCount > 0 &&
+                     state.pendingActions[state.pendingCount - 1] == PendingAction::Enter;
+    if (state.pendingCount == 0 || (enterLast && state.sendingStyle == SendingStyle::Lyra))
+        pttOff();
 }
 
 void sendStoredMessage(Message m) { sendMessage(messageText(m), true); }

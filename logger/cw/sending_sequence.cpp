@@ -1,13 +1,13 @@
-#include "logger/screen/check_area.h"
 #include "logger/cw/sending_sequence.h"
 
 #include "logger/cw/keyer.h"
 #include "logger/cw/messages.h"
 #include "logger/log/clock.h"
-#include "platform/keys.h"
 #include "logger/scoring/callsign_analysis.h"
+#include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"
 #include "logger/state/contest_state.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace tavrix {

@@ -7,9 +7,9 @@
 #include "logger/editor/log_rewrite.h"
 #include "logger/log/statistics.h"
 #include "logger/screen/entry_line.h"
-#include "platform/keys.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace tavrix {
@@ -289,7 +289,8 @@ bool LogEditor::storeLine(int savedIndex) {
 }
 
 void LogEditor::leaveEditor() {
-    openPanel(3, firstRow, 3, firstRow + 6, colour(Colour::AreaBackground), colour(Colour::FrameText));
+    openPanel(3, firstRow, 3, firstRow + 6, colour(Colour::AreaBackground),
+              colour(Colour::FrameText));
     if (logChanged_) {
         const int lastHour = rewriteLog();
         if (state.loggingMode == LoggingMode::Operating) {

@@ -49,7 +49,7 @@ void recommit(QsoRecord& record) {
 
 bool logFullyInMemory() {
     if (state.qsosNotKept == 0) return true;
-    openPanel(55, 21, 80, 21, state.colours[0], 15);
+    openPanel(55, 21, 80, 21, colour(Colour::StatusBackground), 15);
     platform::write(" Log too long: not edited");
     entryLineColours();
     return false;

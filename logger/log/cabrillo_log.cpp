@@ -5,10 +5,10 @@
 #include "logger/screen/entry_line.h"
 #include "logger/screen/form_fields.h"
 #include "logger/screen/glyphs.h"
-#include "platform/keys.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace tavrix {
@@ -63,7 +63,6 @@ void confirmNewLog() {
 }  // namespace
 
 std::string stationFile(std::string_view extension) { return logBaseName() + std::string(extension); }
-
 
 void checkPreviousLog() {
     openPanel(15, 6, 60, 6, 7, 0);
@@ -122,12 +121,12 @@ void closeNewLog(std::string_view keepAs) {
 }
 
 void enterNote() {
-    openPanel(3, 22, 53, 22, state.colours[0], 15);
+    openPanel(3, 22, 53, 22, colour(Colour::StatusBackground), 15);
     platform::write(" NOTE:");
     std::string note;
     size_t cursor = 0;
-    TextField field{10, 53, 22, state.colours[0], 15, false, 43,
-                    [](int c) { return c >= 32 && c <= 241; }};
+    TextField field{10, 53,    22, colour(Colour::StatusBackground),
+                    15, false, 43, [](int c) { return c >= 32 && c <= 241; }};
     bool save = false;
     for (;;) {
         openPanel(field.left, 22, field.right, 22, field.background, field.text);
@@ -164,7 +163,7 @@ void enterNote() {
         notes.writeLine(call + std::string(12 - call.size(), ' ') + note);
         notes.closeChecked();
     }
-    selectPanel(3, 22, 80, 22, state.colours[1], state.colours[8]);
+    selectPanel(3, 22, 80, 22, colour(Colour::AreaBackground), colour(Colour::FrameText));
     platform::write(std::string(51, glyph::singleHorizontal) + glyph::singleBottomRight);
     entryLineColours();
 }

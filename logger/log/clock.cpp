@@ -56,9 +56,10 @@ void hourSignal() {
 
 void clearDateArea() {
     platform::setWindow(55, 21, 80, 22);
-    platform::setBackground(state.colours[state.mode == Mode::Cw ? 0 : 1]);
+    platform::setBackground(
+        colour(state.mode == Mode::Cw ? Colour::StatusBackground : Colour::AreaBackground));
     platform::clearWindow();
-    platform::setBackground(state.colours[2]);
+    platform::setBackground(colour(Colour::EntryBackground));
 }
 
 }  // namespace tavrix

@@ -18,14 +18,13 @@ void writeAt(int column, int row, std::string_view text) {
 }  // namespace
 
 void drawScoreFrame() {
-    const ColourScheme& c = state.colours;
-    openPanel(1, 1, 80, 1, c[0], 15);
+    openPanel(1, 1, 80, 1, colour(Colour::StatusBackground), 15);
     writeAt(20, 1, "TAVRIX INTERNATIONAL CONTEST");
     platform::setTextColour(7);
     writeAt(68, 1, "Alt+H = HELP");
-    openPanel(1, 2, 80, 22, c[1], 7);
+    openPanel(1, 2, 80, 22, colour(Colour::AreaBackground), 7);
     platform::setWindow(1, 1, 80, 25);
-    drawBox(13, 2, 54, 12, c[8]);
+    drawBox(13, 2, 54, 12, colour(Colour::FrameText));
     writeAt(15, 3, "Band  Time  % of     QSOs:   Points");
     writeAt(15, 4, "      h:m  result   CW  SSB");
     for (int band = 1; band <= bandCount; ++band) writeAt(15, 4 + band, bandOf(band).label);
@@ -36,10 +35,10 @@ void drawScoreFrame() {
         writeAt(2, 7, "QSOs/hour:");
     }
     writeAt(6, 10, "Total:");
-    drawBox(2, 12, 54, 22, c[8]);
+    drawBox(2, 12, 54, 22, colour(Colour::FrameText));
     writeAt(4, 13, "Mc  Md  UT      Station      Sent Rec   Pts DXCC");
     writeAt(3, 12, " " + state.ownCall.str() + " ");
-    openPanel(14, 11, 29, 11, c[2], c[9]);
+    openPanel(14, 11, 29, 11, colour(Colour::EntryBackground), colour(Colour::EntryText));
     platform::write(" Sum");
 }
 
@@ -68,8 +67,9 @@ std::string figures(const std::array<long, 4>& stats) {
 }
 
 void writeRow(int row, bool current, const std::string& text) {
-    const ColourScheme& c = state.colours;
-    selectPanel(19, row, 53, row, c[current ? 2 : 1], c[current ? 9 : 8]);
+    selectPanel(19, row, 53, row,
+                colour(current ? Colour::EntryBackground : Colour::AreaBackground),
+                colour(current ? Colour::EntryText : Colour::FrameText));
     platform::write(text);
 }
 
@@ -85,15 +85,14 @@ void showStatistics() {
                  " " + hoursMinutes(state.bandMinutes[band - 1]) +
                      percent(state.pointsShare[band - 1]) + figures(state.bandStats[band - 1]));
     }
-    const ColourScheme& c = state.colours;
-    selectPanel(2, 11, 10, 11, c[2], c[9]);
+    selectPanel(2, 11, 10, 11, colour(Colour::EntryBackground), colour(Colour::EntryText));
     platform::write(rightAligned(total, 9));
     std::string time = state.totalMinutes == 0          ? "00:00"
                        : state.totalMinutes / 60 > 24   ? "  :  "
                                                         : hoursMinutes(state.totalMinutes);
     writeRow(11, true, " " + time + (total > 0 ? " 100.0%" : "   0.0%") + figures(state.totalStats));
-    platform::setBackground(c[2]);
-    platform::setTextColour(c[9]);
+    platform::setBackground(colour(Colour::EntryBackground));
+    platform::setTextColour(colour(Colour::EntryText));
 }
 
 void clearRateCounters() { state.rateSlots.fill(0); }
@@ -103,7 +102,7 @@ void updateRate() {
     for (int slot : state.rateSlots) sum += slot;
     state.qsoRate = sum * 6;
     if (state.rateSlot > 0) state.rateSlots[state.rateSlot - 1] = 0;
-    selectPanel(5, 8, 10, 8, state.colours[1], state.colours[8]);
+    selectPanel(5, 8, 10, 8, colour(Colour::AreaBackground), colour(Colour::FrameText));
     platform::write(rightAligned(state.qsoRate, 6));
 }
 

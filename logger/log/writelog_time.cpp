@@ -1,16 +1,16 @@
 // WRITELOG: the contest date and each contact's time typed from a paper log.
 #include <string>
 
-#include "logger/screen/check_area.h"
 #include "logger/cw/keyer.h"
 #include "logger/log/band_mode.h"
 #include "logger/log/clock.h"
+#include "logger/scoring/worked_table.h"
+#include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/help.h"
-#include "platform/keys.h"
 #include "logger/screen/panel.h"
-#include "logger/scoring/worked_table.h"
 #include "logger/state/contest_state.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace tavrix {
@@ -35,7 +35,9 @@ bool dateShaped(std::string_view date) {
 // A date that exists: month 1 to 12, the day within the month.
 bool possibleDate(std::string_view date) {
     if (!dateShaped(date)) return false;
-    auto number = [&](size_t at, size_t length) { return std::stoi(std::string(date.substr(at, length))); };
+    auto number = [&](size_t at, size_t length) {
+        return std::stoi(std::string(date.substr(at, length)));
+    };
     const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
     static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12 || day < 1) return false;

@@ -63,7 +63,8 @@ void showWorkedBefore() {
         e.isDupe = false;
         const PartialMatches matches = partialMatches(typed);
         if (!e.helpShown) {
-            const int shown = std::min<int>(state.checkMaxShown, static_cast<int>(matches.entries.size()));
+            const int shown =
+                std::min<int>(state.checkMaxShown, static_cast<int>(matches.entries.size()));
             for (int slot = 0; slot < shown; ++slot) showMatch(*matches.entries[slot], slot);
         }
         if (matches.same && workedAt(*matches.same, state.workedColumn))

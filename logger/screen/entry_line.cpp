@@ -1,14 +1,14 @@
-#include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "platform/keys.h"
 #include "logger/scoring/callsign_analysis.h"
 #include "logger/scoring/worked_table.h"
+#include "logger/screen/check_area.h"
 #include "logger/state/contest_state.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace tavrix {
@@ -184,7 +184,8 @@ void redrawNumberField() {
 bool callLooksValid() {
     const std::string& call = entry().callField.str();
     bool digit = call.find_first_of("0123456789?") != std::string::npos;
-    bool letter = std::any_of(call.begin(), call.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    bool letter =
+        std::any_of(call.begin(), call.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
     if (digit && letter) return true;
     if (!call.empty()) {
         platform::setWindow(47, 21, 52, 21);

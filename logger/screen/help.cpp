@@ -39,15 +39,15 @@ bool redLine(int number) { return number == 3 || number == 26 || number == 38 ||
 }  // namespace
 
 void showHelp() {
-    openPanel(56, 1, 80, 1, state.colours[0], 14);
+    openPanel(56, 1, 80, 1, colour(Colour::StatusBackground), 14);
     platform::write("PgUp \x18           PgDwn \x19");
-    platform::setBackground(state.colours[6]);
+    platform::setBackground(colour(Colour::EditorBackground));
     platform::setWindow(55, 2, 80, 18);
     platform::clearWindow();
     for (int i = 1; i <= linesPerPage; ++i) {
         int number = state.helpPage + i;
         platform::gotoXY(1, i);
-        platform::setTextColour(redLine(number) ? 4 : state.colours[15]);
+        platform::setTextColour(redLine(number) ? 4 : colour(Colour::EditorText));
         platform::write(" ");
         platform::write(helpLines[number - 1]);
     }
@@ -56,7 +56,7 @@ void showHelp() {
 
 void closeHelp() {
     state.entry.helpShown = false;
-    openPanel(55, 1, 80, 1, state.colours[0], 7);
+    openPanel(55, 1, 80, 1, colour(Colour::StatusBackground), 7);
     platform::gotoXY(14, 1);
     platform::write("Alt+H = Help");
 }

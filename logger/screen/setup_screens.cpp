@@ -75,9 +75,9 @@ void entryScreen() {
     if (!state.setupAccepted) {
         // The log's header holds the name with its blanks reduced, as the log writes it.
         const std::string text = singleBlanks(state.categoryText.str());
-        auto named = std::find_if(categoryNames.begin(), categoryNames.end(), [&](std::string_view n) {
-            return singleBlanks(std::string(n)) == text;
-        });
+        auto named =
+            std::find_if(categoryNames.begin(), categoryNames.end(),
+                         [&](std::string_view n) { return singleBlanks(std::string(n)) == text; });
         if (named != categoryNames.end())
             state.categoryIndex = static_cast<int>(named - categoryNames.begin()) + 1;
     }

@@ -15,7 +15,7 @@ namespace tavrix {
 // character read lies inside it.
 template <size_t N>
 class FixedText {
-public:
+  public:
     static constexpr size_t width = N;
 
     FixedText() { chars_.fill(' '); }
@@ -37,20 +37,20 @@ public:
     bool blank() const { return view().find_first_not_of(' ') == std::string_view::npos; }
     bool operator==(std::string_view other) const { return view() == other; }
 
-private:
+  private:
     std::array<char, N> chars_;
 };
 
 struct QsoRecord {
-    FixedText<10> date;     // "2007-05-19"
-    FixedText<3> band;      // the band label; an edited label that is none stays as typed
-    FixedText<2> mode;      // "CW" or "PH"; an edited text ("CH") stays as typed
-    FixedText<4> time;      // hour and minute, two digits each
+    FixedText<10> date;  // "2007-05-19"
+    FixedText<3> band;   // the band label; an edited label that is none stays as typed
+    FixedText<2> mode;   // "CW" or "PH"; an edited text ("CH") stays as typed
+    FixedText<4> time;   // hour and minute, two digits each
     FixedText<12> call;
     FixedText<4> sent;
     FixedText<4> received;
-    FixedText<2> points;    // " 1", " 2", "10", "20", " -" when not scored; blank until scored
-    FixedText<4> mult;      // the area label of a new multiplier, else blank
+    FixedText<2> points;  // " 1", " 2", "10", "20", " -" when not scored; blank until scored
+    FixedText<4> mult;    // the area label of a new multiplier, else blank
 
     std::string_view hour() const { return time.view().substr(0, 2); }
     std::string_view minute() const { return time.view().substr(2, 2); }

@@ -6,9 +6,9 @@
 #include "logger/cw/sending_sequence.h"
 #include "logger/log/cabrillo_log.h"
 #include "logger/screen/entry_line.h"
-#include "platform/keys.h"
 #include "logger/state/contest_state.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace tavrix {

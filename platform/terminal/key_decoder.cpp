@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace platform {
 namespace {
@@ -24,33 +25,28 @@ DecodedKey extended(int scan, size_t length) {
 DecodedKey invalid(size_t length) { return DecodedKey{Status::Invalid, length}; }
 DecodedKey partial() { return DecodedKey{Status::Partial, 0}; }
 
-int altLetterScan(char letter) {
-    static constexpr std::string_view rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    static constexpr int firstScan[] = {16, 30, 44};
-    char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    for (int r = 0; r < 3; ++r) {
-        size_t at = rows[r].find(lower);
-        if (at != std::string_view::npos) return firstScan[r] + static_cast<int>(at);
-    }
-    return 0;
-}
-
 // Alt with a printable character: letters, digits, "-" and "=" have scan codes.
 DecodedKey altCharacter(int c, size_t length) {
-    if (std::isalpha(c)) return extended(altLetterScan(static_cast<char>(c)), length);
-    if (c == '0') return extended(129, length);
-    if (c >= '1' && c <= '9') return extended(120 + c - '1', length);
-    if (c == '-') return extended(130, length);
-    if (c == '=') return extended(131, length);
+    if (std::isalpha(c)) return extended(scan::altLetter(static_cast<char>(c)), length);
+    if (c == '0') return extended(scan::alt0, length);
+    if (c >= '1' && c <= '9') return extended(scan::alt1 + c - '1', length);
+    if (c == '-') return extended(scan::altMinus, length);
+    if (c == '=') return extended(scan::altEquals, length);
     return invalid(length);
 }
 
 DecodedKey functionKey(int n, int mods, size_t length) {
     if (n >= 11) {
-        int scan = mods & ctrlBit ? 137 : mods & altBit ? 139 : mods & shiftBit ? 135 : 133;
-        return extended(scan + n - 11, length);
+        int first = mods & ctrlBit    ? scan::ctrlF11
+                    : mods & altBit   ? scan::altF11
+                    : mods & shiftBit ? scan::shiftF11
+                                      : scan::f11;
+        return extended(first + n - 11, length);
     }
-    int base = mods & ctrlBit ? 94 : mods & altBit ? 104 : mods & shiftBit ? 84 : 59;
+    int base = mods & ctrlBit    ? scan::ctrlF1
+               : mods & altBit   ? scan::altF1
+               : mods & shiftBit ? scan::shiftF1
+                                 : scan::f1;
     return extended(base + n - 1, length);
 }
 
@@ -60,10 +56,12 @@ DecodedKey cursorKey(Cursor key, int mods, size_t length) {
     struct Scans {
         int plain, ctrl, alt;
     };
-    static constexpr Scans table[] = {{71, 119, 151}, {72, 141, 152}, {73, 132, 153},
-                                      {75, 115, 155}, {77, 116, 157}, {79, 117, 159},
-                                      {80, 145, 160}, {81, 118, 161}, {82, 146, 162},
-                                      {83, 147, 163}};
+    static constexpr Scans table[] = {
+        {scan::home, scan::ctrlHome, scan::altHome},    {scan::up, scan::ctrlUp, scan::altUp},
+        {scan::pgUp, scan::ctrlPgUp, scan::altPgUp},    {scan::left, scan::ctrlLeft, scan::altLeft},
+        {scan::right, scan::ctrlRight, scan::altRight}, {scan::end, scan::ctrlEnd, scan::altEnd},
+        {scan::down, scan::ctrlDown, scan::altDown},    {scan::pgDn, scan::ctrlPgDn, scan::altPgDn},
+        {scan::ins, scan::ctrlIns, scan::altIns},       {scan::del, scan::ctrlDel, scan::altDel}};
     const Scans& s = table[static_cast<int>(key)];
     return extended(mods & ctrlBit ? s.ctrl : mods & altBit ? s.alt : s.plain, length);
 }
@@ -74,16 +72,20 @@ DecodedKey codePointKey(long k, int mods, size_t length) {
     switch (k) {
         case 13:
         case 57414:  // keypad Enter
-            return ctrl ? character(10, length) : alt ? extended(28, length) : character(13, length);
+            return ctrl  ? character(keycode::ctrlEnter, length)
+                   : alt ? extended(scan::altEnter, length)
+                         : character(keycode::enter, length);
         case 9:
-            return shift ? extended(15, length)
-                   : ctrl ? extended(148, length)
-                   : alt  ? extended(165, length)
-                          : character(9, length);
+            return shift  ? extended(scan::shiftTab, length)
+                   : ctrl ? extended(scan::ctrlTab, length)
+                   : alt  ? extended(scan::altTab, length)
+                          : character(keycode::tab, length);
         case 8:
         case 127:
-            return ctrl ? character(127, length) : alt ? extended(14, length) : character(8, length);
-        case 27: return alt ? extended(1, length) : character(27, length);
+            return ctrl  ? character(keycode::ctrlBackspace, length)
+                   : alt ? extended(scan::altBackspace, length)
+                         : character(keycode::backspace, length);
+        case 27: return alt ? extended(scan::altEsc, length) : character(keycode::esc, length);
         default: break;
     }
     if (k >= 32 && k < 127) {
@@ -171,7 +173,7 @@ DecodedKey letterKey(char final, int mods, size_t length) {
 DecodedKey controlSequence(std::string_view bytes, bool timedOut) {
     // bytes starts with ESC [
     if (bytes.size() >= 3 && bytes[2] == '[') {  // Linux console F1..F5: ESC [ [ A..E
-        if (bytes.size() < 4) return timedOut ? character(27, 1) : partial();
+        if (bytes.size() < 4) return timedOut ? character(keycode::esc, 1) : partial();
         char c = bytes[3];
         return c >= 'A' && c <= 'E' ? functionKey(c - 'A' + 1, 0, 4) : invalid(4);
     }
@@ -179,7 +181,7 @@ DecodedKey controlSequence(std::string_view bytes, bool timedOut) {
     while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;
     size_t paramEnd = i;
     while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) ++i;
-    if (i == bytes.size()) return timedOut ? character(27, 1) : partial();
+    if (i == bytes.size()) return timedOut ? character(keycode::esc, 1) : partial();
     char final = bytes[i];
     size_t length = i + 1;
     if (final < 0x40 || final > 0x7E) return invalid(i);
@@ -190,7 +192,7 @@ DecodedKey controlSequence(std::string_view bytes, bool timedOut) {
     switch (final) {
         case '~': return tildeKey(p, length);
         case 'u': return codePointKey(p.value[0], modifiers(p.value[1]), length);
-        case 'Z': return extended(15, length);
+        case 'Z': return extended(scan::shiftTab, length);
         default: return letterKey(final, modifiers(p.value[1]), length);
     }
 }
@@ -203,26 +205,26 @@ DecodedKey singleShift(std::string_view bytes, bool timedOut) {
         mods = modifiers(bytes[i] - '0');
         ++i;
     }
-    if (i == bytes.size()) return timedOut ? character(27, 1) : partial();
+    if (i == bytes.size()) return timedOut ? character(keycode::esc, 1) : partial();
     char final = bytes[i];
     size_t length = i + 1;
-    if (final == 'M') return character(13, length);
+    if (final == 'M') return character(keycode::enter, length);
     if (final >= 'j' && final <= 'y') return character("*+,-./0123456789"[final - 'j'], length);
     return letterKey(final, mods, length);
 }
 
 DecodedKey escapeSequence(std::string_view bytes, bool timedOut) {
-    if (bytes.size() == 1) return timedOut ? character(27, 1) : partial();
+    if (bytes.size() == 1) return timedOut ? character(keycode::esc, 1) : partial();
     unsigned char next = static_cast<unsigned char>(bytes[1]);
     if (next == '[') return controlSequence(bytes, timedOut);
     if (next == 'O') {
         if (bytes.size() == 2 && timedOut) return altCharacter('O', 2);
         return singleShift(bytes, timedOut);
     }
-    if (next == 0x7F || next == 0x08) return extended(14, 2);
-    if (next == 0x0D) return extended(28, 2);
+    if (next == 0x7F || next == 0x08) return extended(scan::altBackspace, 2);
+    if (next == 0x0D) return extended(scan::altEnter, 2);
     if (next >= 0x20 && next < 0x7F) return altCharacter(next, 2);
-    return character(27, 1);
+    return character(keycode::esc, 1);
 }
 
 // A Latin-1 character from the terminal: 8-bit Alt for letters and digits, else the
@@ -257,7 +259,9 @@ DecodedKey decodeKey(std::string_view bytes, int msSinceLastByte, const KeyDecod
     bool timedOut = msSinceLastByte >= escTimeoutMs;
     unsigned char b = static_cast<unsigned char>(bytes[0]);
     if (b == 0x1B) return escapeSequence(bytes, timedOut);
-    if (b == 0x7F || b == 0x08) return character(b == settings.eraseCharacter ? 8 : 127, 1);
+    if (b == 0x7F || b == 0x08)
+        return character(b == settings.eraseCharacter ? keycode::backspace : keycode::ctrlBackspace,
+                         1);
     if (b == 0) return invalid(1);
     if (b < 0x80) return character(b, 1);
     if (settings.utf8) return utf8Character(bytes, timedOut);

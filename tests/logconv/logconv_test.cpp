@@ -46,7 +46,7 @@ struct LogconvRun {
 TEST(Logconv, OneMatchConvertsWithoutAList) {
     LogconvRun t;
     writeFile("DL1ABC.LOG", cabrillo);
-    t.sim.snapshot("typed").type("dl1abc").key(3).type("\r");
+    t.sim.snapshot("typed").type("dl1abc").keys("Ctrl+C").type("\r");
     t.run();
     EXPECT_EQ(t.exitCode, 0);
     const auto& typed = t.sim.snapshotOf("typed");
@@ -75,7 +75,7 @@ TEST(Logconv, OneMatchConvertsWithoutAList) {
 TEST(Logconv, NineMatchesListTheFirstEightSorted) {
     LogconvRun t;
     for (int i = 9; i >= 1; --i) writeFile("X.A" + std::to_string(i), cabrillo);
-    t.sim.type("x\r").snapshot("list").extended(72).snapshot("last").type("\r").key(' ');
+    t.sim.type("x\r").snapshot("list").keys("Up").snapshot("last").type("\r").key(' ');
     t.run();
     const auto& list = t.sim.snapshotOf("list");
     std::vector<std::string> shown;
@@ -143,7 +143,7 @@ TEST(Logconv, AFileWithoutQsoLinesShowsTheErrorBoxAndKeepsTheHeader) {
 
 TEST(Logconv, EnterOnAnEmptyNameDoesNothingAndAltXEnds) {
     LogconvRun t;
-    t.sim.type("\r").extended(45);
+    t.sim.type("\r").keys("Alt+X");
     t.run();
     EXPECT_EQ(t.exitCode, 0);
     EXPECT_EQ(t.sim.screen().text(1, 1, 5), "     ");

@@ -40,7 +40,7 @@ TEST(CheckArea, TypingShowsThePartialListAndLeavingTheFieldTheNeededBands) {
 TEST(CheckArea, CtrlCTurnsTheNeededOnWindowOff) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.key(3).type("DL1ABC ");
+    t.sim.keys("Ctrl+C").type("DL1ABC ");
     t.run();
     EXPECT_EQ(t.row(19, 55, 26), "");
     EXPECT_GT(state.areaIndex, 6);
@@ -50,7 +50,7 @@ TEST(CheckArea, EscClearsTheListAndTheCallsign) {
     TavrixRun t;
     TavrixRun::writeFile("STNS.LST", "LY2ABC\r\n");
     scriptToOperating(t.sim);
-    t.sim.type("LY2").snapshot("typed").key(27);
+    t.sim.type("LY2").snapshot("typed").keys("Esc");
     t.run();
     EXPECT_EQ(rowOf(t.sim.snapshotOf("typed"), 2, 55, 8), "LY2ABC");
     EXPECT_EQ(t.row(2, 55, 26), "");
@@ -74,7 +74,7 @@ TEST(PrefixTable, AMissingFileIsReportedAndAltXEndsTheProgram) {
     {
         TavrixRun t;
         std::filesystem::remove("DXCC.lst");
-        t.sim.extended(scan::altX).type(" ");
+        t.sim.keys("Alt+X").type(" ");
         t.run();
         EXPECT_EQ(t.exitCode, 0);
         EXPECT_EQ(t.sim.keysLeft(), 1u);

@@ -9,8 +9,6 @@ namespace {
 using namespace test;
 using tavrix::state;
 
-constexpr int altA = 30, altS = 31, altL = 38, altN = 49, altK = 37, alt0 = 129, alt1 = 120, alt9 = 128;
-
 TEST(CwDialogs, SpeedCheckAnsweredYesMeasuresTheDelay) {
     TavrixRun t;
     t.sim.type(" dl1abc\ry\rJo\r\rStreet\r\r\r\r").type("y").after(100);
@@ -39,36 +37,37 @@ struct Case {
 
 TEST(CwDialogs, Dialogs) {
     const Case cases[] = {
-        {"send-as 0: O, Esc keeps it", [](auto& s) { s.extended(alt0).type("xo").key(27); },
+        {"send-as 0: O, Esc keeps it", [](auto& s) { s.keys("Alt+0").type("xo").keys("Esc"); },
          [] { EXPECT_EQ(state.sendZeroAs, 'O'); }},
-        {"send-as 1: A", [](auto& s) { s.extended(alt1).type("a\r"); }, [] { EXPECT_EQ(state.sendOneAs, 'A'); }},
-        {"send-as 9: 1 is not accepted", [](auto& s) { s.extended(alt9).type("1\r"); },
+        {"send-as 1: A", [](auto& s) { s.keys("Alt+1").type("a\r"); },
+         [] { EXPECT_EQ(state.sendOneAs, 'A'); }},
+        {"send-as 9: 1 is not accepted", [](auto& s) { s.keys("Alt+9").type("1\r"); },
          [] { EXPECT_EQ(state.sendNineAs, '9'); }},
-        {"PTT delay 120", [](auto& s) { s.extended(altL).type("120\r"); },
+        {"PTT delay 120", [](auto& s) { s.keys("Alt+L").type("120\r"); },
          [] {
              EXPECT_EQ(state.pttDelayMs, 120);
              EXPECT_EQ(state.pttWaitMs, 120);
          }},
-        {"PTT delay edited", [](auto& s) { s.extended(altL).extended(scan::end).key(8).key(8).type("\r"); },
+        {"PTT delay edited", [](auto& s) { s.keys("Alt+L End Backspace Backspace").type("\r"); },
          [] { EXPECT_EQ(state.pttDelayMs, 2); }},
-        {"AUTO-CQ pause 5, 0 ignored", [](auto& s) { s.extended(altA).type("50\r"); },
+        {"AUTO-CQ pause 5, 0 ignored", [](auto& s) { s.keys("Alt+A").type("50\r"); },
          [] {
              EXPECT_EQ(state.autoCqPause, 5);
              EXPECT_EQ(state.autoCqSliceMs, 50);
          }},
-        {"speed 31 WpM gives 30", [](auto& s) { s.extended(altS).type("31\r"); },
+        {"speed 31 WpM gives 30", [](auto& s) { s.keys("Alt+S").type("31\r"); },
          [] { EXPECT_EQ(state.cwSpeedStep, 10); }},
-        {"speed 5 WpM gives 6", [](auto& s) { s.extended(altS).extended(scan::del).extended(scan::del).type("5\r"); },
+        {"speed 5 WpM gives 6", [](auto& s) { s.keys("Alt+S Del Del").type("5\r"); },
          [] { EXPECT_EQ(state.cwSpeedStep, 22); }},
-        {"speed: Esc on an empty field keeps it",
-         [](auto& s) { s.extended(altS).extended(scan::del).extended(scan::del).key(27); },
+        {"speed: Esc on an empty field keeps it", [](auto& s) { s.keys("Alt+S Del Del Esc"); },
          [] { EXPECT_EQ(state.cwSpeedStep, 14); }},
-        {"sent number 42", [](auto& s) { s.extended(altN).type("0042\r"); },
+        {"sent number 42", [](auto& s) { s.keys("Alt+N").type("0042\r"); },
          [] {
              EXPECT_EQ(state.sentNumber, 42);
              EXPECT_EQ(state.sentText, "042");
          }},
-        {"sent number with letters keeps the number", [](auto& s) { s.extended(altN).type("AB1\r"); },
+        {"sent number with letters keeps the number",
+         [](auto& s) { s.keys("Alt+N").type("AB1\r"); },
          [] {
              EXPECT_EQ(state.sentNumber, 1);
              EXPECT_EQ(state.sentText, "001");
@@ -87,7 +86,7 @@ TEST(CwDialogs, Dialogs) {
 TEST(KeyboardSender, TypedTextIsKeyedAndPlusLogs) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.type("OH2BH 5").extended(altK).snapshot("open").type("tu").after(5000).type("+");
+    t.sim.type("OH2BH 5").keys("Alt+K").snapshot("open").type("tu").after(5000).type("+");
     t.run();
     EXPECT_EQ(rowOf(t.sim.snapshotOf("open"), 22, 55, 18), " KeyBoard sender:");
     EXPECT_EQ(t.sim.snapshotOf("open").cell(56, 22).textColour(), 15);
@@ -101,7 +100,7 @@ TEST(KeyboardSender, TypedTextIsKeyedAndPlusLogs) {
 TEST(KeyboardSender, EscClosesItAndTheWordGapIsNineUnits) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.extended(altK).type("e e").after(5000).key(27);
+    t.sim.keys("Alt+K").type("e e").after(5000).keys("Esc");
     t.run();
     const auto& w = t.sim.portWrites();
     ASSERT_GE(w.size(), 5u);
@@ -117,12 +116,16 @@ namespace {
 TEST(MessageEditor, EditsAreStoredAndSavedInTheNineteenLineForm) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.extended(20).snapshot("panel")
-        .type("xx!z")                              // 18 characters at most; "!" is not taken
-        .extended(scan::down).type("y")            // the cursor keeps its column where it can
-        .extended(scan::up).snapshot("back").extended(scan::end).extended(scan::del)
-        .extended(scan::home).key(8)               // nothing to delete there
-        .key(27);
+    t.sim.keys("Alt+T")
+        .snapshot("panel")
+        .type("xx!z")  // 18 characters at most; "!" is not taken
+        .keys("Down")
+        .type("y")  // the cursor keeps its column where it can
+        .keys("Up")
+        .snapshot("back")
+        .keys("End Del")
+        .keys("Home Backspace")  // nothing to delete there
+        .keys("Esc");
     t.run();
     EXPECT_EQ(rowOf(t.sim.snapshotOf("panel"), 1, 55, 26), "  SENDING TEXTs EDITION:");
     EXPECT_EQ(rowOf(t.sim.snapshotOf("panel"), 3, 57, 2), "F1");
@@ -142,7 +145,7 @@ TEST(MessageEditor, LeavingWithoutAChangeRewritesTheFile) {
     TavrixRun t;
     TavrixRun::writeFile("Texts.lst", "F1:CQ TEST $\r\n");
     scriptToOperating(t.sim);
-    t.sim.extended(20).type("\r");
+    t.sim.keys("Alt+T").type("\r");
     t.run();
     const std::string file = TavrixRun::readFile("Texts.lst");
     EXPECT_EQ(file.substr(0, 21), "F1:  CQ TEST $\r\nF2:  ");

@@ -11,18 +11,16 @@ namespace {
 using namespace test;
 using tavrix::state;
 
-constexpr int altY = 21, altU = 22, ctrlY = 25, ctrlU = 21;  // Alt keys by scan code
-
 // Three contacts in SSB (no CW sending): two with LY on 3.5 MHz, one with OH.
 void scriptThreeContacts(platform::SimBackend& sim) {
     scriptToOperating(sim);
-    sim.extended(50).type("LY2ABC 1+").type("OH2BH 2+").type("LY2XYZ 3+");
+    sim.keys("Alt+M").type("LY2ABC 1+").type("OH2BH 2+").type("LY2XYZ 3+");
 }
 
 TEST(DeleteUndelete, DeleteRewritesTheLogAndUndeleteBringsTheContactBack) {
     TavrixRun t;
     scriptThreeContacts(t.sim);
-    t.sim.snapshot("logged").extended(altY).snapshot("deleted").extended(altU);
+    t.sim.snapshot("logged").keys("Alt+Y").snapshot("deleted").keys("Alt+U");
     t.run();
     const auto lines = qsoLines(TavrixRun::readFile("DL1ABC.LOG"));
     ASSERT_EQ(lines.size(), 3u);
@@ -37,7 +35,7 @@ TEST(DeleteUndelete, DeleteRewritesTheLogAndUndeleteBringsTheContactBack) {
 TEST(DeleteUndelete, DeletingTwiceLeavesTheFirstContactWithItsMark) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.extended(50).type("LY2ABC 1+").type("LY2XYZ 3+").type("OH2BH 2+").key(ctrlY).key(ctrlY);
+    t.sim.keys("Alt+M").type("LY2ABC 1+").type("LY2XYZ 3+").type("OH2BH 2+").keys("Ctrl+Y Ctrl+Y");
     t.run();
     // Ctrl+Y twice removes OH2BH, then LY2XYZ; LY2ABC keeps the area's mark.
     const auto lines = qsoLines(TavrixRun::readFile("DL1ABC.LOG"));
@@ -49,7 +47,7 @@ TEST(DeleteUndelete, DeletingTwiceLeavesTheFirstContactWithItsMark) {
 TEST(DeleteUndelete, UndeleteWithNothingHeldOrNoRoomDoesNothing) {
     TavrixRun t;
     scriptThreeContacts(t.sim);
-    t.sim.key(ctrlU);
+    t.sim.keys("Ctrl+U");
     t.run();
     EXPECT_EQ(state.qsoCount, 3);
     EXPECT_FALSE(platform::fileExists("DL1ABC.bak"));
@@ -68,7 +66,7 @@ std::vector<std::string> loggedCalls() {
 TEST(DeleteUndelete, OnlyTheLastDeletedContactComesBack) {
     TavrixRun t;
     scriptThreeContacts(t.sim);
-    t.sim.key(ctrlY).key(ctrlY).key(ctrlU).key(ctrlU);
+    t.sim.keys("Ctrl+Y Ctrl+Y Ctrl+U Ctrl+U");
     t.run();
     EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"LY2ABC", "OH2BH"}));
     EXPECT_EQ(state.sentNumber, 3);
@@ -77,7 +75,7 @@ TEST(DeleteUndelete, OnlyTheLastDeletedContactComesBack) {
 TEST(DeleteUndelete, AContactBroughtBackAfterANewOneIsLoggedLast) {
     TavrixRun t;
     scriptThreeContacts(t.sim);
-    t.sim.key(ctrlY).type("SM5AAA 4+").key(ctrlU);
+    t.sim.keys("Ctrl+Y").type("SM5AAA 4+").keys("Ctrl+U");
     t.run();
     EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"LY2ABC", "OH2BH", "SM5AAA", "LY2XYZ"}));
     EXPECT_EQ(state.sentNumber, 5);  // one above the 4 before the delete
@@ -86,7 +84,7 @@ TEST(DeleteUndelete, AContactBroughtBackAfterANewOneIsLoggedLast) {
 TEST(DeleteUndelete, DeletingTheOnlyContactLeavesTheHeaderAlone) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.extended(50).type("LY2ABC 1+").key(ctrlY);
+    t.sim.keys("Alt+M").type("LY2ABC 1+").keys("Ctrl+Y");
     t.run();
     const std::string log = TavrixRun::readFile("DL1ABC.LOG");
     EXPECT_EQ(log.find("QSO:"), std::string::npos);
@@ -101,7 +99,7 @@ TEST(DeleteUndelete, DeletingTheOnlyContactLeavesTheHeaderAlone) {
 TEST(DeleteUndelete, ALogLongerThanTheInMemoryLogIsNeverRewritten) {
     TavrixRun t;
     scriptToOperating(t.sim, 1);
-    t.sim.type("\r05LY2ABC 5").key(keycode::ctrlEnter).extended(scan::altX).type("y");
+    t.sim.type("\r05LY2ABC 5").keys("Ctrl+Enter Alt+X").type("y");
     t.run();
     std::string log = TavrixRun::readFile("DL1ABC.LOG");
     for (int i = 1; i <= 5000; ++i) {
@@ -113,7 +111,13 @@ TEST(DeleteUndelete, ALogLongerThanTheInMemoryLogIsNeverRewritten) {
     }
     TavrixRun::writeFile("DL1ABC.LOG", log);
     t.restart();
-    t.sim.type(" \r\r\r\r\r\r\r").after(100).type("\r\r").extended(18).snapshot("editor").type("07").key(ctrlY);
+    t.sim.type(" \r\r\r\r\r\r\r")
+        .after(100)
+        .type("\r\r")
+        .keys("Alt+E")
+        .snapshot("editor")
+        .type("07")
+        .keys("Ctrl+Y");
     t.run();
     EXPECT_EQ(state.qsoCount, 5000);
     EXPECT_EQ(rowOf(t.sim.snapshotOf("editor"), 21, 55, 26), " Log too long: not edited");

@@ -10,10 +10,6 @@ namespace {
 using namespace test;
 using tavrix::state;
 
-constexpr int ctrlEnter = 10, ctrlW = 23, ctrlBackspace = 127;
-constexpr int altB = 48, altV = 47, altM = 50, altW = 17, altI = 23, altJ = 36, altH = 35;
-constexpr int f1 = 59, f12 = 134, ctrlF9 = 102, ctrlPgDn = 118;
-
 struct Case {
     const char* name;
     std::function<void(platform::SimBackend&)> keys;
@@ -25,25 +21,30 @@ struct Case {
 TEST(Dispatcher, WhichKeysLogTheContact) {
     const Case cases[] = {
         {"+ with an empty number", [](auto& s) { s.type("ES1ABC+"); }, false, "ES1ABC", ""},
-        {"+ with a callsign without digit", [](auto& s) { s.type("ESABC 12+"); }, false, "ESABC", "12"},
+        {"+ with a callsign without digit", [](auto& s) { s.type("ESABC 12+"); }, false, "ESABC",
+         "12"},
         {"+ complete", [](auto& s) { s.type("ES1ABC 12+"); }, true, "", ""},
         {"= complete", [](auto& s) { s.type("ES1ABC 12="); }, true, "", ""},
         {"- complete", [](auto& s) { s.type("ES1ABC 12-"); }, true, "", ""},
-        {"PgDn complete", [](auto& s) { s.type("ES1ABC 12").extended(scan::pgDn); }, true, "", ""},
-        {"F12 complete", [](auto& s) { s.type("ES1ABC 12").extended(f12); }, true, "", ""},
-        {"F12 with a callsign without digit", [](auto& s) { s.type("ESABC 12").extended(f12); },
+        {"PgDn complete", [](auto& s) { s.type("ES1ABC 12").keys("PgDn"); }, true, "", ""},
+        {"F12 complete", [](auto& s) { s.type("ES1ABC 12").keys("F12"); }, true, "", ""},
+        {"F12 with a callsign without digit", [](auto& s) { s.type("ESABC 12").keys("F12"); },
          false, "ESABC", "12"},
-        {"Ctrl+Enter complete", [](auto& s) { s.type("ES1ABC 12").key(ctrlEnter); }, true, "", ""},
+        {"Ctrl+Enter complete", [](auto& s) { s.type("ES1ABC 12").keys("Ctrl+Enter"); }, true, "",
+         ""},
         {"Ctrl+Enter with exchange count 0 in VEGA style",
-         [](auto& s) { s.extended(scan::shiftTab).type("ES1ABC 12").key(ctrlEnter); }, true, "", ""},
-        {"Ctrl+Enter incomplete", [](auto& s) { s.type("ES1ABC").key(ctrlEnter); }, false, "ES1ABC", ""},
-        {"Enter in LYRA moves to the number", [](auto& s) { s.type("ES1ABC\r5"); }, false, "ES1ABC", "5"},
-        {"Enter in LYRA logs a complete contact", [](auto& s) { s.type("ES1ABC\r5\r"); }, true, "", ""},
-        {"Enter with only a number goes to the callsign",
-         [](auto& s) { s.type("\t5\rES1"); }, false, "ES1", "5"},
-        {"Ctrl+W clears", [](auto& s) { s.type("ES1ABC 12").key(ctrlW); }, false, "", ""},
-        {"Alt+W clears", [](auto& s) { s.type("ES1ABC 12").extended(altW); }, false, "", ""},
-        {"SSB: + still logs", [](auto& s) { s.extended(altM).type("ES1ABC 12+"); }, true, "", ""},
+         [](auto& s) { s.keys("Shift+Tab").type("ES1ABC 12").keys("Ctrl+Enter"); }, true, "", ""},
+        {"Ctrl+Enter incomplete", [](auto& s) { s.type("ES1ABC").keys("Ctrl+Enter"); }, false,
+         "ES1ABC", ""},
+        {"Enter in LYRA moves to the number", [](auto& s) { s.type("ES1ABC\r5"); }, false, "ES1ABC",
+         "5"},
+        {"Enter in LYRA logs a complete contact", [](auto& s) { s.type("ES1ABC\r5\r"); }, true, "",
+         ""},
+        {"Enter with only a number goes to the callsign", [](auto& s) { s.type("\t5\rES1"); },
+         false, "ES1", "5"},
+        {"Ctrl+W clears", [](auto& s) { s.type("ES1ABC 12").keys("Ctrl+W"); }, false, "", ""},
+        {"Alt+W clears", [](auto& s) { s.type("ES1ABC 12").keys("Alt+W"); }, false, "", ""},
+        {"SSB: + still logs", [](auto& s) { s.keys("Alt+M").type("ES1ABC 12+"); }, true, "", ""},
     };
     for (const Case& c : cases) {
         TavrixRun t;
@@ -74,7 +75,8 @@ TEST(Dispatcher, PlusLogsAndTheNextContactStartsAfterTheTu) {
     scriptToOperating(t.sim);
     t.sim.type("ES1ABC 12+");
     t.run();
-    EXPECT_EQ(state.sequenceState, tavrix::SequenceState::CqSent);  // 8 after the TU becomes 1 in the next contact
+    EXPECT_EQ(state.sequenceState,
+              tavrix::SequenceState::CqSent);  // 8 after the TU becomes 1 in the next contact
     EXPECT_EQ(state.entry.activeField, tavrix::Field::Call);
 }
 
@@ -87,7 +89,7 @@ TEST(Dispatcher, AltIRaisesTheReceivedNumber) {
                          NumberCase{"12", "013"}, NumberCase{"1?", "1?"}}) {
         TavrixRun t;
         scriptToOperating(t.sim);
-        t.sim.type("ES1ABC ").type(c.typed).extended(altI);
+        t.sim.type("ES1ABC ").type(c.typed).keys("Alt+I");
         t.run();
         EXPECT_EQ(state.entry.numberField, c.after) << c.typed;
         EXPECT_EQ(state.entry.cursorColumn, static_cast<int>(std::string(c.after).size()) + 1);
@@ -99,7 +101,7 @@ TEST(Dispatcher, ModeKeysDependOnTheLoggingMode) {
     {
         TavrixRun t;
         scriptToOperating(t.sim);
-        t.sim.extended(altM).type("ES1").extended(ctrlF9);
+        t.sim.keys("Alt+M").type("ES1").keys("Ctrl+F9");
         t.run();
         EXPECT_EQ(state.mode, tavrix::Mode::Ssb);
         EXPECT_EQ(t.row(21, 8, 2), "PH");
@@ -110,7 +112,7 @@ TEST(Dispatcher, ModeKeysDependOnTheLoggingMode) {
     {
         TavrixRun t;
         scriptToOperating(t.sim, 2);
-        t.sim.extended(altM).extended(ctrlF9).extended(ctrlF9);
+        t.sim.keys("Alt+M Ctrl+F9 Ctrl+F9");
         t.run();
         EXPECT_EQ(state.loggingMode, tavrix::LoggingMode::Training);
         EXPECT_EQ(state.mode, tavrix::Mode::Cw);
@@ -122,14 +124,14 @@ TEST(Dispatcher, ModeKeysDependOnTheLoggingMode) {
 TEST(Dispatcher, InSsbTheFunctionKeysDoNothing) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.extended(altM);
-    for (int f = 59; f <= 68; ++f) t.sim.extended(f);
+    t.sim.keys("Alt+M");
+    for (int f = 1; f <= 10; ++f) t.sim.extended(scan::function(f));
     t.run();
     EXPECT_EQ(state.sequenceState, tavrix::SequenceState::Idle);
     EXPECT_EQ(state.cqMode, tavrix::CqSearch::Search);
     TavrixRun cw;
     scriptToOperating(cw.sim);
-    cw.sim.extended(f1);
+    cw.sim.keys("F1");
     cw.run();
     EXPECT_EQ(state.sequenceState, tavrix::SequenceState::CqSent);
 }
@@ -137,8 +139,13 @@ TEST(Dispatcher, InSsbTheFunctionKeysDoNothing) {
 TEST(Dispatcher, ABandChangeInTheMiddleOfAContactKeepsBothFields) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.type("ES1ABC 12").extended(altB).snapshot("up").extended(altV).extended(altV)
-        .snapshot("down").extended(altV).type("3");
+    t.sim.type("ES1ABC 12")
+        .keys("Alt+B")
+        .snapshot("up")
+        .keys("Alt+V Alt+V")
+        .snapshot("down")
+        .keys("Alt+V")
+        .type("3");
     t.run();
     EXPECT_EQ(t.sim.snapshotOf("up").text(4, 21, 3), "7  ");
     EXPECT_EQ(t.sim.snapshotOf("down").text(4, 21, 3), "1.8");
@@ -153,7 +160,7 @@ TEST(Dispatcher, ABandChangeInTheMiddleOfAContactKeepsBothFields) {
 TEST(Dispatcher, SentNumberKeys) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.extended(altJ).extended(132).extended(132).extended(ctrlPgDn);
+    t.sim.keys("Alt+J Ctrl+PgUp Ctrl+PgUp Ctrl+PgDn");
     t.run();
     EXPECT_EQ(state.sentNumber, 3);
     EXPECT_EQ(t.row(21, 33, 4), "003");
@@ -162,10 +169,23 @@ TEST(Dispatcher, SentNumberKeys) {
 TEST(Dispatcher, HelpPagesAndClosing) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.extended(altH).snapshot("0").extended(scan::pgDn).snapshot("17").extended(scan::pgDn)
-        .snapshot("34").extended(scan::pgDn).snapshot("34 again").extended(scan::pgUp)
-        .snapshot("back to 17").extended(scan::pgUp).snapshot("back to 0").extended(scan::pgUp)
-        .snapshot("still 0").extended(scan::pgDn).extended(altH).snapshot("closed").extended(altH)
+    t.sim.keys("Alt+H")
+        .snapshot("0")
+        .keys("PgDn")
+        .snapshot("17")
+        .keys("PgDn")
+        .snapshot("34")
+        .keys("PgDn")
+        .snapshot("34 again")
+        .keys("PgUp")
+        .snapshot("back to 17")
+        .keys("PgUp")
+        .snapshot("back to 0")
+        .keys("PgUp")
+        .snapshot("still 0")
+        .keys("PgDn Alt+H")
+        .snapshot("closed")
+        .keys("Alt+H")
         .snapshot("reopened");
     t.run();
     auto firstLine = [&](const char* name) { return rowOf(t.sim.snapshotOf(name), 2, 55, 26); };
@@ -193,7 +213,7 @@ TEST(Dispatcher, TheFiveColourSchemesRedrawTheWholeScreen) {
     TavrixRun t;
     scriptToOperating(t.sim);
     t.sim.type("ES1").snapshot("1");
-    for (int k = 2; k <= 6; ++k) t.sim.key(ctrlBackspace).snapshot(std::to_string(k));
+    for (int k = 2; k <= 6; ++k) t.sim.keys("Ctrl+Backspace").snapshot(std::to_string(k));
     t.run();
     for (int k = 2; k <= 6; ++k) {
         const auto& screen = t.sim.snapshotOf(std::to_string(k));

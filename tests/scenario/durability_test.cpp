@@ -14,7 +14,6 @@ namespace {
 using namespace test;
 using tavrix::state;
 
-constexpr int ctrlEnter = 10;
 constexpr int contactsBefore = 3;
 constexpr int contactsTyped = 2;
 
@@ -22,15 +21,15 @@ constexpr int contactsTyped = 2;
 std::map<std::string, std::string> firstRunFiles() {
     TavrixRun t;
     t.sim.type(" dl1abc\ry\rJo\r\rStreet\r\r")
-        .extended(scan::down)
+        .keys("Down")
         .type("\r\r")
         .type("05LY2ABC 5")
-        .key(ctrlEnter)
+        .keys("Ctrl+Enter")
         .type("06OH2BH 7")
-        .key(ctrlEnter)
+        .keys("Ctrl+Enter")
         .type("07ES1AB 9")
-        .key(ctrlEnter)
-        .extended(scan::altX)
+        .keys("Ctrl+Enter")
+        .keys("Alt+X")
         .type("y");
     t.run();
     EXPECT_EQ(t.exitCode, 0);
@@ -46,10 +45,10 @@ void scriptSecondRun(platform::SimBackend& sim) {
         .after(100)
         .type("\r\r")
         .type("15SM5AAA 5")
-        .key(ctrlEnter)
+        .keys("Ctrl+Enter")
         .type("16OH1AA 6")
-        .key(ctrlEnter)
-        .extended(scan::altX)
+        .keys("Ctrl+Enter")
+        .keys("Alt+X")
         .type("y");
 }
 
@@ -89,10 +88,10 @@ void scriptEditingRun(platform::SimBackend& sim) {
     sim.type(" \r\r\r\r\r\r\r")
         .after(100)
         .type("\r\r")
-        .extended(18)
+        .keys("Alt+E")
         .type("X")
-        .key(27)
-        .extended(scan::altX)
+        .keys("Esc")
+        .keys("Alt+X")
         .type("y");
 }
 

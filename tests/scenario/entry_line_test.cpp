@@ -23,37 +23,36 @@ TEST(EntryLine, EditingCases) {
     const Case cases[] = {
         {"13 letters", [](auto& s) { s.type("abcdefghijklm"); }, "ABCDEFGHIJKL", "", 1, 13},
         {"digit into a full field",
-         [](auto& s) { s.type("ABCDEFGHIJKL").extended(scan::home).extended(scan::right)
-                           .extended(scan::right).extended(scan::right).type("9"); },
+         [](auto& s) { s.type("ABCDEFGHIJKL").keys("Home Right").keys("Right Right").type("9"); },
          "ABC9DEFGHIJK", "", 1, 5},
         {"digit in the number field", [](auto& s) { s.type("ES1ABC\t5"); }, "ES1ABC", "5", 2, 2},
         {"fifth digit", [](auto& s) { s.type("ES1ABC\t12345"); }, "ES1ABC", "1234", 2, 5},
         {"letter in the number field", [](auto& s) { s.type("ES1ABC\t1a/"); }, "ES1ABC", "1", 2, 2},
         {"question marks", [](auto& s) { s.type("es?abc\t?"); }, "ES?ABC", "?", 2, 2},
-        {"Backspace from the number field",
-         [](auto& s) { s.type("ES1\t").key(8); }, "ES1", "", 1, 4},
-        {"Backspace in the number field", [](auto& s) { s.type("ES1\t12").key(8); }, "ES1", "1", 2, 2},
-        {"Backspace in the callsign", [](auto& s) { s.type("ES1X").key(8); }, "ES1", "", 1, 4},
-        {"Backspace at the first column", [](auto& s) { s.type("ES1").extended(scan::home).key(8); },
+        {"Backspace from the number field", [](auto& s) { s.type("ES1\t").keys("Backspace"); },
+         "ES1", "", 1, 4},
+        {"Backspace in the number field", [](auto& s) { s.type("ES1\t12").keys("Backspace"); },
+         "ES1", "1", 2, 2},
+        {"Backspace in the callsign", [](auto& s) { s.type("ES1X").keys("Backspace"); }, "ES1", "",
+         1, 4},
+        {"Backspace at the first column", [](auto& s) { s.type("ES1").keys("Home Backspace"); },
          "ES1", "", 1, 1},
         {"Tab with one character", [](auto& s) { s.type("E\t"); }, "E", "", 2, 1},
         {"Space is Tab", [](auto& s) { s.type("ES1 12"); }, "ES1", "12", 2, 3},
         {"Tab back to the callsign", [](auto& s) { s.type("ES1\t12\t"); }, "ES1", "12", 1, 4},
-        {"Del", [](auto& s) { s.type("ES1ABC").extended(scan::home).extended(scan::del); },
-         "S1ABC", "", 1, 1},
-        {"Left and End", [](auto& s) { s.type("ES1").extended(scan::left).extended(scan::left)
-                                           .type("X").extended(scan::end); },
+        {"Del", [](auto& s) { s.type("ES1ABC").keys("Home Del"); }, "S1ABC", "", 1, 1},
+        {"Left and End", [](auto& s) { s.type("ES1").keys("Left Left").type("X").keys("End"); },
          "EXS1", "", 1, 5},
-        {"Right stops after the text", [](auto& s) { s.type("ES1").extended(scan::right); },
-         "ES1", "", 1, 4},
-        {"Esc in the callsign", [](auto& s) { s.type("ES1ABC").key(27); }, "", "", 1, 1},
-        {"Esc in the number", [](auto& s) { s.type("ES1ABC\t12").key(27); }, "ES1ABC", "", 2, 1},
-        {"F12 switches fields", [](auto& s) { s.type("ES1").extended(134).type("7"); },
-         "ES1", "7", 2, 2},
+        {"Right stops after the text", [](auto& s) { s.type("ES1").keys("Right"); }, "ES1", "", 1,
+         4},
+        {"Esc in the callsign", [](auto& s) { s.type("ES1ABC").keys("Esc"); }, "", "", 1, 1},
+        {"Esc in the number", [](auto& s) { s.type("ES1ABC\t12").keys("Esc"); }, "ES1ABC", "", 2,
+         1},
+        {"F12 switches fields", [](auto& s) { s.type("ES1").keys("F12").type("7"); }, "ES1", "7", 2,
+         2},
         {"PgUp goes to the number after three characters",
          [](auto& s) {
-             s.type("ES").extended(scan::pgUp).after(10000).type("1").extended(scan::pgUp)
-                 .after(10000).type("5");
+             s.type("ES").keys("PgUp").after(10000).type("1").keys("PgUp").after(10000).type("5");
          },
          "ES1", "5", 2, 2},
     };
@@ -79,7 +78,7 @@ TEST(EntryLine, EditingCases) {
 TEST(EntryLine, CtrlCTogglesTheNeededMultArrowAndCtrlSTheSidetone) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.snapshot("on").key(3).snapshot("off").key(19);
+    t.sim.snapshot("on").keys("Ctrl+C").snapshot("off").keys("Ctrl+S");
     t.run();
     EXPECT_EQ(t.sim.snapshotOf("on").text(80, 21, 1), "↑");
     EXPECT_EQ(t.sim.snapshotOf("on").cell(80, 21).textColour(), 10);

@@ -9,12 +9,10 @@ namespace {
 using namespace test;
 using tavrix::state;
 
-constexpr int altE = 18, altB = 48, altM = 50;
-
 // `n` contacts in SSB on 3.5 MHz: LY2AA, LY2AB, ... with received numbers 1, 2, ...
 void scriptContacts(platform::SimBackend& sim, int n) {
     scriptToOperating(sim);
-    sim.extended(altM);
+    sim.keys("Alt+M");
     for (int i = 0; i < n; ++i)
         sim.type(std::string("LY2A") + static_cast<char>('A' + i) + " " + std::to_string(i + 1) +
                  "+");
@@ -59,9 +57,9 @@ TEST(LogEditor, MovingOverTheLogKeepsTheCursorOnAContact) {
                      << c.contacts << " contacts, " << c.keys.size() << " keys");
         TavrixRun t;
         scriptContacts(t.sim, c.contacts);
-        t.sim.extended(scan::up);
+        t.sim.keys("Up");
         for (int key : c.keys) t.sim.extended(key);
-        t.sim.snapshot("moved").key(27);
+        t.sim.snapshot("moved").keys("Esc");
         t.run();
         const auto& screen = t.sim.snapshotOf("moved");
         EXPECT_EQ(screen.cursorRow(), c.cursorRow);
@@ -82,14 +80,14 @@ TEST(LogEditor, MovingOverTheLogKeepsTheCursorOnAContact) {
 TEST(LogEditor, CorrectionsAreStoredAndTheLogRewrittenWithABackup) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.extended(altM).type("LY2AA 1+").extended(altB).type("LY2AB 2+").type("LY2AC 3+");
-    t.sim.extended(scan::up).extended(scan::pgUp);
-    t.sim.extended(scan::home).type("7").extended(scan::down);      // 3.5 becomes 7.5
-    t.sim.extended(scan::home).type("14").snapshot("band");         // 7 becomes 14
-    t.sim.extended(scan::end).type("\b\b\b").extended(scan::down);  // no received number
-    t.sim.extended(scan::home).extended(scan::right).extended(scan::right).extended(scan::right);
-    t.sim.type("C").extended(scan::right).type("13").snapshot("hour").type("45").snapshot("minute");
-    t.sim.extended(scan::end).type("\b\b\b5").extended(scan::down);  // Down on the last leaves
+    t.sim.keys("Alt+M").type("LY2AA 1+").keys("Alt+B").type("LY2AB 2+").type("LY2AC 3+");
+    t.sim.keys("Up PgUp");
+    t.sim.keys("Home").type("7").keys("Down");       // 3.5 becomes 7.5
+    t.sim.keys("Home").type("14").snapshot("band");  // 7 becomes 14
+    t.sim.keys("End").type("\b\b\b").keys("Down");   // no received number
+    t.sim.keys("Home Right Right Right");
+    t.sim.type("C").keys("Right").type("13").snapshot("hour").type("45").snapshot("minute");
+    t.sim.keys("End").type("\b\b\b5").keys("Down");  // Down on the last leaves
     t.sim.snapshot("left");
     t.run();
 
@@ -127,9 +125,9 @@ TEST(LogEditor, CorrectionsAreStoredAndTheLogRewrittenWithABackup) {
 TEST(LogEditor, BlankedRowsAndASlashDeleteContacts) {
     TavrixRun t;
     scriptContacts(t.sim, 5);
-    t.sim.extended(scan::up).extended(scan::pgUp).key(25).extended(scan::down);  // LY2AA
-    t.sim.extended(scan::down).type("/").extended(scan::down);                   // LY2AC
-    t.sim.extended(scan::down).extended(21).snapshot("blanked").key(27);         // LY2AE
+    t.sim.keys("Up PgUp Ctrl+Y Down");                         // LY2AA
+    t.sim.keys("Down").type("/").keys("Down");                 // LY2AC
+    t.sim.keys("Down Alt+Y").snapshot("blanked").keys("Esc");  // LY2AE
     t.run();
 
     EXPECT_EQ(rowOf(t.sim.snapshotOf("blanked"), 20, 4, 50), "");
@@ -149,11 +147,11 @@ TEST(LogEditor, BlankedRowsAndASlashDeleteContacts) {
 TEST(LogEditor, InWritelogTheTimeEntryFollowsTheLastContact) {
     TavrixRun t;
     scriptToOperating(t.sim, 1);
-    t.sim.type("\r05LY2ABC 5").key(keycode::ctrlEnter).type("06OH2BH 7").key(keycode::ctrlEnter);
-    t.sim.extended(altE).extended(scan::home).extended(scan::right).extended(scan::right);
-    for (int i = 0; i < 3; ++i) t.sim.extended(scan::right);
-    t.sim.type("1347").key(27).snapshot("left").type("50").snapshot("typed");
-    t.sim.type("SM5AAA 9").key(keycode::ctrlEnter);
+    t.sim.type("\r05LY2ABC 5").keys("Ctrl+Enter").type("06OH2BH 7").keys("Ctrl+Enter");
+    t.sim.keys("Alt+E Home Right Right");
+    for (int i = 0; i < 3; ++i) t.sim.keys("Right");
+    t.sim.type("1347").keys("Esc").snapshot("left").type("50").snapshot("typed");
+    t.sim.type("SM5AAA 9").keys("Ctrl+Enter");
     t.run();
     ASSERT_EQ(state.qsoCount, 3);
     EXPECT_EQ(state.qsoList[1].time.str(), "1347");
@@ -170,8 +168,8 @@ TEST(LogEditor, InWritelogTheTimeEntryFollowsTheLastContact) {
 TEST(LogEditor, TheCursorStartsUnderTheEntryLineCursor) {
     TavrixRun t;
     scriptContacts(t.sim, 2);
-    t.sim.type("OH2").extended(scan::up).snapshot("call").key(27);
-    t.sim.type(" 12").extended(scan::up).snapshot("number").key(27);
+    t.sim.type("OH2").keys("Up").snapshot("call").keys("Esc");
+    t.sim.type(" 12").keys("Up").snapshot("number").keys("Esc");
     t.run();
     EXPECT_EQ(t.sim.snapshotOf("call").cursorColumn(), 3 + 16 + 4);
     EXPECT_EQ(t.sim.snapshotOf("number").cursorColumn(), 3 + 34 + 3);
@@ -183,10 +181,10 @@ TEST(LogEditor, TheCursorStartsUnderTheEntryLineCursor) {
 TEST(LogEditor, AnEditedDupeScoresNothingAndEachRewriteKeepsTheLogBefore) {
     TavrixRun t;
     scriptContacts(t.sim, 2);
-    t.sim.extended(scan::up);
-    for (int i = 0; i < 4; ++i) t.sim.extended(scan::right);
-    t.sim.extended(scan::del).type("A").key(27);  // LY2AB becomes LY2AA
-    t.sim.extended(scan::up).type("X").key(27);   // then XLY2AA
+    t.sim.keys("Up");
+    for (int i = 0; i < 4; ++i) t.sim.keys("Right");
+    t.sim.keys("Del").type("A").keys("Esc");  // LY2AB becomes LY2AA
+    t.sim.keys("Up").type("X").keys("Esc");   // then XLY2AA
     t.run();
     const auto before = qsoLines(TavrixRun::readFile("DL1ABC.bak"));
     ASSERT_EQ(before.size(), 2u);
@@ -203,7 +201,7 @@ TEST(LogEditor, AnEditedDupeScoresNothingAndEachRewriteKeepsTheLogBefore) {
 TEST(LogEditor, ADeletionAfterAJumpToTheFirstContactKeepsTheCursorOnIt) {
     TavrixRun t;
     scriptContacts(t.sim, 3);
-    t.sim.extended(scan::up).key(25).extended(scan::pgUp).snapshot("jumped").key(27);
+    t.sim.keys("Up Ctrl+Y PgUp").snapshot("jumped").keys("Esc");
     t.run();
     const auto& screen = t.sim.snapshotOf("jumped");
     EXPECT_EQ(screen.cursorRow(), 19);

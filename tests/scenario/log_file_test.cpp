@@ -9,23 +9,46 @@ namespace {
 using namespace test;
 using tavrix::state;
 
-constexpr int ctrlEnter = 10, altB = 48, altM = 50, altR = 19, altD = 32;
-
 // The first run, in WRITELOG: seven contacts with a dupe, a callsign without an area, a band
 // and a mode change in the middle of a contact, and midnight.
 void scriptFirstRun(platform::SimBackend& sim) {
-    sim.type(" dl1abc\ry\rJo\r\rStreet\r\r").extended(scan::down).type("\r")  // WRITELOG
-        .type("\r")                                        // the date stays 2007-05-19
-        .type("05").type("LY2ABC 5").key(ctrlEnter)        // 12:05
-        .type("07").type("LY2ABC").snapshot("dupe").type(" 12").key(ctrlEnter)
-        .type("10").type("QQ1AA 7").key(ctrlEnter)
-        .type("15").type("OH2BH 1").extended(altB).key(ctrlEnter)
-        .type("20").type("LY2ABC 3").extended(altM).key(ctrlEnter)
-        .key(8).key(8).key(8).type("23").type("55")        // 23:55, typed into the hour editor
-        .type("ES1XX 20").key(ctrlEnter)
-        .type("03").snapshot("midnight").type("20070520\r")  // 00:03 of the next day
-        .type("YL2AA").extended(altR).type("hello\r").type(" 1").key(ctrlEnter)
-        .extended(scan::altX).type("y");
+    sim.type(" dl1abc\ry\rJo\r\rStreet\r\r")
+        .keys("Down")
+        .type("\r")  // WRITELOG
+        .type("\r")  // the date stays 2007-05-19
+        .type("05")
+        .type("LY2ABC 5")
+        .keys("Ctrl+Enter")  // 12:05
+        .type("07")
+        .type("LY2ABC")
+        .snapshot("dupe")
+        .type(" 12")
+        .keys("Ctrl+Enter")
+        .type("10")
+        .type("QQ1AA 7")
+        .keys("Ctrl+Enter")
+        .type("15")
+        .type("OH2BH 1")
+        .keys("Alt+B Ctrl+Enter")
+        .type("20")
+        .type("LY2ABC 3")
+        .keys("Alt+M Ctrl+Enter")
+        .keys("Backspace Backspace")
+        .keys("Backspace")
+        .type("23")
+        .type("55")  // 23:55, typed into the hour editor
+        .type("ES1XX 20")
+        .keys("Ctrl+Enter")
+        .type("03")
+        .snapshot("midnight")
+        .type("20070520\r")  // 00:03 of the next day
+        .type("YL2AA")
+        .keys("Alt+R")
+        .type("hello\r")
+        .type(" 1")
+        .keys("Ctrl+Enter")
+        .keys("Alt+X")
+        .type("y");
 }
 
 TEST(LogFile, TwoRunsGiveTheGoldenFiles) {
@@ -52,12 +75,20 @@ TEST(LogFile, TwoRunsGiveTheGoldenFiles) {
     TavrixRun::appendFile("DL1ABC.LOG", TavrixRun::golden("hand_edits.txt"));
     const std::string previous = TavrixRun::readFile("DL1ABC.LOG");
     t.restart();
-    t.sim.type(" \r\r\r\r\r\r\r")    // the set-up with every value taken from before
-        .after(100)                   // (keys typed while the log is read are dropped)
-        .snapshot("sent").type("\r")  // the sent number follows the log's last
-        .type("\r")                   // the date of the last contact
-        .type("15").type("LY2ABC").extended(altD).snapshot("history").key(27)
-        .type("SM5AAA 5").key(ctrlEnter).extended(scan::altX).type("y");
+    t.sim
+        .type(" \r\r\r\r\r\r\r")  // the set-up with every value taken from before
+        .after(100)               // (keys typed while the log is read are dropped)
+        .snapshot("sent")
+        .type("\r")  // the sent number follows the log's last
+        .type("\r")  // the date of the last contact
+        .type("15")
+        .type("LY2ABC")
+        .keys("Alt+D")
+        .snapshot("history")
+        .keys("Esc")
+        .type("SM5AAA 5")
+        .keys("Ctrl+Enter Alt+X")
+        .type("y");
     t.run();
     ASSERT_EQ(t.exitCode, 0);
     EXPECT_EQ(TavrixRun::readFile("DL1ABC.old"), previous);
@@ -114,10 +145,10 @@ TEST(LogFile, TheNextSerialFollowsTheLastContactOfThePreviousLog) {
 TEST(LogFile, TheRateCountsTheLastTenMinutes) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.extended(50);  // SSB: the contacts go without CW sending
+    t.sim.keys("Alt+M");  // SSB: the contacts go without CW sending
     for (int i = 0; i < 5; ++i) t.sim.at(10000 + 5000 * i).type("OH" + std::to_string(i) + "AA 5+");
     for (int minute = 1; minute <= 11; ++minute)
-        t.sim.at(60000L * minute + 5000).snapshot(std::to_string(minute)).extended(scan::home);
+        t.sim.at(60000L * minute + 5000).snapshot(std::to_string(minute)).keys("Home");
     t.run();
     for (int minute = 1; minute <= 10; ++minute)
         EXPECT_EQ(rowOf(t.sim.snapshotOf(std::to_string(minute)), 8, 5, 6), "    30") << minute;

@@ -14,7 +14,7 @@ using tavrix::state;
 
 // One random step of the operator, as key names and typed text.
 class Operator {
-public:
+  public:
     explicit Operator(unsigned seed) : random_(seed) {}
 
     void step(platform::SimBackend& sim) {
@@ -28,28 +28,31 @@ public:
         }
     }
 
-private:
+  private:
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
     template <size_t N>
-    const char* pick(const char* const (&names)[N]) { return names[below(static_cast<int>(N))]; }
+    const char* pick(const char* const (&names)[N]) {
+        return names[below(static_cast<int>(N))];
+    }
     const char* pick(std::initializer_list<const char*> names) {
         return names.begin()[below(static_cast<int>(names.size()))];
     }
 
     // A callsign from a small pool, so that dupes and shared areas come up.
     void contact(platform::SimBackend& sim) {
-        static constexpr const char* calls[] = {"LY2AA", "ES1AB", "YL2XY", "OH2BH", "DL1XX", "QQ1AA",
-                                                "UA9ABC", "RA?AB", "K1ABC/OH", "JA1A"};
+        static constexpr const char* calls[] = {"LY2AA", "ES1AB",  "YL2XY", "OH2BH",    "DL1XX",
+                                                "QQ1AA", "UA9ABC", "RA?AB", "K1ABC/OH", "JA1A"};
         sim.type(pick(calls)).keys("Space").type(std::to_string(below(1200)));
         sim.keys(pick({"Ctrl+Enter", "+"}));
     }
 
     // The log editor with random moves and characters, left by a random leaving key.
     void edit(platform::SimBackend& sim) {
-        static constexpr const char* keys[] = {"Up", "Down", "PgUp", "PgDn", "Home", "End", "Left",
-                                               "Right", "Ctrl+Home", "Ctrl+End", "Space", "Backspace",
-                                               "Del", "Ctrl+Y", "Alt+Y", "1", "4", "7", ".", "/",
-                                               "C", "P", "A", "Z", "?", "0"};
+        static constexpr const char* keys[] = {
+            "Up",    "Down",      "PgUp",     "PgDn",  "Home",      "End", "Left",
+            "Right", "Ctrl+Home", "Ctrl+End", "Space", "Backspace", "Del", "Ctrl+Y",
+            "Alt+Y", "1",         "4",        "7",     ".",         "/",   "C",
+            "P",     "A",         "Z",        "?",     "0"};
         sim.keys(pick({"Up", "Alt+E"}));
         for (int n = below(12); n > 0; --n) sim.keys(pick(keys));
         sim.keys(pick({"Esc", "Enter", "Alt+E"}));
@@ -78,7 +81,8 @@ TEST(LogProperty, RandomSessionsKeepTheLogWhole) {
             at = end + 2;
         }
         std::vector<std::string> inMemory;
-        for (const tavrix::QsoRecord& record : state.qsoList) inMemory.push_back(tavrix::qsoLine(record));
+        for (const tavrix::QsoRecord& record : state.qsoList)
+            inMemory.push_back(tavrix::qsoLine(record));
         for (const std::string& line : onDisk) EXPECT_EQ(line.size(), 87u) << line;
         EXPECT_EQ(onDisk, inMemory);
         EXPECT_EQ(state.qsoCount, static_cast<int>(state.qsoList.size()));

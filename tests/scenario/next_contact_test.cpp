@@ -84,7 +84,9 @@ TEST(NextContact, IsLoggedAsTheEntryLineShowsItAfterEveryCorrection) {
         TavrixRun t;
         scriptToOperating(t.sim, writelog ? 1 : 0);
         if (writelog) {
-            t.sim.keys("Enter Backspace Backspace Backspace").type("2358ES1AA 1").keys("Ctrl+Enter");
+            t.sim.keys("Enter Backspace Backspace Backspace")
+                .type("2358ES1AA 1")
+                .keys("Ctrl+Enter");
             t.sim.type("03").type("20070520").keys("Enter").type("LY2AA 2").keys("Ctrl+Enter");
             t.sim.type("10");
         } else {
@@ -143,10 +145,16 @@ TEST(NextContact, TheLogEditorNeverEndsTheProgram) {
 TEST(NextContact, WritelogTimesHaveTwoDigits) {
     TavrixRun t;
     scriptToOperating(t.sim, 1);
-    t.sim.keys("Enter Backspace 1 Enter").type("05")  // hour "12" takes no third digit
-        .type("ES1AA 1").keys("Ctrl+Enter");
-    t.sim.type("4").keys("Alt+E Esc").type("20").snapshot("minute")  // the minute anew
-        .type("LY2AA 2").keys("Ctrl+Enter");
+    t.sim.keys("Enter Backspace 1 Enter")
+        .type("05")  // hour "12" takes no third digit
+        .type("ES1AA 1")
+        .keys("Ctrl+Enter");
+    t.sim.type("4")
+        .keys("Alt+E Esc")
+        .type("20")
+        .snapshot("minute")  // the minute anew
+        .type("LY2AA 2")
+        .keys("Ctrl+Enter");
     t.run();
     const auto log = TavrixRun::readFile("DL1ABC.LOG");
     const auto lines = qsoLines(log);
@@ -161,8 +169,15 @@ TEST(NextContact, WritelogTimesHaveTwoDigits) {
 TEST(NextContact, AnImpossibleDateIsNotTaken) {
     TavrixRun t;
     scriptToOperating(t.sim, 1);
-    t.sim.type("19991271").keys("Enter").snapshot("refused").keys("Left Left").type("2")
-        .keys("Enter").snapshot("minute").type("05ES1AA 1").keys("Ctrl+Enter");
+    t.sim.type("19991271")
+        .keys("Enter")
+        .snapshot("refused")
+        .keys("Left Left")
+        .type("2")
+        .keys("Enter")
+        .snapshot("minute")
+        .type("05ES1AA 1")
+        .keys("Ctrl+Enter");
     t.sim.keys("Ctrl+D Home").type("20000229").keys("Enter").snapshot("leap day");
     t.sim.keys("Ctrl+D Home").type("21000229").keys("Esc").snapshot("not a leap year");
     t.run();
@@ -205,8 +220,9 @@ TEST(NextContact, ThePreviousCategoryIsPreselected) {
         t.sim.type("\rJo\r\rStreet\r\r\r\rn").after(100).keys("Alt+X y");
         t.run();
         const std::string category(tavrix::categoryNames[downs]);
-        ASSERT_NE(TavrixRun::readFile("DL1ABC.LOG").find("CATEGORY: " + tavrix::singleBlanks(category)),
-                  std::string::npos);
+        ASSERT_NE(
+            TavrixRun::readFile("DL1ABC.LOG").find("CATEGORY: " + tavrix::singleBlanks(category)),
+            std::string::npos);
         TavrixRun::writeFile("TAVRIX.INI", "");  // only the log tells the category
         t.restart();
         t.sim.type(" dl1abc\r").snapshot("entry").keys("Enter");

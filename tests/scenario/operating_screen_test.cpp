@@ -86,7 +86,7 @@ TEST(OperatingScreen, TheMapInSchemeOne) {
 TEST(OperatingScreen, WritelogShowsNoRateAndNoClock) {
     TavrixRun t;
     scriptToOperating(t.sim, 1);
-    t.sim.key('\r');
+    t.sim.keys("Enter");
     t.run();
     EXPECT_EQ(t.row(5, 1, 12), " WRITELOG");
     EXPECT_EQ(t.row(6, 1, 12), "   mode");

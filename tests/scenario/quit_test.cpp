@@ -12,9 +12,13 @@ void scriptSetup(platform::SimBackend& sim) { sim.type(" dl1abc\ry\rJo\r\rX\r\r\
 TEST(Quit, AnyKeyButYRestoresTheRowAndReturnsToTheContact) {
     TavrixRun t;
     scriptSetup(t.sim);
-    t.sim.extended(scan::altQ).snapshot("question").type("n")
-        .extended(scan::altX).extended(59)   // an extended answer: both codes are taken
-        .snapshot("back").extended(scan::altQ).type("Y");
+    t.sim.keys("Alt+Q")
+        .snapshot("question")
+        .type("n")
+        .keys("Alt+X F1")  // an extended answer: both codes are taken
+        .snapshot("back")
+        .keys("Alt+Q")
+        .type("Y");
     t.run();
     EXPECT_EQ(t.exitCode, 0);
     EXPECT_EQ(rowOf(t.sim.snapshotOf("question"), 22, 9, 39),
@@ -30,9 +34,9 @@ TEST(Quit, AnyKeyButYRestoresTheRowAndReturnsToTheContact) {
 TEST(Quit, YesWritesTheSettingsAndEndsWithCodeZero) {
     TavrixRun t;
     TavrixRun::writeFile("TAVRIX.INI", "OLD1\r\n");
-    t.sim.type(" ").key(27);
+    t.sim.type(" ").keys("Esc");
     scriptSetup(t.sim);
-    t.sim.extended(scan::altX).snapshot("writing").type("y");
+    t.sim.keys("Alt+X").snapshot("writing").type("y");
     t.run();
     EXPECT_EQ(t.exitCode, 0);
     EXPECT_EQ(TavrixRun::readFile("TAVRIX.INI"), "DL1ABC\r\n21111\r\n001\r\nT1914025100\r\n");
@@ -47,7 +51,7 @@ TEST(Quit, AFileErrorEndsTheProgramWithAReportAndANonZeroCode) {
     test::TavrixRun t;
     std::filesystem::create_directory("TAVRIX.INI.tmp");  // the new settings cannot be written
     scriptSetup(t.sim);
-    t.sim.extended(scan::altX).type("y");
+    t.sim.keys("Alt+X").type("y");
     testing::internal::CaptureStderr();
     t.run();
     std::string report = testing::internal::GetCapturedStderr();

@@ -12,14 +12,16 @@ using tavrix::state;
 
 constexpr long unit = 58;  // step 14 after the speed check answered N with the factor 100
 constexpr long later = 30000;
-constexpr int altC = 46, f1 = 59, f2 = 60, f3 = 61, f10 = 68;
 
 TEST(Sending, AVegaRunContact) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.extended(scan::shiftTab).extended(altC).type("\r")   // VEGA, CQ mode: Enter calls CQ
-        .after(later).type("ES1ABC\r")                          // the call and the exchange
-        .after(later).type("5\r");                              // TU: logged
+    t.sim.keys("Shift+Tab Alt+C")
+        .type("\r")  // VEGA, CQ mode: Enter calls CQ
+        .after(later)
+        .type("ES1ABC\r")  // the call and the exchange
+        .after(later)
+        .type("5\r");  // TU: logged
     t.run();
     EXPECT_EQ(keyedText(t.sim, unit), "CQ TEST DL1ABC DL1ABC TEST|ES1ABC 5NN TT1|TU DL1ABC TEST|");
     EXPECT_EQ(state.qsoCount, 1);
@@ -29,7 +31,7 @@ TEST(Sending, AVegaRunContact) {
 TEST(Sending, AVegaSearchContact) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.extended(scan::shiftTab).type("ES1ABC\r").after(later).type("5\r");
+    t.sim.keys("Shift+Tab").type("ES1ABC\r").after(later).type("5\r");
     t.run();
     EXPECT_EQ(keyedText(t.sim, unit), "DE DL1ABC|5NN TT1|");
     EXPECT_EQ(state.qsoCount, 1);
@@ -39,8 +41,13 @@ TEST(Sending, VegaSearchWithBothFieldsTypedFirst) {
     TavrixRun t;
     TavrixRun::writeFile("Texts.lst", "F1:  CQ\r\nF2:  5NN #\r\nF3:  TU\r\nF4:  $\r\n");
     scriptToOperating(t.sim);
-    t.sim.extended(scan::shiftTab).type("ES1ABC 5\r").after(later).snapshot("once")
-        .extended(scan::home).after(later).type("\r");
+    t.sim.keys("Shift+Tab")
+        .type("ES1ABC 5\r")
+        .after(later)
+        .snapshot("once")
+        .keys("Home")
+        .after(later)
+        .type("\r");
     t.run();
     EXPECT_EQ(keyedText(t.sim, unit), "DL1ABC|5NN TT1|");
     EXPECT_EQ(state.qsoCount, 1);
@@ -58,7 +65,7 @@ TEST(Sending, ALyraContact) {
 TEST(Sending, EscStopsTheMessageAndEmptiesTheQueue) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.extended(f1).after(500).extended(f2).extended(f3).after(1500).key(27);
+    t.sim.keys("F1").after(500).keys("F2 F3").after(1500).keys("Esc");
     t.run();
     const long escAt = 100 + 500 + 1500;
     const auto& writes = t.sim.portWrites();
@@ -72,17 +79,18 @@ TEST(Sending, EscStopsTheMessageAndEmptiesTheQueue) {
 TEST(Sending, KeysTypedDuringAMessageGoIntoTheFieldsOrTheQueue) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.extended(f3).after(200).type("OH2").extended(f2);
+    t.sim.keys("F3").after(200).type("OH2").keys("F2");
     t.run();
     EXPECT_EQ(state.entry.callField, "OH2");
     EXPECT_EQ(keyedText(t.sim, unit), "TU 5NN TT1|");  // F2 worked off after the TU
-    EXPECT_EQ(state.sequenceState, tavrix::SequenceState::ExchangeSent);                 // a queued F2 below state 5
+    EXPECT_EQ(state.sequenceState,
+              tavrix::SequenceState::ExchangeSent);  // a queued F2 below state 5
 }
 
 TEST(Sending, AutoCqStopsAtTheFirstLetterOfACallsign) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.extended(f10).snapshot("calling").after(12000).type("e");
+    t.sim.keys("F10").snapshot("calling").after(12000).type("e");
     t.run();
     const long letterAt = 100 + 12000;
     const auto& writes = t.sim.portWrites();
@@ -103,9 +111,11 @@ namespace {
 TEST(Sending, F2TwiceMovesTheSequenceOnAndAQueuedF2Differs) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.extended(f1).after(later).extended(f2).after(later).snapshot("once").extended(f2);
+    t.sim.keys("F1").after(later).keys("F2").after(later).snapshot("once").keys("F2");
     t.run();
-    EXPECT_EQ(state.sequenceState, tavrix::SequenceState::ExchangeSentToCq);  // 1 after the CQ, then 7; from 2 it would go to 3
+    EXPECT_EQ(state.sequenceState,
+              tavrix::SequenceState::ExchangeSentToCq);  // 1 after the CQ, then 7; from 2 it would
+                                                         // go to 3
     // With both fields empty "#" is the number last logged: none yet.
     EXPECT_EQ(keyedText(t.sim, unit), "CQ TEST DL1ABC DL1ABC TEST|5NN|5NN|");
 }
@@ -125,7 +135,7 @@ TEST(Sending, AMissingTextsLstIsReportedAndAltXEnds) {
     }
     TavrixRun t;
     std::filesystem::remove("Texts.lst");
-    t.sim.extended(scan::altX);
+    t.sim.keys("Alt+X");
     t.run();
     EXPECT_EQ(t.exitCode, 0);
 }

@@ -8,7 +8,6 @@ namespace {
 using namespace test;
 using tavrix::state;
 
-
 // A set-up that keeps the callsign of the settings file, whose next serial is 057;
 // the dialog is on row 11.
 void scriptSetup(platform::SimBackend& sim) {
@@ -27,16 +26,16 @@ struct Case {
 TEST(SentNumberDialog, Cases) {
     const Case cases[] = {
         {"kept", [](auto& s) { s.type("\r"); }, 57, "057", 57},
-        {"zero", [](auto& s) { s.key(27).type("0\r"); }, 0, "0", 1},
-        {"fifth digit ignored", [](auto& s) { s.key(27).type("12345\r"); }, 1234, "1234", 1234},
-        {"Down confirms", [](auto& s) { s.key(27).type("7").extended(scan::down); }, 7, "7", 7},
-        {"Tab confirms", [](auto& s) { s.key(27).type("8\t"); }, 8, "8", 8},
-        {"Ctrl+Enter confirms", [](auto& s) { s.key(27).type("9").key(keycode::ctrlEnter); }, 9, "9", 9},
-        {"empty is not confirmed", [](auto& s) { s.key(27).type("\r").extended(scan::down).type("x5\r"); },
-         5, "5", 5},
-        {"editing keys",
-         [](auto& s) { s.extended(scan::home).extended(scan::del).extended(scan::end).key(8).type("8\r"); }, 58,
-         "58", 58},
+        {"zero", [](auto& s) { s.keys("Esc").type("0\r"); }, 0, "0", 1},
+        {"fifth digit ignored", [](auto& s) { s.keys("Esc").type("12345\r"); }, 1234, "1234", 1234},
+        {"Down confirms", [](auto& s) { s.keys("Esc").type("7").keys("Down"); }, 7, "7", 7},
+        {"Tab confirms", [](auto& s) { s.keys("Esc").type("8\t"); }, 8, "8", 8},
+        {"Ctrl+Enter confirms", [](auto& s) { s.keys("Esc").type("9").keys("Ctrl+Enter"); }, 9, "9",
+         9},
+        {"empty is not confirmed",
+         [](auto& s) { s.keys("Esc").type("\r").keys("Down").type("x5\r"); }, 5, "5", 5},
+        {"editing keys", [](auto& s) { s.keys("Home Del End Backspace").type("8\r"); }, 58, "58",
+         58},
     };
     for (const Case& c : cases) {
         TavrixRun t;
@@ -56,7 +55,7 @@ TEST(SentNumberDialog, Cases) {
 TEST(SentNumberDialog, AltXEndsTheProgram) {
     TavrixRun t;
     scriptSetup(t.sim);
-    t.sim.extended(scan::altX);
+    t.sim.keys("Alt+X");
     t.run();
     EXPECT_EQ(t.exitCode, 0);
     EXPECT_EQ(TavrixRun::readFile("TAVRIX.INI"), "DL1ABC\r\n21121\r\n057\r\n");
@@ -65,7 +64,12 @@ TEST(SentNumberDialog, AltXEndsTheProgram) {
 TEST(SentNumberDialog, ANewCallsignStartsAtOneWithoutTheDialog) {
     TavrixRun t;
     TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n21121\r\n057\r\n");
-    t.sim.type(" ").key(27).type("es1xyz\ry\rJo\r\rX\r\r\r\r").snapshot("speed").type("n").after(100);
+    t.sim.type(" ")
+        .keys("Esc")
+        .type("es1xyz\ry\rJo\r\rX\r\r\r\r")
+        .snapshot("speed")
+        .type("n")
+        .after(100);
     t.run();
     EXPECT_EQ(state.settingsFound, 0);
     EXPECT_EQ(t.formRow("speed", 11), "    Sent:  001");

@@ -8,7 +8,6 @@ namespace {
 using namespace test;
 using tavrix::state;
 
-
 TEST(Setup, CallsignNeedsThreeCharactersAndTakesOnlyCallsignCharacters) {
     TavrixRun t;
     t.sim.type(" ").type("d-l\r").snapshot("still").type("1#a*b\ry").snapshot("entry");
@@ -22,7 +21,12 @@ TEST(Setup, CallsignNeedsThreeCharactersAndTakesOnlyCallsignCharacters) {
 TEST(Setup, CtrlEnterWithFourSettingsShowsTheHintButEveryQuestionIsAsked) {
     TavrixRun t;
     TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n43121\r\n");
-    t.sim.type(" ").snapshot("station").key(keycode::ctrlEnter).type("y").snapshot("entry").type("\r")
+    t.sim.type(" ")
+        .snapshot("station")
+        .keys("Ctrl+Enter")
+        .type("y")
+        .snapshot("entry")
+        .type("\r")
         .snapshot("name");
     t.run();
     EXPECT_EQ(rowOf(t.sim.snapshotOf("station"), 5, 40, 29), "CTRL+ENTER for previous setup");
@@ -36,7 +40,7 @@ TEST(Setup, CtrlEnterWithFourSettingsShowsTheHintButEveryQuestionIsAsked) {
 TEST(Setup, NoHintWithThreeSettingsAndCtrlEnterDoesNothing) {
     TavrixRun t;
     TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n4312\r\n");  // no category: three settings
-    t.sim.type(" ").key(keycode::ctrlEnter).snapshot("station");
+    t.sim.type(" ").keys("Ctrl+Enter").snapshot("station");
     t.run();
     EXPECT_EQ(t.formRow("station", 5), " Station:   DL1ABC");
     EXPECT_EQ(state.setupStep, 1);
@@ -44,16 +48,31 @@ TEST(Setup, NoHintWithThreeSettingsAndCtrlEnterDoesNothing) {
 
 TEST(Setup, ShiftTabAndBackspaceGoBackThroughTheScreens) {
     TavrixRun t;
-    t.sim.type(" ").type("dl1abc\ry")
-        .key(8).snapshot("station again").type("\ry")    // Backspace on the entry list
-        .type("\r").type("Jo").extended(scan::shiftTab)        // name screen back to the entry list
-        .snapshot("entry again").extended(scan::down).type("\r")
-        .snapshot("name again").type("\r")
-        .type("a@b.c\r").type("Street\r\r")
-        .extended(scan::shiftTab)                              // logging back to e-mail
-        .snapshot("email again").type("\r")
-        .snapshot("address again").type("\r\r")
-        .type("\r").type("\r").snapshot("done").type("n").after(100);
+    t.sim.type(" ")
+        .type("dl1abc\ry")
+        .keys("Backspace")
+        .snapshot("station again")
+        .type("\ry")  // Backspace on the entry list
+        .type("\r")
+        .type("Jo")
+        .keys("Shift+Tab")  // name screen back to the entry list
+        .snapshot("entry again")
+        .keys("Down")
+        .type("\r")
+        .snapshot("name again")
+        .type("\r")
+        .type("a@b.c\r")
+        .type("Street\r\r")
+        .keys("Shift+Tab")  // logging back to e-mail
+        .snapshot("email again")
+        .type("\r")
+        .snapshot("address again")
+        .type("\r\r")
+        .type("\r")
+        .type("\r")
+        .snapshot("done")
+        .type("n")
+        .after(100);
     t.run();
     EXPECT_EQ(t.formRow("station again", 5), " Station:   DL1ABC");
     EXPECT_EQ(t.formRow("entry again", 6), "   Entry:  SO-MIX (A)");
@@ -73,11 +92,17 @@ TEST(Setup, ShiftTabAndBackspaceGoBackThroughTheScreens) {
 TEST(Setup, ShiftTabWithShortTextsLowersTheSettingsCountButNotBelowZero) {
     TavrixRun t;
     TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n43121\r\n");
-    t.sim.type(" \ry\r")               // station and entry: four settings from the file
-        .extended(scan::shiftTab)            // empty name: 3
-        .type("\r").type("J").extended(scan::shiftTab)  // 2
-        .type("\r").type("Jo\r").extended(scan::shiftTab)  // e-mail and address empty: 1
-        .type("Jo\r").snapshot("email");
+    t.sim
+        .type(" \ry\r")     // station and entry: four settings from the file
+        .keys("Shift+Tab")  // empty name: 3
+        .type("\r")
+        .type("J")
+        .keys("Shift+Tab")  // 2
+        .type("\r")
+        .type("Jo\r")
+        .keys("Shift+Tab")  // e-mail and address empty: 1
+        .type("Jo\r")
+        .snapshot("email");
     t.run();
     EXPECT_EQ(state.settingsFound, 1);
     EXPECT_EQ(t.formRow("email", 8), "  E-mail:");
@@ -100,9 +125,16 @@ TEST(Setup, AnEmptyEmailLeavesNoLineAndTheAddressStartsOnRow8) {
 TEST(Setup, AddressNeedsItsFirstLineAndUpDownMoveBetweenLines) {
     TavrixRun t;
     t.sim.type(" dl1abc\ry\rJo\r\r")
-        .type("\r").snapshot("still")                  // empty first line: no way forward
-        .type("One").extended(scan::down).extended(scan::down).type("Three")
-        .extended(scan::up).type("Two").extended(scan::up).type("!\r\r\r").snapshot("logging");
+        .type("\r")
+        .snapshot("still")  // empty first line: no way forward
+        .type("One")
+        .keys("Down Down")
+        .type("Three")
+        .keys("Up")
+        .type("Two")
+        .keys("Up")
+        .type("!\r\r\r")
+        .snapshot("logging");
     t.run();
     EXPECT_EQ(t.formRow("still", 8), " Address:");
     EXPECT_EQ(state.addressLines[0], "One!");
@@ -115,10 +147,12 @@ TEST(Setup, AddressNeedsItsFirstLineAndUpDownMoveBetweenLines) {
 
 TEST(Setup, ListKeysWrapAndJump) {
     TavrixRun t;
-    t.sim.type(" dl1abc\ry").extended(scan::up).type("\r")   // from the first category to the last
+    t.sim.type(" dl1abc\ry")
+        .keys("Up")
+        .type("\r")  // from the first category to the last
         .type("Jo\r\rX\r\r")
-        .extended(scan::ctrlEnd).extended(scan::ctrlPgUp).extended(scan::end).extended(scan::home).extended(scan::down)
-        .type("\r");                                   // WRITELOG: no CW port screen
+        .keys("Ctrl+End Ctrl+PgUp End Home Down")
+        .type("\r");  // WRITELOG: no CW port screen
     t.run();
     EXPECT_EQ(state.categoryText, "CHECK LOG");  // the log header takes single blanks
     EXPECT_EQ(state.categoryIndex, 6);
@@ -128,7 +162,7 @@ TEST(Setup, ListKeysWrapAndJump) {
     EXPECT_TRUE(t.sim.portWrites().empty());
 
     TavrixRun port;
-    port.sim.type(" dl1abc\ry\rJo\r\rX\r\r\r").extended(scan::end).extended(scan::down).type("\r");
+    port.sim.type(" dl1abc\ry\rJo\r\rX\r\r\r").keys("End Down").type("\r");
     port.run();
     EXPECT_EQ(state.cwPort, 1);
 }
@@ -136,11 +170,19 @@ TEST(Setup, ListKeysWrapAndJump) {
 TEST(Setup, TextFieldEditingKeys) {
     TavrixRun t;
     t.sim.type(" dl1abc\ry\r")
-        .type("Jhn").extended(scan::home).extended(scan::right).type("o")      // Right, insert: "John"
-        .extended(scan::end).type(" Smitx").key(8).type("h")          // Backspace
-        .extended(scan::home).extended(scan::del).type("j")                  // Del, then insert "j"
+        .type("Jhn")
+        .keys("Home Right")
+        .type("o")  // Right, insert: "John"
+        .keys("End")
+        .type(" Smitx")
+        .keys("Backspace")
+        .type("h")  // Backspace
+        .keys("Home Del")
+        .type("j")  // Del, then insert "j"
         .type("\r")
-        .type("junk").key(27).type("me@x.ee\r");                // Esc empties the field
+        .type("junk")
+        .keys("Esc")
+        .type("me@x.ee\r");  // Esc empties the field
     t.run();
     EXPECT_EQ(state.operatorName, "john Smith");
     EXPECT_EQ(state.emailAddress, "me@x.ee");
@@ -148,7 +190,7 @@ TEST(Setup, TextFieldEditingKeys) {
 
 TEST(Setup, AltXOnASetupScreenEndsWithoutWritingSettings) {
     TavrixRun t;
-    t.sim.type(" dl1abc\ry\rJo").extended(scan::altX);
+    t.sim.type(" dl1abc\ry\rJo").keys("Alt+X");
     t.run();
     EXPECT_EQ(t.exitCode, 0);
     EXPECT_FALSE(platform::fileExists("TAVRIX.INI"));

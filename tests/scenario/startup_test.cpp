@@ -9,17 +9,33 @@ using namespace test;
 
 TEST(Startup, FirstStartInAnEmptyFolderThroughEverySetupScreenToTheQuit) {
     TavrixRun t;
-    t.sim.snapshot("memory").type(" ")
-        .snapshot("station").type("dl1abc\r")
-        .snapshot("no log").type("y")
-        .snapshot("entry").type("\r")
-        .snapshot("name").type("John Smith\r")
-        .snapshot("email").type("john@example.com\r")
-        .snapshot("address").type("Main St 1\r").type("Tallinn\r").type("\r")
-        .snapshot("logging").type("\r")
-        .snapshot("port").extended(scan::down).type("\r")
-        .snapshot("speed").type("n").after(100)
-        .snapshot("cycle").extended(scan::altX).type("y");
+    t.sim.snapshot("memory")
+        .type(" ")
+        .snapshot("station")
+        .type("dl1abc\r")
+        .snapshot("no log")
+        .type("y")
+        .snapshot("entry")
+        .type("\r")
+        .snapshot("name")
+        .type("John Smith\r")
+        .snapshot("email")
+        .type("john@example.com\r")
+        .snapshot("address")
+        .type("Main St 1\r")
+        .type("Tallinn\r")
+        .type("\r")
+        .snapshot("logging")
+        .type("\r")
+        .snapshot("port")
+        .keys("Down")
+        .type("\r")
+        .snapshot("speed")
+        .type("n")
+        .after(100)
+        .snapshot("cycle")
+        .keys("Alt+X")
+        .type("y");
     t.run();
     EXPECT_EQ(t.exitCode, 0);
 
@@ -110,7 +126,7 @@ TEST(Startup, MemoryCheckLimitAndItsExits) {
 // The set-up with every default taken and the CW port moved `portDowns` entries down.
 void scriptSetupWithPort(platform::SimBackend& sim, int portDowns) {
     sim.type(" ").type("dl1abc\ry").type("\r").type("Jo\r").type("\r").type("Street\r\r").type("\r");
-    for (int i = 0; i < portDowns; ++i) sim.extended(scan::down);
+    for (int i = 0; i < portDowns; ++i) sim.keys("Down");
     sim.type("\r").type("n").after(100);
 }
 

@@ -9,7 +9,6 @@ using namespace test;
 using tavrix::state;
 
 constexpr long later = 30000;
-constexpr int f1 = 59, ctrlF10 = 103;
 
 // TRAINING with one known station, so every caller is OH2BH.
 void scriptToTraining(platform::SimBackend& sim) {
@@ -42,7 +41,7 @@ TEST(Training, TheMistakesListHasItsHeaderOnceAndOnlyInTraining) {
 // The script of a run contact up to the caller's exchange, the CQ sent `delay` ms later.
 void scriptRunContact(platform::SimBackend& sim, long delay, const std::string& typed) {
     scriptToTraining(sim);
-    sim.after(delay).extended(f1).after(later).type(typed).extended(scan::ins).after(later);
+    sim.after(delay).keys("F1").after(later).type(typed).keys("Ins").after(later);
 }
 
 // The caller is drawn from the clock: the first CQ moment at which it answers the call
@@ -52,7 +51,8 @@ std::pair<long, std::string> runTiming(const std::string& typed) {
         TavrixRun probe;
         scriptRunContact(probe.sim, delay, typed);
         probe.run();
-        if (state.sequenceState == tavrix::SequenceState::ExchangeReceived && state.caller.callerCall == "OH2BH")
+        if (state.sequenceState == tavrix::SequenceState::ExchangeReceived &&
+            state.caller.callerCall == "OH2BH")
             return {delay, state.caller.callerNumber.str()};
     }
     ADD_FAILURE() << "no caller sent its exchange";
@@ -101,7 +101,7 @@ TEST(Training, ACallsignAndANumberCopiedWrongGiveTwoLinesNumberFirst) {
 // QRZ?), our exchange follows with F2 and the station closes or asks again.
 void scriptSearch(platform::SimBackend& sim, long delay) {
     scriptToTraining(sim);
-    sim.after(delay).type("OH2BH").extended(60 + 2).after(later);
+    sim.after(delay).type("OH2BH").keys("F4").after(later);
 }
 
 TEST(Training, ASearchedContactAndItsClosingReplies) {
@@ -110,18 +110,21 @@ TEST(Training, ASearchedContactAndItsClosingReplies) {
         TavrixRun probe;
         scriptSearch(probe.sim, delay);
         probe.run();
-        if (state.sequenceState == tavrix::SequenceState::ExchangeReceived) sawQrz = true;  // "QRZ? OH2BH"
-        if (state.sequenceState != tavrix::SequenceState::CqStationExchanged) continue;       // the station sent our call and its exchange
+        if (state.sequenceState == tavrix::SequenceState::ExchangeReceived)
+            sawQrz = true;  // "QRZ? OH2BH"
+        if (state.sequenceState != tavrix::SequenceState::CqStationExchanged)
+            continue;  // the station sent our call and its exchange
         TavrixRun t;
         scriptSearch(t.sim, delay);
-        t.sim.type(" 5").extended(60).after(later);  // F2: our exchange; the station answers at once
+        t.sim.type(" 5").keys("F2").after(later);  // F2: our exchange; the station answers at once
         t.run();
         if (state.sequenceState == tavrix::SequenceState::Idle) {
             sawClose = true;
             EXPECT_TRUE(state.caller.callerCall.empty());  // closed: not compared at commit
         } else {
             sawRepeat = true;
-            EXPECT_EQ(state.sequenceState, tavrix::SequenceState::CqStationExchanged);  // "?" or "NR ?"
+            EXPECT_EQ(state.sequenceState,
+                      tavrix::SequenceState::CqStationExchanged);  // "?" or "NR ?"
         }
     }
     EXPECT_TRUE(sawQrz);
@@ -132,13 +135,13 @@ TEST(Training, ASearchedContactAndItsClosingReplies) {
 TEST(Training, ARepeatRequestSlowsTheCallerDown) {
     TavrixRun probe;
     scriptToTraining(probe.sim);
-    probe.sim.extended(f1).after(later);
+    probe.sim.keys("F1").after(later);
     probe.run();
     const int step = state.caller.callerStep;
     ASSERT_EQ(state.sequenceState, tavrix::SequenceState::CallerCalled);
     TavrixRun t;
     scriptToTraining(t.sim);
-    t.sim.extended(f1).after(later).extended(64).after(later);  // F6: "CL?"
+    t.sim.keys("F1").after(later).keys("F6").after(later);  // F6: "CL?"
     t.run();
     EXPECT_EQ(state.caller.callerStep, std::min(step + 1, 22));
     EXPECT_EQ(state.sequenceState, tavrix::SequenceState::CallerCalled);  // it sent its call again
@@ -147,7 +150,7 @@ TEST(Training, ARepeatRequestSlowsTheCallerDown) {
 TEST(Training, CallerSpeedKeysStopAtTheirLimits) {
     TavrixRun t;
     scriptToTraining(t.sim);
-    for (int i = 0; i < 8; ++i) t.sim.extended(ctrlF10);
+    for (int i = 0; i < 8; ++i) t.sim.keys("Ctrl+F10");
     t.run();
     EXPECT_EQ(state.callerSpeedStep, 10);
 }

@@ -1,13 +1,12 @@
 // The simulated caller's replies and the mistakes list, driven directly.
 #include <gtest/gtest.h>
 
-#include "logger/log/commit.h"
-
 #include "logger/cw/morse.h"
+#include "logger/log/commit.h"
 #include "logger/training/simulated_callers.h"
 #include "tests/support/morse_reader.h"
-#include "tests/support/tavrix_run.h"
 #include "tests/support/sim_test.h"
+#include "tests/support/tavrix_run.h"
 
 namespace {
 

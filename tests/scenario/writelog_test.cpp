@@ -10,15 +10,17 @@ namespace {
 using namespace test;
 using tavrix::state;
 
-constexpr int ctrlEnter = 10;
-
 // WRITELOG up to the date prompt at start.
 void scriptToWritelog(platform::SimBackend& sim) { scriptToOperating(sim, 1); }
 
 TEST(Writelog, TheDatePromptSkipsTheHyphens) {
     TavrixRun t;
     scriptToWritelog(t.sim);
-    t.sim.snapshot("prompt").type("20070601").snapshot("typed").type("99").key(27)
+    t.sim.snapshot("prompt")
+        .type("20070601")
+        .snapshot("typed")
+        .type("99")
+        .keys("Esc")
         .snapshot("minute");
     t.run();
     const auto& prompt = t.sim.snapshotOf("prompt");
@@ -34,10 +36,14 @@ TEST(Writelog, TheDatePromptSkipsTheHyphens) {
 TEST(Writelog, DatePromptCursorKeys) {
     TavrixRun t;
     scriptToWritelog(t.sim);
-    t.sim.extended(scan::end).type("8").extended(scan::home).type("1")
-        .extended(scan::right).extended(scan::right).extended(scan::right)
-        .type("5")      // on the hyphen: not taken
-        .key(8).type("9\r");
+    t.sim.keys("End")
+        .type("8")
+        .keys("Home")
+        .type("1")
+        .keys("Right Right Right")
+        .type("5")  // on the hyphen: not taken
+        .keys("Backspace")
+        .type("9\r");
     t.run();
     EXPECT_EQ(state.contestDate, "1009-05-18");
 }
@@ -46,11 +52,16 @@ TEST(Writelog, DatePromptCursorKeys) {
 TEST(Writelog, MinutesGoingBackAdvanceTheHourWithTheSignalAndMidnightAsksForTheDate) {
     TavrixRun t;
     scriptToWritelog(t.sim);
-    t.sim.type("\r")                          // date kept
-        .key(8).key(8).key(8).type("23")      // minute editor: back to the hour editor, 23
-        .type("58")                           // minute 58: the contact's time is complete
-        .type("ES1ABC 12").key(ctrlEnter)     // logged at 23:58
-        .snapshot("next").type("03").snapshot("midnight");
+    t.sim
+        .type("\r")  // date kept
+        .keys("Backspace Backspace Backspace")
+        .type("23")  // minute editor: back to the hour editor, 23
+        .type("58")  // minute 58: the contact's time is complete
+        .type("ES1ABC 12")
+        .keys("Ctrl+Enter")  // logged at 23:58
+        .snapshot("next")
+        .type("03")
+        .snapshot("midnight");
     t.run();
     EXPECT_EQ(state.rememberedHour, "23");
     EXPECT_EQ(state.rememberedMinute, "58");
@@ -85,7 +96,7 @@ TEST(Writelog, HourEditorDigitRules) {
     for (HourCase c : cases) {
         TavrixRun t;
         scriptToWritelog(t.sim);
-        t.sim.type("\r").key(8).key(27).type(c.typed).key('\r');
+        t.sim.type("\r").keys("Backspace Esc").type(c.typed).keys("Enter");
         t.run();
         EXPECT_EQ(state.hourText, c.hour) << c.typed;
     }
@@ -109,7 +120,12 @@ TEST(Writelog, MinuteEditorKeys) {
 TEST(Writelog, TabInTheNumberFieldAndCtrlTOpenTheTimeEntry) {
     TavrixRun t;
     scriptToWritelog(t.sim);
-    t.sim.type("\r15").type("ES1 5\t").key(27).type("20").snapshot("ctrl t").key(20).key(27)
+    t.sim.type("\r15")
+        .type("ES1 5\t")
+        .keys("Esc")
+        .type("20")
+        .snapshot("ctrl t")
+        .keys("Ctrl+T Esc")
         .type("45");
     t.run();
     EXPECT_EQ(state.minuteText, "45");

@@ -1,9 +1,8 @@
 #include "logger/scoring/callsign_analysis.h"
 
-#include "logger/screen/check_area.h"
-
 #include <gtest/gtest.h>
 
+#include "logger/screen/check_area.h"
 #include "logger/state/contest_state.h"
 #include "platform/sim/sim_backend.h"
 #include "tests/support/sim_test.h"
@@ -120,14 +119,17 @@ TEST_F(Analysis, PointsRule) {
                    Case{"R1ANB", "ES1AA", 20}, Case{"JA1ABC", "JA2ABC", 1}}) {
         state.ownCall = c.own;
         analyseOwnCall();
-        EXPECT_EQ(scoreContact(analyseCall(c.worked, 4), 4).points, c.points) << c.own << " " << c.worked;
+        EXPECT_EQ(scoreContact(analyseCall(c.worked, 4), 4).points, c.points)
+            << c.own << " " << c.worked;
     }
 }
 
 TEST_F(Analysis, MultipliersArePerBandNotPerMode) {
     state.ownCall = "DL1ABC";
     analyseOwnCall();
-    auto score = [&](int band) { return scoreContact(analyseCall("LY2ABC", 4), band).newMultText.str(); };
+    auto score = [&](int band) {
+        return scoreContact(analyseCall("LY2ABC", 4), band).newMultText.str();
+    };
     EXPECT_EQ(score(3), "LY  ");
     EXPECT_EQ(score(3), "    ");  // the same band in the other mode
     EXPECT_EQ(score(4), "LY  ");

@@ -1,9 +1,8 @@
 #include "logger/scoring/worked_table.h"
 
-#include "logger/screen/check_area.h"
-
 #include <gtest/gtest.h>
 
+#include "logger/screen/check_area.h"
 #include "logger/state/contest_state.h"
 #include "platform/sim/sim_backend.h"
 #include "tests/support/sim_test.h"

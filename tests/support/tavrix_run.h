@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "logger/app/tavrix.h"
-#include "platform/keys.h"
 #include "logger/state/contest_state.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/sim/sim_backend.h"
 #include "tests/support/temp_folder.h"
 
