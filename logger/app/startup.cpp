@@ -10,6 +10,7 @@
 #include "logger/log/statistics.h"
 #include "logger/scoring/prefix_table.h"
 #include "logger/screen/entry_line.h"
+#include "logger/screen/form_fields.h"
 #include "logger/screen/panel.h"
 #include "logger/screen/setup_screens.h"
 #include "logger/state/contest_state.h"
@@ -32,6 +33,14 @@ void settleContestDate() {
     }
     enterContestDate();
     clearDateArea();
+}
+
+// No DXCC.lst: any key goes on with an empty table, Alt+X ends the program.
+void reportMissingPrefixTable() {
+    constexpr std::string_view lines[] = {"  FILE \"DXCC.lst\" IS NOT FOUND", "     (needed for detecting",
+                                          "   QSO points and multipliers", "     in Russian the Contest)",
+                                          "  OK ?     Any key to continue,", "           \"Alt+X\" to EXIT..."};
+    startupNotice(40, 5, 72, 10, lines);
 }
 
 }  // namespace
@@ -72,7 +81,7 @@ void runTavrix() {
     showLogoScreen();
     buildMorseTable();
     loadMessages();
-    loadPrefixTable();
+    if (!loadPrefixTable()) reportMissingPrefixTable();
     loadStationList();
     memoryCheck();
     stationSetup();

@@ -86,11 +86,11 @@ void processPendingActions(ContactCycle& cycle) {
         } else {
             // A queued message begins with a word gap.
             sendMessage(" " + messageText(messageOf(action)).str(), true);
-            if (action == PendingAction::F2)
+            if (action == sending(Message::F2))
                 state.sequenceState = state.sequenceState >= SequenceState::OwnCallSent
                                           ? SequenceState::ExchangeSentToCq
                                           : SequenceState::ExchangeSent;
-            if (action == PendingAction::Plus && callLooksValid() && contactComplete() &&
+            if (action == sending(Message::Plus) && callLooksValid() && contactComplete() &&
                 !state.stopSending) {
                 state.contactPhase = ContactPhase::Commit;
                 state.sequenceState = SequenceState::Logged;
@@ -128,9 +128,9 @@ void duringSendingExtendedKey(int scan) {
     } else if (scan >= scan::f1 && scan <= scan::f10) {
         queueAction(sending(functionKeyMessage(scan - scan::f1 + 1)));
     } else if (scan == scan::ins || scan == scan::pgUp) {
-        queueAction(PendingAction::Ins);
+        queueAction(sending(Message::Ins));
     } else if (scan == scan::pgDn) {
-        queueAction(PendingAction::Plus);
+        queueAction(sending(Message::Plus));
     } else if (scan == scan::home) {
         e.cursorColumn = 1;
     } else if (scan == scan::left) {

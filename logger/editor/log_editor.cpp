@@ -275,15 +275,9 @@ bool LogEditor::storeLine(int savedIndex) {
         return true;
     }
     QsoRecord& record = state.qsoList[savedIndex - 1];
-    QsoRecord edited;
-    edited.date = record.date;
-    edited.band = band;
-    edited.mode = mode;
-    edited.time = time;
-    edited.call = call;
-    edited.sent = sent;
-    edited.received = received;
-    record = edited;
+    // Its score is left blank: the rewrite scores it again.
+    record = {.date = record.date, .band = band, .mode = mode, .time = time, .call = call,
+              .sent = sent, .received = received, .points = {}, .mult = {}};
     logChanged_ = true;
     return false;
 }

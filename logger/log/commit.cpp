@@ -33,15 +33,16 @@ std::string pointsColumn(int points) {
 }  // namespace
 
 QsoRecord entryContact() {
-    QsoRecord contact;
-    contact.date = state.contestDate;
-    contact.band = bandOf(state.band).label;
-    contact.mode = modeLabel(state.mode);
-    contact.time = state.hourText.str() + state.minuteText.str();
-    contact.call = state.entry.callField;
-    contact.sent = state.sentText;
-    contact.received = receivedNumber(state.entry.numberField.str());
-    return contact;
+    const EntryLine& e = state.entry;
+    return {.date = state.contestDate,
+            .band = bandOf(state.band).label,
+            .mode = modeLabel(state.mode),
+            .time = state.hourText.str() + state.minuteText.str(),
+            .call = e.callField,
+            .sent = state.sentText,
+            .received = receivedNumber(e.numberField.str()),
+            .points = {},
+            .mult = {}};
 }
 
 void scoreQso(QsoRecord& contact, int firstTableLine) {

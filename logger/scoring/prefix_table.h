@@ -6,8 +6,8 @@
 
 namespace tavrix {
 
-// Loads the lines of DXCC.lst (at most 400); a missing file is reported in a window.
-void loadPrefixTable();
+// Loads the lines of DXCC.lst (at most 400); false when the file is missing.
+bool loadPrefixTable();
 
 // A line's prefixes, each cut to 4 characters, in the order they stand: the text from
 // character 3 on (79 characters of it), each prefix ended by a comma, the list ending at

@@ -128,10 +128,10 @@ void buildKeyHandlerTable() {
     set({keycode::enter}, [](Key) { queueAction(PendingAction::Enter); });
     set({keycode::ctrlS}, toggleSidetone);
     set({keycode::esc}, stopSendingKey);
-    set({'"', ','}, [](Key) { queueAction(PendingAction::Tilde); });
-    set({'+', '='}, [](Key) { queueAction(PendingAction::Plus); });
-    set({'-', '_'}, [](Key) { queueAction(PendingAction::Minus); });
-    set({'\\', '|'}, [](Key) { queueAction(PendingAction::Backslash); });
+    set({'"', ','}, [](Key) { queueAction(sending(Message::Tilde)); });
+    set({'+', '='}, [](Key) { queueAction(sending(Message::Plus)); });
+    set({'-', '_'}, [](Key) { queueAction(sending(Message::Minus)); });
+    set({'\\', '|'}, [](Key) { queueAction(sending(Message::Backslash)); });
     set({'/'}, insertLetter);
     for (int c = 'A'; c <= 'Z'; ++c) table[c] = insertLetter;
     for (int c = '0'; c <= '9'; ++c) table[c] = insertDigit;

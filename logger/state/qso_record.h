@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "logger/state/bounded_text.h"
 #include "logger/state/tables.h"
 
 namespace tavrix {
@@ -19,11 +20,12 @@ class FixedText {
     static constexpr size_t width = N;
 
     FixedText() { chars_.fill(' '); }
-    FixedText(std::string_view text) { assign(text); }  // NOLINT: converts like a text
-    FixedText& operator=(std::string_view text) {
-        assign(text);
-        return *this;
-    }
+    // Converts like a text: assigning any text cuts or pads it.
+    FixedText(std::string_view text) { assign(text); }    // NOLINT
+    FixedText(const char* text) { assign(text); }         // NOLINT
+    FixedText(const std::string& text) { assign(text); }  // NOLINT
+    template <size_t M>
+    FixedText(const Text<M>& text) { assign(text.str()); }  // NOLINT
     void assign(std::string_view text) {
         chars_.fill(' ');
         text.copy(chars_.data(), std::min(N, text.size()));

@@ -22,48 +22,22 @@ enum class SequenceState {
 };
 
 // The fifteen stored CW messages, by the key that sends them.
+// clang-format off
 enum class Message {
-    F1 = 1,
-    F2,
-    F3,
-    F4,
-    F5,
-    F6,
-    F7,
-    F8,
-    F9,
-    F10,
+    F1 = 1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
     Plus = 11,       // "+" (and PgDn): the TU that may log
     Minus = 12,      // "-"
     Backslash = 13,  // "\"
     Tilde = 14,      // "~"
     Ins = 15,        // Ins (and PgUp): message 5, a blank and message 2
 };
+// clang-format on
 constexpr Message functionKeyMessage(int n) { return static_cast<Message>(n); }
 
-// What a key asked for while CW was going out: a message to send, or the Enter action.
-enum class PendingAction {
-    None = 0,
-    F1 = 1,
-    F2,
-    F3,
-    F4,
-    F5,
-    F6,
-    F7,
-    F8,
-    F9,
-    F10,
-    Plus = 11,
-    Minus = 12,
-    Backslash = 13,
-    Tilde = 14,
-    Ins = 15,
-    Enter = 20,
-};
-constexpr PendingAction sending(Message m) {
-    return static_cast<PendingAction>(static_cast<int>(m));
-}
+// What a key asked for while CW was going out: 1..15 send that message (`sending`),
+// `Enter` performs the Enter action.
+enum class PendingAction { None = 0, Enter = 20 };
+constexpr PendingAction sending(Message m) { return static_cast<PendingAction>(static_cast<int>(m)); }
 constexpr Message messageOf(PendingAction a) { return static_cast<Message>(static_cast<int>(a)); }
 
 enum class SendingStyle { Lyra = 0, Vega = 1 };

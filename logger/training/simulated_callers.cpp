@@ -171,9 +171,9 @@ void callerSendingKey() {
             queueAction(sending(functionKeyMessage(scan - scan::f1 + 1)));
             state.stopSending = true;
         } else if (scan == scan::ins || scan == scan::pgUp) {
-            queueAction(PendingAction::Ins);
+            queueAction(sending(Message::Ins));
         } else if (scan == scan::pgDn) {
-            queueAction(PendingAction::Plus);
+            queueAction(sending(Message::Plus));
         } else {
             duringSendingExtendedKey(scan);
         }
@@ -181,7 +181,7 @@ void callerSendingKey() {
     }
     if (key.code == '+' || key.code == '-') {
         platform::toneOff();
-        queueAction(key.code == '+' ? PendingAction::Plus : PendingAction::Minus);
+        queueAction(key.code == '+' ? sending(Message::Plus) : sending(Message::Minus));
         state.stopSending = true;
         return;
     }

@@ -87,17 +87,8 @@ TEST_F(WorkedTable, PartialListSlotsAndColours) {
 // A record as the commit keeps it: date, band, mode, time, callsign, sent, received, points.
 QsoRecord record(const char* band, const char* mode, const char* time, const char* call,
                  const char* sent, const char* rcvd) {
-    QsoRecord r;
-    r.date = "2007-05-19";
-    r.band = band;
-    r.mode = mode;
-    r.time = time;
-    r.call = call;
-    r.sent = sent;
-    r.received = rcvd;
-    r.points = "10";
-    r.mult = "LY  ";
-    return r;
+    return {.date = "2007-05-19", .band = band, .mode = mode, .time = time, .call = call,
+            .sent = sent, .received = rcvd, .points = "10", .mult = "LY  "};
 }
 
 TEST_F(WorkedTable, TheDupeLineShowsTheLatestContactOnThisBandAndMode) {
