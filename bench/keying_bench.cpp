@@ -12,6 +12,7 @@
 
 #include <sys/ioctl.h>
 
+#include "logger/cw/keyer.h"
 #include "logger/cw/messages.h"
 #include "logger/cw/morse.h"
 #include "logger/state/contest_state.h"
@@ -78,9 +79,8 @@ int main(int, char** argv) {
     resetContestState();
     buildMorseTable();
     state.keyingPort = {0x3FC, 0, 2, 3};
-    state.pttWaitMs = 25;
     state.sidetoneOn = false;
-    const int unit = state.unitTable[state.cwSpeedStep - 1];
+    const int step = state.cwSpeedStep;
     const std::string message = "CQ TEST DL1ABC DL1ABC TEST 5NN 001 TU 73 QRZ? AGN PSE KN SK?";  // 60
     sendMessage(message, false);
 
@@ -97,14 +97,19 @@ int main(int, char** argv) {
         if (!edges.empty() && edges.back().second == down) continue;
         edges.emplace_back(seconds * 1000.0, down);
     }
+    // The lengths the keyer means: whole milliseconds, the fractions carried on.
     std::vector<double> expectedMarks, expectedGaps;
+    int carryUs = 0;
     for (size_t i = 0; i < message.size(); ++i) {
         const std::string& pattern = state.morseTable[static_cast<unsigned char>(message[i])];
         for (size_t k = 0; k < pattern.size(); ++k) {
-            expectedMarks.push_back((pattern[k] - '0') * unit);
+            expectedMarks.push_back(unitsMs(pattern[k] - '0', step, carryUs));
             bool lastOfCharacter = k + 1 == pattern.size();
             bool wordFollows = i + 1 < message.size() && message[i + 1] == ' ';
-            expectedGaps.push_back(lastOfCharacter ? (wordFollows ? 5.0 : 3.0) * unit : unit);
+            int gap = unitsMs(1, step, carryUs);
+            if (lastOfCharacter) gap += unitsMs(2, step, carryUs);
+            if (lastOfCharacter && wordFollows) gap += unitsMs(2, step, carryUs);
+            expectedGaps.push_back(gap);
         }
     }
     std::vector<double> markErrors, gapErrors;
@@ -123,7 +128,8 @@ int main(int, char** argv) {
     for (size_t i = 0; i < markErrors.size(); ++i)
         expectedTotal += expectedMarks[i] + (i + 1 < markErrors.size() ? expectedGaps[i] : 0);
     double total = edges.size() > 1 ? edges.back().first - edges.front().first : 0;
-    std::printf("keyed %zu elements of \"%s\" at %d ms units\n", markErrors.size(), message.c_str(), unit);
+    std::printf("keyed %zu elements of \"%s\" at %.3f ms units\n", markErrors.size(), message.c_str(),
+                tavrix::unitMicroseconds(step) / 1000.0);
     report("mark", markErrors);
     report("gap", gapErrors);
     std::printf("drift over the message: %.3f ms in %.0f ms\n", total - expectedTotal, expectedTotal);

@@ -400,6 +400,7 @@ bool beforeKey(ContactCycle& cycle) {
     if (cw()) processPendingActions(cycle);
     if (state.contactPhase != ContactPhase::Entering) return false;
     if (training() && state.sequenceState > S::Idle) callerActs(cycle);
+    idleLines();  // nothing is sent while the operator's next key is awaited
     clockTick();
     while (!platform::waitForKey(clockTickMs)) clockTick();
     state.stopSending = false;

@@ -30,6 +30,7 @@ void selectKeyingPort() {
         case 6: state.keyingPort = parallelPort(platform::biosWord(10) + 2); break;
         default: state.keyingPort = KeyingPort{}; return;
     }
+    state.keyingPort.lines = state.keyingPort.idleByte;
     platform::portWrite(state.keyingPort.address, state.keyingPort.idleByte);
 }
 

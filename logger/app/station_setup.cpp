@@ -66,6 +66,8 @@ void stationSetup() {
     readConfiguration();
     state.setupStep = 1;
     while (state.setupStep <= 7) runSetupScreen();
+    // WRITELOG keys nothing, whichever way the set-up was left.
+    if (state.loggingMode == LoggingMode::Writelog) state.cwPort = cwPortNone;
     // The log is regenerated beside the previous one, which then becomes the ".old" copy
     // as the new one takes its name, so that a whole log stands under the name throughout.
     startLog();

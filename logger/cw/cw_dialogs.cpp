@@ -14,18 +14,14 @@
 namespace tavrix {
 namespace {
 
-// Hundredths of a second the machine takes for a delay of 3000 ms, scaled by 1.4.
+// The machine's delay against its clock, in percent: 100 when a delay of 3000 ms takes
+// 3.00 seconds of the clock.
 int measureDelay() {
     platform::TimeOfDay before = platform::timeOfDay();
     platform::delay(3000);
     platform::TimeOfDay after = platform::timeOfDay();
     int seconds = after.second - before.second + (after.second < before.second ? 60 : 0);
-    int hundredths = after.hundredths - before.hundredths;
-    if (after.hundredths < before.hundredths) {
-        hundredths += 100;
-        --seconds;
-    }
-    return 140 * seconds + hundredths;
+    return (100 * seconds + after.hundredths - before.hundredths) / 3;
 }
 
 }  // namespace
@@ -41,18 +37,14 @@ void speedCheckQuestion() {
         Key key = nextKey();
         answer = key.extended ? 0 : upperCase(key.code);
     }
-    int measured = 0;
-    if (answer == 'N') {
-        if (state.speedCalibration > 0) measured = 25000 / state.speedCalibration;
-    } else {
+    // The delays are exact here: the factor is measured and kept in TAVRIX.INI, while the
+    // Morse units, the PTT lead and the AUTO-CQ pause stay as the labels and settings say.
+    if (answer != 'N') {
         platform::gotoXY(1, 2);
         platform::write("Checking CW speed. Wait...");
-        measured = measureDelay();
-        if (measured > 0) state.speedCalibration = 25000 / measured;
+        const int factor = measureDelay();
+        if (factor >= 1 && factor <= 999) state.speedCalibration = factor;
     }
-    state.pttWaitMs = state.pttDelayMs * state.speedCalibration / 100;
-    state.autoCqSliceMs = state.autoCqPause * state.speedCalibration / 10;
-    if (measured > 0) recalibrateTiming(measured);
     while (platform::keyAvailable()) platform::readKey();
 }
 
@@ -132,7 +124,6 @@ void pttDelayDialog(bool halfBaudShown) {
     text = text.substr(0, text.find(' '));
     long value = fieldNumber(text);
     state.pttDelayMs = static_cast<int>(value < 0 ? 0 : value);
-    state.pttWaitMs = state.pttDelayMs * state.speedCalibration / 100;
     restoreStatusStrip(halfBaudShown, Colour::EntryText);
 }
 
@@ -150,7 +141,6 @@ void autoCqPauseDialog(bool halfBaudShown) {
         if (isDigitKey(key) && key.code != '0') text = std::string(1, static_cast<char>(key.code));
     }
     state.autoCqPause = text[0] - '0';
-    state.autoCqSliceMs = state.autoCqPause * state.speedCalibration / 10;
     restoreStatusStrip(halfBaudShown, Colour::StatusText);
 }
 
@@ -186,7 +176,7 @@ void speedDialog() {
         }
     }
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
-        entryLineColours();
+        changeSpeed(SpeedChange::Same);  // the speed stays, and is shown again
         return;
     }
     int wpm = std::stoi(text);

@@ -14,23 +14,22 @@
 namespace tavrix {
 namespace {
 
-int unitMs(int step) { return state.unitTable[step - 1]; }
-
 void writePort(uint8_t value) {
+    state.keyingPort.lines = value;
     if (state.keyingPort.address != 0) platform::portWrite(state.keyingPort.address, value);
 }
 
 // Units of a message: the step is read for each, then a waiting key is handled.
 void messageUnits(int count, bool poll) {
     for (int i = 0; i < count; ++i) {
-        platform::delay(unitMs(state.messageStep));
+        unitPause(1, state.messageStep);
         if (poll && platform::keyAvailable()) duringSendingKey();
     }
 }
 
 void callerUnits(int count, int step) {
     for (int i = 0; i < count; ++i) {
-        platform::delay(unitMs(step));
+        unitPause(1, step);
         if (platform::keyAvailable()) callerSendingKey();
     }
 }
@@ -77,18 +76,18 @@ void keyMessageCharacter(char c, bool poll) {
 }
 
 void keyTypedCharacter(int c) {
-    const int unit = unitMs(state.cwSpeedStep);
+    const int step = state.cwSpeedStep;
     if (c >= 0 && c < 128) {
         for (char d : state.morseTable[c]) {
             writePort(state.keyingPort.keyDownByte);
             if (state.sidetoneOn) platform::toneOn(sidetoneHz);
-            platform::delay((d - '0') * unit);
+            unitPause(d - '0', step);
             writePort(state.keyingPort.pttByte);
             platform::toneOff();
-            platform::delay(unit);
+            unitPause(1, step);
         }
     }
-    platform::delay(2 * unit);
+    unitPause(2, step);
 }
 
 void soundCallerCharacter(char c, int hz, int step) {
@@ -97,10 +96,20 @@ void soundCallerCharacter(char c, int hz, int step) {
     sendCharacter(c, hz, false, [step](int n) { callerUnits(n, step); });
 }
 
-void unitPause(int units, int step) { platform::delay(units * unitMs(step)); }
+int unitsMs(int units, int step, int& carryUs) {
+    carryUs += units * unitMicroseconds(step);
+    const int ms = carryUs / 1000;
+    carryUs -= ms * 1000;
+    return ms;
+}
+
+void unitPause(int units, int step) { platform::delay(unitsMs(units, step, state.unitCarryUs)); }
 
 void pttOn() { writePort(state.keyingPort.pttByte); }
 void pttOff() { writePort(state.keyingPort.idleByte); }
+void idleLines() {
+    if (state.keyingPort.lines != state.keyingPort.idleByte) pttOff();
+}
 
 void changeSpeed(SpeedChange change) {
     if (change == SpeedChange::Faster && state.cwSpeedStep > 1) --state.cwSpeedStep;
@@ -111,12 +120,6 @@ void changeSpeed(SpeedChange change) {
     platform::clearWindow();
     platform::write(std::to_string(wordsPerMinute(state.cwSpeedStep)) + " WpM");
     entryLineColours();
-}
-
-void recalibrateTiming(int measured) {
-    const int c = 64000 / measured * 5;
-    for (int step = 1; step <= speedStepCount; ++step)
-        state.unitTable[step - 1] = c / wordsPerMinute(step);
 }
 
 void beep(int hz, int ms) {

@@ -15,16 +15,19 @@ void keyMessageCharacter(char c, bool poll);
 void keyTypedCharacter(int c);
 // One character of a simulated caller on the speaker only, at its pitch and speed.
 void soundCallerCharacter(char c, int hz, int step);
-// Silence of n units of the step, as one delay.
+// Silence of n units of the step (1200 / WpM ms each), as one delay.
 void unitPause(int units, int step);
+// The whole milliseconds of n units of the step; the fraction left is carried in `carryUs`
+// into the next pause, so that the keyed speed is the label's.
+int unitsMs(int units, int step, int& carryUs);
 void pttOn();
 void pttOff();
+// The key and PTT lines idle, unless they already are.
+void idleLines();
 
 // One step faster or slower, or unchanged; then the speed is shown.
 void changeSpeed(SpeedChange change);
 // A tone on the speaker for the given time.
 void beep(int hz, int ms);
-// Recomputes the unit table from a measured value (above 0).
-void recalibrateTiming(int measured);
 
 }  // namespace tavrix

@@ -68,10 +68,15 @@ void applyModeMarks(std::string_view text) {
         state.cycle->exchangeCount = 0;
 }
 
+// The step of a word after a blank: three steps faster in half-baud sending. Read afresh
+// for every word, so a speed change during the message holds for the rest of it.
+int wordStep() {
+    const int set = state.cwSpeedStep;
+    return state.halfBaud && set > 3 ? set - 3 : set;
+}
+
 void keyText(std::string text, bool poll) {
-    const int setStep = state.cwSpeedStep;
-    const int halfBaudStep = state.halfBaud && setStep > 3 ? setStep - 3 : setStep;
-    state.messageStep = setStep;
+    state.messageStep = state.cwSpeedStep;
     state.stopSending = false;
     for (size_t i = 0; i < text.size() && !state.stopSending; ++i) {
         const char c = text[i];
@@ -79,7 +84,7 @@ void keyText(std::string text, bool poll) {
             state.messageStep = state.cwSpeedStep;
             unitPause(2, state.cwSpeedStep);
             bool markFollows = i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-');
-            if (!markFollows) state.messageStep = halfBaudStep;
+            if (!markFollows) state.messageStep = wordStep();
         } else if (c == '@') {
             if (state.entry.callField.empty()) {
                 text.insert(i + 1, state.committedCall.str());
@@ -89,7 +94,7 @@ void keyText(std::string text, bool poll) {
                     keyMessageCharacter(call[k], poll);
             }
         } else if (c == '#' || c == '$') {
-            if (i > 0 && text[i - 1] == ' ') state.messageStep = setStep;
+            if (i > 0 && text[i - 1] == ' ') state.messageStep = state.cwSpeedStep;
         } else if (c == '+') {
             state.messageStep = std::max(1, state.messageStep - 4);
         } else if (c == '-') {
@@ -138,7 +143,7 @@ void saveMessages() {
 void sendMessage(std::string_view text, bool poll) {
     if (state.mode != Mode::Cw || text.empty() || state.loggingMode == LoggingMode::Writelog) return;
     pttOn();
-    platform::delay(state.pttWaitMs);
+    platform::delay(state.pttDelayMs);  // the PTT lead, exactly as set
     applyModeMarks(text);
     keyText(expanded(std::string(text)), poll);
     platform::toneOff();

@@ -1,5 +1,7 @@
 #include "logger/cw/sending_sequence.h"
 
+#include <algorithm>
+
 #include "logger/cw/keyer.h"
 #include "logger/cw/messages.h"
 #include "logger/log/clock.h"
@@ -44,14 +46,17 @@ void callFieldAtFirstColumn() {
 void completeSearch(ContactCycle& cycle) {
     if (!callLooksValid()) return;
     if (vega() && state.mode == Mode::Cw) {
-        if (cycle.exchangeCount > 0) {
+        // The count goes on from where this Enter found it: the "DE" mark of message 4
+        // must not make its own sending count as the exchange.
+        const int sent = cycle.exchangeCount;
+        if (sent > 0) {
             sendStoredMessage(Message::F2);
             state.sequenceState = SequenceState::ExchangeSentToCq;
         } else {
             sendStoredMessage(Message::F4);
             state.sequenceState = SequenceState::OwnCallSent;
         }
-        ++cycle.exchangeCount;
+        cycle.exchangeCount = sent + 1;
     } else {
         cycle.exchangeCount = 2;
     }
@@ -75,30 +80,41 @@ void completeRun(ContactCycle& cycle) {
 
 }  // namespace
 
+namespace {
+
+// The oldest queued action; the others move up, so a key queued meanwhile goes last.
+PendingAction takePendingAction() {
+    auto& queue = state.pendingActions;
+    const PendingAction first = queue[0];
+    std::copy(queue.begin() + 1, queue.end(), queue.begin());
+    queue.back() = PendingAction::None;
+    --state.pendingCount;
+    return first;
+}
+
+}  // namespace
+
 void processPendingActions(ContactCycle& cycle) {
-    for (int place = 0; place < pendingActionCapacity; ++place) {
+    for (;;) {
         clockTick();
-        if (state.pendingCount > 0) --state.pendingCount;
-        const PendingAction action = state.pendingActions[place];
-        if (action == PendingAction::None) break;
+        if (state.pendingCount == 0) break;
+        const PendingAction action = takePendingAction();
         if (action == PendingAction::Enter) {
             enterAction(cycle);
-        } else {
-            // A queued message begins with a word gap.
-            sendMessage(" " + messageText(messageOf(action)).str(), true);
-            if (action == sending(Message::F2))
-                state.sequenceState = state.sequenceState >= SequenceState::OwnCallSent
-                                          ? SequenceState::ExchangeSentToCq
-                                          : SequenceState::ExchangeSent;
-            if (action == sending(Message::Plus) && callLooksValid() && contactComplete() &&
-                !state.stopSending) {
-                state.contactPhase = ContactPhase::Commit;
-                state.sequenceState = SequenceState::Logged;
-            }
+            continue;
         }
-        state.pendingActions[place] = PendingAction::None;
+        // A queued message begins with a word gap.
+        sendMessage(" " + messageText(messageOf(action)).str(), true);
+        if (action == sending(Message::F2))
+            state.sequenceState = state.sequenceState >= SequenceState::OwnCallSent
+                                      ? SequenceState::ExchangeSentToCq
+                                      : SequenceState::ExchangeSent;
+        if (action == sending(Message::Plus) && callLooksValid() && contactComplete() &&
+            !state.stopSending) {
+            state.contactPhase = ContactPhase::Commit;
+            state.sequenceState = SequenceState::Logged;
+        }
     }
-    state.pendingCount = 0;
 }
 
 namespace {
@@ -245,7 +261,7 @@ void runAutoCq() {
     do {
         sendMessage(messageText(Message::F10), true);
         for (int slice = 0; slice < 100 && !state.stopSending; ++slice) {
-            platform::delay(state.autoCqSliceMs);
+            platform::delay(state.autoCqPause * 10);  // a hundredth of the pause
             clockTick();
             if (platform::keyAvailable()) autoCqPauseKey();
         }

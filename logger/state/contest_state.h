@@ -44,6 +44,7 @@ struct KeyingPort {
     uint8_t idleByte = 0;
     uint8_t pttByte = 2;
     uint8_t keyDownByte = 3;
+    uint8_t lines = 0;  // the byte written last
 };
 
 constexpr int pendingActionCapacity = 10;
@@ -93,9 +94,7 @@ struct ContestState {
     int colourSchemeIndex = 1;
     ColourScheme colours = colourSchemes[0];
     int helpPage = 0;
-    std::array<int, speedStepCount> unitTable = initialUnitTable;
-    int pttWaitMs = 25;      // PTT delay in timing units
-    int autoCqSliceMs = 20;  // AUTO-CQ pause in timing units
+    int unitCarryUs = 0;  // what the Morse units keyed so far are owed of a millisecond
 
     // Start-up and set-up control.
     int settingsFound = 0;
@@ -111,6 +110,7 @@ struct ContestState {
     ContactPhase contactPhase = ContactPhase::Commit;
     SequenceState sequenceState = SequenceState::Idle;
     bool stopSending = true;
+    // Keys typed while CW goes out, oldest first.
     std::array<PendingAction, pendingActionCapacity> pendingActions{};
     int pendingCount = 0;
     Text<12> committedCall;

@@ -74,9 +74,9 @@ constexpr std::array<std::string_view, 7> cwPortNames = {" COM1", " COM2", " COM
 
 // Speed step 1 is 48 WpM, falling by 2 to 10 WpM at step 20; steps 21 and 22 are 8 and 6.
 constexpr int wordsPerMinute(int step) { return 50 - 2 * step; }
+// A Morse unit of the step by the PARIS standard: 1200 / WpM milliseconds, in microseconds.
+constexpr int unitMicroseconds(int step) { return 1200000 / wordsPerMinute(step); }
 
-constexpr std::array<int, speedStepCount> initialUnitTable = {
-    18, 19, 20, 21, 22, 23, 24, 25, 26, 28, 30, 32, 34, 37, 40, 45, 48, 53, 59, 68, 80, 96};
 
 // The sixteen colour entries of a scheme; what each entry colours is fixed by the screen map.
 using ColourScheme = std::array<int, 16>;

@@ -75,7 +75,7 @@ std::string closingReply(int r) {
 }
 
 void sound(const std::string& reply) {
-    platform::delay(state.pttWaitMs);
+    platform::delay(state.pttDelayMs);  // the PTT lead, exactly as set
     state.stopSending = false;
     for (char c : reply) {
         if (c == ' ')

@@ -19,7 +19,8 @@ protected:
     void SetUp() override {
         buildMorseTable();
         state.keyingPort = {0x3FC, 0, 2, 3};
-        state.messageStep = 14;
+        state.cwSpeedStep = 10;  // 30 WpM: units of 1200 / 30 = 40 ms
+        state.messageStep = 10;
         state.stopSending = false;
     }
     std::vector<std::pair<long, int>> writes() const {
@@ -29,22 +30,22 @@ protected:
     }
 };
 
-TEST_F(Keyer, ADotAndADashOnTheSerialPortWithTheStartTable) {
+TEST_F(Keyer, ADotAndADashOnTheSerialPort) {
     keyMessageCharacter('E', false);
-    EXPECT_EQ(writes(), (std::vector<std::pair<long, int>>{{0, 3}, {37, 2}}));
+    EXPECT_EQ(writes(), (std::vector<std::pair<long, int>>{{0, 3}, {40, 2}}));
     ASSERT_EQ(sim.tones().size(), 2u);
     EXPECT_EQ(sim.tones()[0].hz, 588);
-    EXPECT_EQ(sim.tones()[1].timeMs, 37);
-    EXPECT_EQ(sim.now(), 37 + 37 + 74);  // the element, its unit, the character gap
+    EXPECT_EQ(sim.tones()[1].timeMs, 40);
+    EXPECT_EQ(sim.now(), 40 + 40 + 80);  // the element, its unit, the character gap
     keyMessageCharacter('T', false);
-    EXPECT_EQ(writes().back(), (std::pair<long, int>{148 + 111, 2}));
+    EXPECT_EQ(writes().back(), (std::pair<long, int>{160 + 120, 2}));
 }
 
 TEST_F(Keyer, CharactersWithoutPatternCostTwoUnitsAndOthersNothing) {
     keyMessageCharacter('@', false);
-    EXPECT_EQ(sim.now(), 74);
+    EXPECT_EQ(sim.now(), 80);
     keyMessageCharacter('e', false);
-    EXPECT_EQ(sim.now(), 74);
+    EXPECT_EQ(sim.now(), 80);
     EXPECT_TRUE(sim.portWrites().empty());
     state.sidetoneOn = false;
     keyMessageCharacter('E', false);
@@ -54,17 +55,17 @@ TEST_F(Keyer, CharactersWithoutPatternCostTwoUnitsAndOthersNothing) {
 
 TEST_F(Keyer, TypedCharactersAndCallerCharacters) {
     keyTypedCharacter('A');
-    EXPECT_EQ(writes(), (std::vector<std::pair<long, int>>{{0, 3}, {37, 2}, {74, 3}, {185, 2}}));
-    EXPECT_EQ(sim.now(), 222 + 74);
+    EXPECT_EQ(writes(), (std::vector<std::pair<long, int>>{{0, 3}, {40, 2}, {80, 3}, {200, 2}}));
+    EXPECT_EQ(sim.now(), 240 + 80);
     keyTypedCharacter(126);  // no pattern: only the gap
-    EXPECT_EQ(sim.now(), 296 + 74);
+    EXPECT_EQ(sim.now(), 320 + 80);
     soundCallerCharacter('E', 700, 10);
     EXPECT_EQ(sim.portWrites().size(), 4u);  // a caller never keys the port
     EXPECT_EQ(sim.tones().back().hz, 0);
     EXPECT_EQ(sim.tones()[sim.tones().size() - 2].hz, 700);
 }
 
-TEST_F(Keyer, SpeedStepsAndRecalibration) {
+TEST_F(Keyer, SpeedSteps) {
     state.cwSpeedStep = 1;
     changeSpeed(SpeedChange::Faster);
     EXPECT_EQ(state.cwSpeedStep, 1);
@@ -72,13 +73,6 @@ TEST_F(Keyer, SpeedStepsAndRecalibration) {
     state.cwSpeedStep = 22;
     changeSpeed(SpeedChange::Slower);
     EXPECT_EQ(sim.screen().text(73, 22, 8), "6 WpM   ");
-    recalibrateTiming(280);
-    EXPECT_EQ(state.unitTable[21], 190);
-    recalibrateTiming(250);
-    EXPECT_EQ(state.unitTable[13], 58);
-    recalibrateTiming(25000);
-    EXPECT_EQ(state.unitTable[0], 0);
-    EXPECT_EQ(state.unitTable[21], 1);
 }
 
 TEST_F(Keyer, TextsLstIsReadByPositionAndWrittenInFull) {
@@ -106,9 +100,8 @@ TEST_F(Keyer, MessagesExpandTheirMacros) {
     state.sendZeroAs = 'T';
     state.sendOneAs = 'A';
     state.sendNineAs = 'N';
-    state.pttWaitMs = 25;
     sendMessage("$ @ #", true);
-    EXPECT_EQ(test::keyedText(sim, 37), "DL1ABC OH2BH ATN|");
+    EXPECT_EQ(test::keyedText(sim, 40), "DL1ABC OH2BH ATN|");
     EXPECT_EQ(sim.portWrites().front().value, 2);  // PTT first, 25 ms before the first element
     EXPECT_EQ(sim.portWrites()[1].timeMs, 25);
     EXPECT_EQ(sim.portWrites().back().value, 0);   // idle at the end
@@ -120,20 +113,24 @@ TEST_F(Keyer, AfterTheContactTheMacrosTakeTheLoggedOne) {
     state.sentText = "008";
     state.sendZeroAs = '0';
     sendMessage("TU @ #", true);
-    EXPECT_EQ(test::keyedText(sim, 37), "TU ES1ABC 007|");
+    EXPECT_EQ(test::keyedText(sim, 40), "TU ES1ABC 007|");
 }
 
 TEST_F(Keyer, SpeedMarksAndHalfBaud) {
     state.ownCall = "E";
     state.halfBaud = true;
     sendMessage("T+E T $", true);
-    // T at step 14 (37 ms), E four steps faster (step 10: 28), then T at the half-baud step
-    // (step 11: 30), the own call at the set step again (37).
+    // T at step 10 (30 WpM, 40 ms units), E four steps faster (step 6, 38 WpM: 31.6 ms), then
+    // T at the half-baud step (step 7, 36 WpM: 33.3 ms), the own call at the set step again.
     std::vector<long> keyDown;
     const auto& w = sim.portWrites();
     for (size_t i = 1; i + 1 < w.size(); ++i)
         if (w[i].value == 3) keyDown.push_back(w[i + 1].timeMs - w[i].timeMs);
-    EXPECT_EQ(keyDown, (std::vector<long>{3 * 37, 28, 3 * 30, 37}));
+    ASSERT_EQ(keyDown.size(), 4u);
+    EXPECT_EQ(keyDown[0], 3 * 40);
+    EXPECT_NEAR(static_cast<double>(keyDown[1]), 1200.0 / 38, 1.0);
+    EXPECT_EQ(keyDown[2], 100);
+    EXPECT_EQ(keyDown[3], 40);
 }
 
 TEST_F(Keyer, NothingIsSentOutsideCwOrInWritelog) {

@@ -13,10 +13,7 @@ TEST(CwDialogs, SpeedCheckAnsweredYesMeasuresTheDelay) {
     TavrixRun t;
     t.sim.type(" dl1abc\ry\rJo\r\rStreet\r\r\r\r").type("y").after(100);
     t.run();
-    EXPECT_EQ(state.speedCalibration, 59);  // 3.00 s measured: 25000 / 420
-    EXPECT_EQ(state.unitTable[13], 34);     // 760 / 22
-    EXPECT_EQ(state.pttWaitMs, 25 * 59 / 100);
-    EXPECT_EQ(state.autoCqSliceMs, 2 * 59 / 10);
+    EXPECT_EQ(state.speedCalibration, 100);  // the delay of 3000 ms took 3.00 s
 }
 
 TEST(CwDialogs, SpeedCheckAnsweredNoKeepsTheFactor) {
@@ -25,8 +22,7 @@ TEST(CwDialogs, SpeedCheckAnsweredNoKeepsTheFactor) {
     t.sim.type(" \ry\rJo\r\rStreet\r\r\r\r").type("n").after(100);
     t.run();
     EXPECT_EQ(state.speedCalibration, 250);
-    EXPECT_EQ(state.unitTable[13], 3200 / 22);  // M = 25000 / 250 = 100
-    EXPECT_EQ(state.pttWaitMs, 750);           // 300 ms with the factor 250
+    EXPECT_EQ(state.pttDelayMs, 300);
 }
 
 struct Case {
@@ -44,17 +40,11 @@ TEST(CwDialogs, Dialogs) {
         {"send-as 9: 1 is not accepted", [](auto& s) { s.keys("Alt+9").type("1\r"); },
          [] { EXPECT_EQ(state.sendNineAs, '9'); }},
         {"PTT delay 120", [](auto& s) { s.keys("Alt+L").type("120\r"); },
-         [] {
-             EXPECT_EQ(state.pttDelayMs, 120);
-             EXPECT_EQ(state.pttWaitMs, 120);
-         }},
+         [] { EXPECT_EQ(state.pttDelayMs, 120); }},
         {"PTT delay edited", [](auto& s) { s.keys("Alt+L End Backspace Backspace").type("\r"); },
          [] { EXPECT_EQ(state.pttDelayMs, 2); }},
         {"AUTO-CQ pause 5, 0 ignored", [](auto& s) { s.keys("Alt+A").type("50\r"); },
-         [] {
-             EXPECT_EQ(state.autoCqPause, 5);
-             EXPECT_EQ(state.autoCqSliceMs, 50);
-         }},
+         [] { EXPECT_EQ(state.autoCqPause, 5); }},
         {"speed 31 WpM gives 30", [](auto& s) { s.keys("Alt+S").type("31\r"); },
          [] { EXPECT_EQ(state.cwSpeedStep, 10); }},
         {"speed 5 WpM gives 6", [](auto& s) { s.keys("Alt+S Del Del").type("5\r"); },
@@ -90,7 +80,7 @@ TEST(KeyboardSender, TypedTextIsKeyedAndPlusLogs) {
     t.run();
     EXPECT_EQ(rowOf(t.sim.snapshotOf("open"), 22, 55, 18), " KeyBoard sender:");
     EXPECT_EQ(t.sim.snapshotOf("open").cell(56, 22).textColour(), 15);
-    EXPECT_EQ(keyedText(t.sim, 58), "TU TU DL1ABC TEST|");
+    EXPECT_EQ(keyedText(t.sim, 54), "TU TU DL1ABC TEST|");
     EXPECT_EQ(state.qsoCount, 1);
     EXPECT_EQ(t.row(22, 55, 18), " FuncKeys sender:");
     EXPECT_EQ(t.sim.portWrites()[0].value, 0);  // idle from the start
@@ -104,7 +94,7 @@ TEST(KeyboardSender, EscClosesItAndTheWordGapIsNineUnits) {
     t.run();
     const auto& w = t.sim.portWrites();
     ASSERT_GE(w.size(), 5u);
-    EXPECT_EQ(w[4].timeMs - w[3].timeMs, 9 * 58);  // from the first key-up to the second key-down
+    EXPECT_NEAR(static_cast<double>(w[4].timeMs - w[3].timeMs), 9 * 1200.0 / 22, 1.0);  // first key-up to second key-down
     EXPECT_EQ(w.back().value, 0);
     EXPECT_EQ(state.qsoCount, 0);
 }

@@ -11,7 +11,7 @@ namespace {
 using namespace test;
 using tavrix::state;
 
-constexpr long unit = 58;  // step 14 after the speed check answered N with the factor 100
+constexpr long unit = 54;  // 22 WpM, step 14: 1200 / 22 = 54.5 ms
 
 // The lines of a file without their CR LF ends.
 std::vector<std::string> linesOf(const std::string& text) {

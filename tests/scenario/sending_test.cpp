@@ -10,7 +10,7 @@ namespace {
 using namespace test;
 using tavrix::state;
 
-constexpr long unit = 58;  // step 14 after the speed check answered N with the factor 100
+constexpr long unit = 54;  // 22 WpM, step 14: 1200 / 22 = 54.5 ms
 constexpr long later = 30000;
 
 TEST(Sending, AVegaRunContact) {

@@ -24,7 +24,7 @@ protected:
         state.caller.callerNumberSent = "1T5";
         state.caller.callerPitch = 512;
         state.caller.callerStep = 12;
-        state.pttWaitMs = 0;
+        state.pttDelayMs = 0;
     }
 };
 

@@ -1,0 +1,236 @@
+// The transmitter does what the operator asked: queued keys go out in order and the lines
+// go idle after them, a speed change holds for the rest of a message, the keyed speed is
+// the label's on every path, the PTT lead and the AUTO-CQ pause are as set, and WRITELOG
+// never opens a port.
+#include <gtest/gtest.h>
+
+#include "logger/cw/keyer.h"
+#include "logger/cw/morse.h"
+#include "tests/support/morse_reader.h"
+#include "tests/support/sim_test.h"
+#include "tests/support/tavrix_run.h"
+
+namespace {
+
+using namespace test;
+using tavrix::state;
+
+constexpr long unit = 54;  // 22 WpM, step 14: 1200 / 22 = 54.5 ms
+
+// The lengths of the key-down marks, in order.
+std::vector<long> marks(const platform::SimBackend& sim) {
+    std::vector<long> out;
+    long down = -1;
+    for (const auto& w : sim.portWrites()) {
+        if (w.value == 3) down = w.timeMs;
+        if (w.value != 3 && down >= 0) {
+            out.push_back(w.timeMs - down);
+            down = -1;
+        }
+    }
+    return out;
+}
+
+// Keys typed while CW goes out wait in order behind the ones already waiting; when nothing
+// is left to send, the lines are idle before the program waits for the next key.
+TEST(Keying, QueuedKeysGoOutInOrderAndTheLinesEndIdle) {
+    struct Case {
+        const char* name;
+        std::function<void(platform::SimBackend&)> keys;
+        const char* keyed;
+    };
+    const Case cases[] = {
+        {"Ins during the CQ, F3 during the queued Ins",
+         [](auto& s) {
+             s.type("ES1ABC").keys("F1").after(1000).keys("Ins").after(17000).keys("F3");
+         },
+         "CQ TEST DL1ABC DL1ABC TEST ES1ABC 5NN TT1 TU|"},
+        {"F2 and F3 during the CQ",
+         [](auto& s) { s.type("ES1ABC").keys("F1").after(500).keys("F2 F3"); },
+         "CQ TEST DL1ABC DL1ABC TEST 5NN TT1 TU|"},
+        {"an Enter in LYRA queued behind the CQ",
+         [](auto& s) { s.type("ES1ABC").keys("F1").after(500).keys("Enter"); },
+         "CQ TEST DL1ABC DL1ABC TEST|"},
+        {"an Enter in VEGA that sends nothing",
+         [](auto& s) { s.keys("Shift+Tab").type("ESABC 5").keys("F1").after(500).keys("Enter"); },
+         "CQ TEST DL1ABC DL1ABC TEST|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavrixRun t;
+        scriptToOperating(t.sim);
+        c.keys(t.sim);
+        t.run();
+        ASSERT_TRUE(t.scriptEnded);
+        EXPECT_EQ(keyedText(t.sim, unit), c.keyed);
+        ASSERT_FALSE(t.sim.portWrites().empty());
+        EXPECT_EQ(t.sim.portWrites().back().value, 0);  // idle: the program waits for a key
+        EXPECT_EQ(state.pendingCount, 0);
+    }
+}
+
+// Alt+F10 during a half-baud message: the rest of it follows the new step, both the words
+// at the half-baud step and the own call ("$") at the set step.
+TEST(Keying, ASpeedChangeHoldsForTheRestOfTheMessage) {
+    TavrixRun t;
+    TavrixRun::writeFile(
+        "Texts.lst", "F1:  CQ\r\nF2:  5NN #\r\nF3:  TU\r\nF4:  DE $\r\nF5:  EEEE EEEE $ EEEE\r\n");
+    scriptToOperating(t.sim);
+    t.sim.keys("* F5").after(300).keys("Alt+F10");
+    t.run();
+    // Step 13 (24 WpM, 50 ms units) for the own call DL1ABC, half-baud step 10 (30 WpM,
+    // 40 ms units) for the words after it.
+    const std::vector<long> m = marks(t.sim);
+    ASSERT_EQ(m.size(), 4u + 4u + 22u + 4u);
+    for (size_t i = m.size() - 4; i < m.size(); ++i) EXPECT_EQ(m[i], 40) << i;
+    for (size_t i = m.size() - 26; i < m.size() - 4; ++i)
+        EXPECT_TRUE(m[i] == 50 || m[i] == 150) << i << ": " << m[i];
+    for (size_t i = 4; i < 8; ++i) EXPECT_EQ(m[i], 40) << i;  // the second word, after the change
+}
+
+class KeyingPaths : public SimTest {
+  protected:
+    KeyingPaths() {
+        tavrix::buildMorseTable();
+        state.keyingPort = {0x3FC, 0, 2, 3};
+        state.stopSending = false;
+    }
+};
+
+// Every speed step keys 1200 / WpM ms units by the label, for the messages, the keyboard
+// sender and the simulated callers: each mark within a millisecond, a hundred characters
+// within two.
+TEST_F(KeyingPaths, TheKeyedSpeedIsTheLabel) {
+    for (int step = 1; step <= tavrix::speedStepCount; ++step) {
+        const double unitMs = 1200.0 / tavrix::wordsPerMinute(step);
+        const long units = 100 * 4;  // "E": a mark, its gap and the two more of the character
+        struct Path {
+            const char* name;
+            std::function<void()> send;
+        };
+        const Path paths[] = {
+            {"message",
+             [step] {
+                 state.messageStep = step;
+                 tavrix::keyMessageCharacter('E', false);
+             }},
+            {"keyboard sender",
+             [step] {
+                 state.cwSpeedStep = step;
+                 tavrix::keyTypedCharacter('E');
+             }},
+            {"caller", [step] { tavrix::soundCallerCharacter('E', 600, step); }},
+        };
+        for (const Path& path : paths) {
+            SCOPED_TRACE(::testing::Message() << path.name << " at step " << step);
+            sim = platform::SimBackend();
+            state.unitCarryUs = 0;
+            for (int i = 0; i < 100; ++i) path.send();
+            EXPECT_NEAR(static_cast<double>(sim.now()), units * unitMs, 2.0);
+            const auto& tones = sim.tones();
+            ASSERT_GE(tones.size(), 2u);
+            EXPECT_NEAR(static_cast<double>(tones[1].timeMs - tones[0].timeMs), unitMs, 1.0);
+        }
+    }
+}
+
+// The PTT lead before the first element is the set delay, and AUTO-CQ pauses for the set
+// seconds, whatever the factor in TAVRIX.INI; that factor is written back unchanged.
+TEST(Keying, ThePttLeadAndTheAutoCqPauseAreAsSet) {
+    for (const char* factor : {"100", "059", "250"}) {
+        SCOPED_TRACE(factor);
+        TavrixRun t;
+        TavrixRun::writeFile("TAVRIX.INI",
+                             std::string("DL1ABC\r\n21121\r\n\r\nT1914300") + factor + "\r\n");
+        t.sim.type(" \ry\rJo\r\rStreet\r\r\r\r").keys("n").after(100);
+        t.sim.keys("F10").after(12000).keys("Esc").after(5000).keys("Alt+X y");
+        t.run();
+        ASSERT_EQ(t.exitCode, 0);
+        const auto& w = t.sim.portWrites();
+        ASSERT_GE(w.size(), 3u);
+        EXPECT_EQ(w[0].value, 0);  // idle at start
+        EXPECT_EQ(w[1].value, 2);  // PTT, then the first element 300 ms later
+        EXPECT_EQ(w[2].timeMs - w[1].timeMs, 300);
+        long idleAt = -1, nextPtt = -1;
+        for (size_t i = 2; i < w.size() && nextPtt < 0; ++i) {
+            if (w[i].value == 0 && idleAt < 0)
+                idleAt = w[i].timeMs;
+            else if (w[i].value == 2 && idleAt >= 0 && w[i - 1].value == 0)
+                nextPtt = w[i].timeMs;
+        }
+        EXPECT_EQ(nextPtt - idleAt, 2000);  // the AUTO-CQ pause of 2 seconds
+        EXPECT_NE(TavrixRun::readFile("TAVRIX.INI").find("T1914300" + std::string(factor) + "\r\n"),
+                  std::string::npos);
+    }
+}
+
+// The speed check on an exact clock measures the neutral factor.
+TEST(Keying, TheSpeedCheckMeasuresTheNeutralFactorOnAnExactClock) {
+    TavrixRun t;
+    t.sim.type(" dl1abc\ry\rJo\r\rStreet\r\r\r\r").keys("y").after(3500).keys("Alt+X y");
+    t.run();
+    EXPECT_EQ(state.speedCalibration, 100);
+    EXPECT_NE(TavrixRun::readFile("TAVRIX.INI").find("025100\r\n"), std::string::npos);
+}
+
+// VEGA Search with the shipped messages, callsign and number typed first: the first Enter
+// calls with the own callsign and logs nothing, the second sends the exchange and logs.
+TEST(Keying, TheShippedMessagesInVegaSearch) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.keys("Shift+Tab")
+        .type("ES1ABC 5")
+        .keys("Enter")
+        .after(30000)
+        .snapshot("once")
+        .keys("Enter");
+    t.run();
+    EXPECT_EQ(keyedText(t.sim, unit), "DE DL1ABC|5NN TT1|");
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("once"), 21, 20, 6), "ES1ABC");  // not logged yet
+    EXPECT_EQ(state.qsoCount, 1);
+}
+
+// WRITELOG never keys: no port is opened, whichever way the set-up was left.
+TEST(Keying, WritelogOpensNoPortOnAnySetUpPath) {
+    struct Case {
+        const char* name;
+        bool previousSetUp;  // TAVRIX.INI with WRITELOG on COM1, and a log with its header
+        std::function<void(platform::SimBackend&)> keys;
+    };
+    const Case cases[] = {
+        {"through the screens", false, [](auto& s) { scriptToOperating(s, 1); }},
+        {"Ctrl+Enter on the logging screen", true,
+         [](auto& s) { s.type(" \r\r\r\r\r\r").keys("Ctrl+Enter").after(100); }},
+        {"the previous set-up accepted", true,
+         [](auto& s) { s.keys("Space Ctrl+Enter").after(100); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavrixRun t;
+        if (c.previousSetUp) {
+            TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n21211\r\n001\r\nT1914025100\r\n");
+            TavrixRun::writeFile("DL1ABC.LOG",
+                                 "START-OF-LOG: 2.0\r\nCALLSIGN: DL1ABC\r\n"
+                                 "CATEGORY: SO-MIX (A)\r\nNAME: Jo\r\nADDRESS: Street\r\n");
+        }
+        c.keys(t.sim);
+        t.sim.keys("Enter").type("05ES1AA 1").keys("Ctrl+Enter");
+        t.run();
+        EXPECT_EQ(state.loggingMode, tavrix::LoggingMode::Writelog);
+        EXPECT_EQ(state.cwPort, tavrix::cwPortNone);
+        EXPECT_TRUE(t.sim.portWrites().empty());
+        EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG")).size(), 1u);
+    }
+}
+
+// The speed dialog confirmed empty keeps the speed and shows it.
+TEST(Keying, AnEmptySpeedKeepsTheSpeedShown) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.keys("Alt+S Del Del Enter");
+    t.run();
+    EXPECT_EQ(state.cwSpeedStep, 14);
+    EXPECT_EQ(t.row(22, 73, 8), "22 WpM");
+}
+
+}  // namespace
