@@ -227,14 +227,19 @@ DecodedKey escapeSequence(std::string_view bytes, bool timedOut) {
     return character(keycode::esc, 1);
 }
 
-// A Latin-1 character from the terminal: 8-bit Alt for letters and digits, else the
-// code page 437 character.
-DecodedKey highCharacter(char32_t cp, size_t length) {
-    if ((cp >= 0xC1 && cp <= 0xDA) || (cp >= 0xE1 && cp <= 0xFA) || (cp >= 0xB0 && cp <= 0xB9) ||
-        cp == 0xAD || cp == 0xBD)
-        return altCharacter(static_cast<int>(cp - 0x80), length);
+// A code point as the code page 437 character, or nothing when the code page lacks it.
+DecodedKey cp437Character(char32_t cp, size_t length) {
     int code = unicodeToCp437(cp);
     return code >= 0 ? character(code, length) : invalid(length);
+}
+
+// A raw byte from a terminal whose locale is not UTF-8: 8-bit Alt for letters and digits
+// (the byte with its high bit set), else the Latin-1 character in code page 437.
+DecodedKey eightBitCharacter(unsigned char b) {
+    if ((b >= 0xC1 && b <= 0xDA) || (b >= 0xE1 && b <= 0xFA) || (b >= 0xB0 && b <= 0xB9) ||
+        b == 0xAD || b == 0xBD)
+        return altCharacter(b - 0x80, 1);
+    return cp437Character(b, 1);
 }
 
 DecodedKey utf8Character(std::string_view bytes, bool timedOut) {
@@ -249,7 +254,7 @@ DecodedKey utf8Character(std::string_view bytes, bool timedOut) {
         cp = (cp << 6) | (b & 0x3F);
     }
     if (cp < 0x80) return invalid(need);
-    return highCharacter(cp, need);
+    return cp437Character(cp, need);  // a letter typed in UTF-8 is that letter, never an Alt key
 }
 
 }  // namespace
@@ -265,7 +270,7 @@ DecodedKey decodeKey(std::string_view bytes, int msSinceLastByte, const KeyDecod
     if (b == 0) return invalid(1);
     if (b < 0x80) return character(b, 1);
     if (settings.utf8) return utf8Character(bytes, timedOut);
-    return highCharacter(b, 1);
+    return eightBitCharacter(b);
 }
 
 }  // namespace platform

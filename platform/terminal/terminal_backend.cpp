@@ -4,6 +4,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -29,6 +30,7 @@ volatile sig_atomic_t terminalTaken = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t resumed = 0;
 struct termios rawTermios;
+Sound* activeSound = nullptr;  // silenced when the program is suspended
 
 const char setupSequence[] =
     "\x1b[?1049h"      // alternate screen
@@ -78,10 +80,18 @@ void onFatalSignal(int sig) {
     ::raise(sig);
 }
 
+// Ctrl+Z from job control, kill -TSTP: the lines idle, the tone off, the terminal given
+// back, then the process stops; on SIGCONT the terminal is taken again and redrawn.
 void onSuspend(int) {
     int saved = errno;
+    if (activeSound) activeSound->toneOff();
     giveTerminalBack();
     ::signal(SIGTSTP, SIG_DFL);
+    // The handler runs with SIGTSTP blocked: unblocked, the signal stops the process here.
+    sigset_t suspend;
+    ::sigemptyset(&suspend);
+    ::sigaddset(&suspend, SIGTSTP);
+    ::pthread_sigmask(SIG_UNBLOCK, &suspend, nullptr);
     ::raise(SIGTSTP);
     // continued
     struct sigaction action {};
@@ -143,6 +153,7 @@ TerminalBackend::TerminalBackend() {
     tooSmall_ = !terminalFits();
     std::string notice;
     sound_.start(notice);
+    activeSound = &sound_;
     if (!notice.empty()) notify(notice);
 }
 
@@ -151,6 +162,7 @@ TerminalBackend::~TerminalBackend() { restore(); }
 void TerminalBackend::restore() {
     if (restored_) return;
     restored_ = true;
+    activeSound = nullptr;
     sound_.stop();
     giveTerminalBack();
     for (const std::string& notice : notices_) std::fprintf(stderr, "%s\n", notice.c_str());
@@ -233,14 +245,27 @@ void TerminalBackend::pump(int timeoutMs) {
 }
 
 void TerminalBackend::decodeInput() {
+    if (resized) tooSmall_ = !terminalFits();
     while (!input_.empty()) {
         int silence = static_cast<int>(monotonicMs() - lastByteMs_);
         DecodedKey k = decodeKey(input_, silence, decoder_);
         if (k.status == DecodedKey::Status::Partial) return;
-        if (k.status == DecodedKey::Status::Complete)
-            for (int i = 0; i < k.count; ++i) keys_.push_back(k.codes[i]);
         input_.erase(0, k.length);
+        if (k.status != DecodedKey::Status::Complete) continue;
+        if (tooSmall_) {
+            refuseUnseenKey();
+            continue;
+        }
+        for (int i = 0; i < k.count; ++i) keys_.push_back(k.codes[i]);
     }
+}
+
+// A key typed while the screen cannot be shown is dropped with a short beep: the operator
+// cannot see what it would do.
+void TerminalBackend::refuseUnseenKey() {
+    sound_.toneOn(770);
+    clock_.delay(50);
+    sound_.toneOff();
 }
 
 void TerminalBackend::render(bool showCursor, bool force) {

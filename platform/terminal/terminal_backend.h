@@ -41,6 +41,7 @@ private:
     // decodes it into keys.
     void pump(int timeoutMs);
     void decodeInput();
+    void refuseUnseenKey();
     int escapeWaitMs() const;
     void render(bool showCursor, bool force);
     void writeOut(const std::string& bytes);

@@ -68,15 +68,12 @@ TEST(KeyDecoder, EveryKeyOfTheCommandLanguage) {
          "Alt+A"},
         {"Alt+X, Alt+Q, Alt+M", "\x1bx\x1bq\x1bm", "Alt+X Alt+Q Alt+M"},
         {"Alt+A kitty", "\x1b[97;3u", "Alt+A"},
-        {"Alt+A 8-bit UTF-8", "\xc3\xa1", "Alt+A"},
-        {"Alt+Y 8-bit UTF-8", "\xc3\xb9", "Alt+Y"},
         {"Alt+0/1/9 ESC prefix",
          "\x1b"
          "0\x1b"
          "1\x1b"
          "9",
          "Alt+0 Alt+1 Alt+9"},
-        {"Alt+0/1/9 8-bit", "\xc2\xb0\xc2\xb1\xc2\xb9", "Alt+0 Alt+1 Alt+9"},
         {"F1..F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", "F1 F2 F3 F4"},
         {"F5..F10", "\x1b[15~\x1b[17~\x1b[21~", "F5 F6 F10"},
         {"F11 F12", "\x1b[23~\x1b[24~", "F11 F12"},
@@ -97,7 +94,26 @@ TEST(KeyDecoder, EveryKeyOfTheCommandLanguage) {
         {"keypad Enter SS3", "\x1bOM", "Enter"},
     };
     for (const Case& c : cases) EXPECT_EQ(keys(c.bytes), codesOf(c.keys)) << c.name;
-    EXPECT_EQ(keys("\xc3\xbc"), std::vector<int>{0x81});  // the code page 437 letter u-umlaut
+}
+
+// Letters typed in a UTF-8 terminal are those letters in code page 437, never Alt keys; a
+// letter the code page lacks gives no key at all.
+TEST(KeyDecoder, Utf8LettersAreCharacters) {
+    struct Letter {
+        const char* utf8;
+        std::vector<int> codes;
+    };
+    const Letter letters[] = {{"\xc3\xa4", {0x84}},  // ä
+                              {"\xc3\xb6", {0x94}},  // ö
+                              {"\xc3\xbc", {0x81}},  // ü
+                              {"\xc3\xa5", {0x86}},  // å
+                              {"\xc3\xa9", {0x82}},  // é
+                              {"\xc3\x84", {0x8E}},  // Ä
+                              {"\xc3\xb5", {}},      // õ
+                              {"\xc3\xb8", {}},      // ø
+                              {"\xc3\xa1", {0xA0}},  // á, once Alt+A
+                              {"\xc2\xb0", {0xF8}}};  // °, once Alt+0
+    for (const Letter& l : letters) EXPECT_EQ(keys(l.utf8), l.codes) << l.utf8;
 }
 
 TEST(KeyDecoder, BackspaceFollowsTheErasCharacter) {
@@ -108,6 +124,8 @@ TEST(KeyDecoder, BackspaceFollowsTheErasCharacter) {
 TEST(KeyDecoder, EightBitAltInASingleByteLocale) {
     KeyDecoderSettings latin1{0x7F, false};
     EXPECT_EQ(keys("\xe1\xb0", latin1), codesOf("Alt+A Alt+0"));
+    EXPECT_EQ(keys("\xf9\xb1\xb9\xe4", latin1), codesOf("Alt+Y Alt+1 Alt+9 Alt+D"));
+    EXPECT_EQ(keys("\xfc", latin1), std::vector<int>{0x81});  // no Alt letter: Latin-1 ü
 }
 
 TEST(KeyDecoder, PartialSequencesWaitForMoreBytesUntilTheEscTimeout) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs the real tavrix binary in detached tmux panes: it shows the memory check and the
-# station screen, takes typed keys (Ctrl+C is a key, not a signal), quits with Alt+X and "Y"
-# with exit code 0, and leaves the terminal settings as it found them; a small pane gets a
-# message until it is resized; a terminating signal still gives the terminal back.
+# Runs the real tavrix binary in detached tmux panes of a UTF-8 locale: it shows the memory
+# check and the station screen, takes typed keys (Ctrl+C is a key, not a signal; letters
+# such as ü and Ö are letters), quits with Alt+X and "Y" with exit code 0, and leaves the
+# terminal settings as it found them; a small pane gets a message and takes no keys until it
+# is resized; a terminating signal still gives the terminal back; Ctrl+Z (SIGTSTP) stops
+# the process with the terminal given back, and SIGCONT brings the screen back.
 set -uo pipefail
 
 tavrix="$1"
@@ -14,14 +16,37 @@ printf 'set -g escape-time 10\n' >"$work/tmux.conf"
 mkdir "$work/run"
 cat >"$work/pane.sh" <<PANE
 ulimit -c 0
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 cd "$work/run"
 stty -g >../stty.before
-bash -c 'echo \$\$ >../pid; exec "\$0"' "$tavrix"
+perl "$work/job.pl" "$tavrix"
 echo \$? >../rc
 stty -g >../stty.after
 echo PANE-DONE
 sleep 600
 PANE
+
+# The logger as a job of a job-control shell: in a process group of its own that has the
+# terminal, so that SIGTSTP stops it; the shell waits until it ends, stopped or not.
+cat >"$work/job.pl" <<'JOB'
+use POSIX;
+$SIG{TTOU} = 'IGNORE';
+my $pid = fork;
+if ($pid == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(0, $$);
+    open(my $f, '>', '../pid');
+    print $f "$$\n";
+    close $f;
+    exec @ARGV;
+}
+setpgid($pid, $pid);
+tcsetpgrp(0, $pid);
+waitpid($pid, 0);
+my $status = $?;
+tcsetpgrp(0, getpgrp());
+exit($status & 127 ? 128 + ($status & 127) : $status >> 8);
+JOB
 
 source "$(dirname "$0")/tmux_helpers.sh"
 
@@ -32,7 +57,7 @@ start() {
   tmux -L "$socket" kill-session -t t 2>/dev/null
   rm -rf "$work/run" "$work/rc" "$work"/stty.*
   mkdir "$work/run"
-  tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x "$1" -y "$2" "bash $work/pane.sh" ||
+  LC_ALL=C.UTF-8 tmux -u -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x "$1" -y "$2" "bash $work/pane.sh" ||
     fail "tmux did not start"
 }
 
@@ -62,7 +87,8 @@ expect "Station:  DL1ABC"
 expect "Entry:"
 keys Down Enter
 expect "Entry:  SO-CW  (B)"
-keys "Test Operator" Enter
+keys "Jüri Ööbik" Enter
+expect "Name:  Jüri Ööbik"
 keys "op@example.com" Enter
 keys "Street 1" Enter Enter
 expect "Logging:"
@@ -87,11 +113,36 @@ keys y
 restored
 [ "$(cat "$work/rc")" = "0" ] || fail "exit code $(cat "$work/rc"), expected 0"
 grep -q "^DL1ABC" "$work/run/TAVRIX.INI" || fail "TAVRIX.INI was not written"
+# The name reaches the log's header in code page 437: u-umlaut 0x81, O-umlaut 0x99, o-umlaut 0x94.
+grep -aq "^NAME: J$(printf '\x81')ri $(printf '\x99\x94')bik" "$work/run/DL1ABC.LOG" ||
+  fail "the name is not in the log header as typed"
 
+# Keys typed while the screen cannot be shown do nothing.
 start 60 20
 expect "at least 80 x 25"
+keys Space
+keys Space M-x y
 tmux -L "$socket" resize-window -t t -x 80 -y 25
-expect "IS NOT FOUND"
+expect 'FILE "Texts.lst" IS NOT FOUND'
+keys M-x
+restored
+
+# SIGTSTP stops the process with the terminal given back; SIGCONT brings the screen back.
+start 80 25
+expect 'FILE "Texts.lst" IS NOT FOUND'
+pid="$(cat "$work/pid")"
+tty="$(tmux -L "$socket" display -p -t t '#{pane_tty}')"
+kill -s TSTP "$pid"
+for _ in $(seq 100); do
+  [ "$(awk '{print $3}' "/proc/$pid/stat")" = "T" ] && break
+  sleep 0.05
+done
+[ "$(awk '{print $3}' "/proc/$pid/stat")" = "T" ] || fail "SIGTSTP did not stop the process"
+[ "$(stty -g <"$tty")" = "$(cat "$work/stty.before")" ] || fail "the terminal was not given back on SIGTSTP"
+kill -s CONT "$pid"
+expect 'FILE "Texts.lst" IS NOT FOUND'
+keys Space
+expect 'FILE "DXCC.lst" IS NOT FOUND'
 keys M-x
 restored
 
