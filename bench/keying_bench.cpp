@@ -1,16 +1,18 @@
 // Keys a 60-character message through the terminal backend's keying and timing parts onto a
 // fake serial device (bench/keying_shim.c, loaded with LD_PRELOAD) and reports how far the
-// marks and gaps on the DTR line are from the unit table, and the drift over the message.
+// marks and gaps on the DTR line are from what the keyer means, and the drift over the
+// message: once unloaded, once under busy threads on every core and more.
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
-
-#include <sys/ioctl.h>
 
 #include "logger/cw/keyer.h"
 #include "logger/cw/messages.h"
@@ -19,6 +21,7 @@
 #include "platform/platform.h"
 #include "platform/terminal/deadline_clock.h"
 #include "platform/terminal/keying_devices.h"
+#include "platform/terminal/realtime.h"
 
 namespace {
 
@@ -39,9 +42,12 @@ public:
     void portWrite(uint16_t a, uint8_t v) override { devices_.write(a, v, notice_); }
     uint16_t biosWord(int) override { return 0x3F8; }
     long largestFreeBlock() override { return 1000000; }
+    void setKeyingActive(bool active) override { active ? realtime_.enter() : realtime_.leave(); }
+    bool realtimeGranted() const { return realtime_.granted(); }
 
-private:
+  private:
     platform::DeadlineClock clock_;
+    platform::RealtimeKeying realtime_;
     platform::KeyingDevices devices_;
     std::string notice_;
 };
@@ -62,27 +68,23 @@ void report(const char* what, const std::vector<double>& errors) {
                 percentile(magnitudes, 0.5), percentile(magnitudes, 0.99), worst, errors.size());
 }
 
-}  // namespace
-
-int main(int, char** argv) {
-    const std::string log = "/tmp/tavrix-keying-shim.log";
-    if (!std::getenv("LD_PRELOAD")) {  // again, with the fake device in place
-        ::setenv("LD_PRELOAD", TAVRIX_KEYING_SHIM, 1);
-        ::setenv("TAVRIX_FAKE_TTY", "/tmp/tavrix-fake-tty", 1);
-        ::setenv("TAVRIX_COM1", "/tmp/tavrix-fake-tty", 1);
-        ::setenv("TAVRIX_SHIM_LOG", log.c_str(), 1);
-        ::execv("/proc/self/exe", argv);
-        return 1;
-    }
-    KeyingBackend backend;
-    platform::installBackend(&backend);
-    resetContestState();
-    buildMorseTable();
-    state.keyingPort = {0x3FC, 0, 2, 3};
-    state.sidetoneOn = false;
-    const int step = state.cwSpeedStep;
+// Keys the message once and reports the errors of its marks and gaps.
+void measure(const std::string& log, const char* title) {
     const std::string message = "CQ TEST DL1ABC DL1ABC TEST 5NN 001 TU 73 QRZ? AGN PSE KN SK?";  // 60
-    sendMessage(message, false);
+    int step = 0;
+    bool granted = false;
+    {  // the device is closed at the end, and the shim writes its log then
+        KeyingBackend backend;
+        platform::installBackend(&backend);
+        resetContestState();
+        buildMorseTable();
+        state.keyingPort = {0x3FC, 0, 2, 3};
+        state.sidetoneOn = false;
+        step = state.cwSpeedStep;
+        sendMessage(message, false);
+        granted = backend.realtimeGranted();
+        platform::installBackend(nullptr);
+    }
 
     // The DTR edges: "set 1" key down, "clear 1" key up.
     std::ifstream in(log);
@@ -128,11 +130,53 @@ int main(int, char** argv) {
     for (size_t i = 0; i < markErrors.size(); ++i)
         expectedTotal += expectedMarks[i] + (i + 1 < markErrors.size() ? expectedGaps[i] : 0);
     double total = edges.size() > 1 ? edges.back().first - edges.front().first : 0;
+    std::printf("%s (real-time priority %s)\n", title, granted ? "granted" : "not granted");
     std::printf("keyed %zu elements of \"%s\" at %.3f ms units\n", markErrors.size(), message.c_str(),
                 tavrix::unitMicroseconds(step) / 1000.0);
     report("mark", markErrors);
     report("gap", gapErrors);
     std::printf("drift over the message: %.3f ms in %.0f ms\n", total - expectedTotal, expectedTotal);
+}
+
+// Busy threads on every core and some more, while the message is keyed.
+class Load {
+  public:
+    explicit Load(unsigned threads) {
+        for (unsigned i = 0; i < threads; ++i)
+            threads_.emplace_back([this] {
+                volatile unsigned long spin = 0;
+                while (!stop_) spin = spin + 1;
+            });
+    }
+    ~Load() {
+        stop_ = true;
+        for (auto& t : threads_) t.join();
+    }
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+int main(int, char** argv) {
+    const std::string log = "/tmp/tavrix-keying-shim.log";
+    if (!std::getenv("LD_PRELOAD")) {  // again, with the fake device in place
+        ::setenv("LD_PRELOAD", TAVRIX_KEYING_SHIM, 1);
+        ::setenv("TAVRIX_FAKE_TTY", "/tmp/tavrix-fake-tty", 1);
+        ::setenv("TAVRIX_COM1", "/tmp/tavrix-fake-tty", 1);
+        ::setenv("TAVRIX_SHIM_LOG", log.c_str(), 1);
+        ::execv("/proc/self/exe", argv);
+        return 1;
+    }
+    measure(log, "unloaded");
+    {
+        const unsigned busy = std::thread::hardware_concurrency() + 4;
+        Load load(busy);
+        std::string title = "under a load of " + std::to_string(busy) + " busy threads";
+        measure(log, title.c_str());
+    }
     std::remove(log.c_str());
     return 0;
 }

@@ -1,6 +1,7 @@
 // A fake serial device for the keying benchmark, loaded with LD_PRELOAD: opening the path in
-// TAVRIX_FAKE_TTY gives a descriptor whose modem-control ioctls are answered and logged with
-// their monotonic times to the file in TAVRIX_SHIM_LOG.
+// TAVRIX_FAKE_TTY gives a descriptor whose modem-control ioctls are answered and noted in
+// memory with their monotonic times; closing it writes them to the file in TAVRIX_SHIM_LOG
+// (a write to a file at each edge could itself hold the keying up).
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -14,7 +15,14 @@
 #include <unistd.h>
 
 static int fakeFd = -1;
-static FILE* logFile = NULL;
+
+struct Edge {
+    struct timespec at;
+    int set;
+    int bits;
+};
+static struct Edge edges[16384];
+static size_t edgeCount = 0;
 
 static int isFake(const char* path) {
     const char* fake = getenv("TAVRIX_FAKE_TTY");
@@ -30,8 +38,7 @@ int open(const char* path, int flags, ...) {
     va_end(args);
     if (isFake(path)) {
         fakeFd = realOpen("/dev/null", O_RDWR);
-        const char* name = getenv("TAVRIX_SHIM_LOG");
-        if (name && !logFile) logFile = fopen(name, "w");
+        edgeCount = 0;  // each opening logs afresh
         return fakeFd;
     }
     return realOpen(path, flags, mode);
@@ -46,12 +53,12 @@ int ioctl(int fd, unsigned long request, ...) {
     va_end(args);
     if (fd != fakeFd || fd < 0) return realIoctl(fd, request, argument);
     if (request == TIOCMBIS || request == TIOCMBIC) {
-        struct timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        if (logFile)
-            fprintf(logFile, "%ld.%09ld %s %d\n", (long)now.tv_sec, now.tv_nsec,
-                    request == TIOCMBIS ? "set" : "clear", *(int*)argument);
-        if (logFile) fflush(logFile);
+        if (edgeCount < sizeof edges / sizeof edges[0]) {
+            struct Edge* e = &edges[edgeCount++];
+            clock_gettime(CLOCK_MONOTONIC, &e->at);
+            e->set = request == TIOCMBIS;
+            e->bits = *(int*)argument;
+        }
         return 0;
     }
     if (request == TCGETS) {
@@ -59,4 +66,19 @@ int ioctl(int fd, unsigned long request, ...) {
         return 0;
     }
     return 0;
+}
+
+int close(int fd) {
+    static int (*realClose)(int) = NULL;
+    if (!realClose) realClose = dlsym(RTLD_NEXT, "close");
+    if (fd >= 0 && fd == fakeFd) {
+        const char* name = getenv("TAVRIX_SHIM_LOG");
+        FILE* log = name ? fopen(name, "w") : NULL;
+        for (size_t i = 0; log && i < edgeCount; ++i)
+            fprintf(log, "%ld.%09ld %s %d\n", (long)edges[i].at.tv_sec, edges[i].at.tv_nsec,
+                    edges[i].set ? "set" : "clear", edges[i].bits);
+        if (log) fclose(log);
+        fakeFd = -1;
+    }
+    return realClose(fd);
 }

@@ -49,8 +49,11 @@ public:
     virtual int fileOperation() { return 0; }
     // Give the terminal back as it was found; called once on every way out.
     virtual void restore() {}
+    // The transmitter is keyed from now (PTT on) until `false` (the lines idle); a backend
+    // may give the keying a more punctual schedule meanwhile.
+    virtual void setKeyingActive(bool) {}
 
-private:
+  private:
     TextScreen screen_;
 };
 
@@ -89,6 +92,7 @@ inline void portWrite(uint16_t address, uint8_t value) { backend().portWrite(add
 inline uint16_t biosWord(int offset) { return backend().biosWord(offset); }
 inline long largestFreeBlock() { return backend().largestFreeBlock(); }
 inline void disableBreakCheck() { backend().disableBreakCheck(); }
+inline void setKeyingActive(bool active) { backend().setKeyingActive(active); }
 
 // Ending the program: unwinds to runProgram, which gives back the terminal.
 struct ProgramEnd {

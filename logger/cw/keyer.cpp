@@ -105,8 +105,14 @@ int unitsMs(int units, int step, int& carryUs) {
 
 void unitPause(int units, int step) { platform::delay(unitsMs(units, step, state.unitCarryUs)); }
 
-void pttOn() { writePort(state.keyingPort.pttByte); }
-void pttOff() { writePort(state.keyingPort.idleByte); }
+void pttOn() {
+    platform::setKeyingActive(true);
+    writePort(state.keyingPort.pttByte);
+}
+void pttOff() {
+    writePort(state.keyingPort.idleByte);
+    platform::setKeyingActive(false);
+}
 void idleLines() {
     if (state.keyingPort.lines != state.keyingPort.idleByte) pttOff();
 }

@@ -106,6 +106,7 @@ KeyingDevices::~KeyingDevices() {
         if (d.parallel) ::ioctl(d.fd, PPRELEASE);
         ::close(d.fd);
         d.fd = -1;
+        d.tried = false;  // a new owner opens it again
     }
 }
 

@@ -364,6 +364,13 @@ void TerminalBackend::portWrite(uint16_t address, uint8_t value) {
     if (!notice.empty()) notify(notice);
 }
 
+void TerminalBackend::setKeyingActive(bool active) {
+    if (active)
+        realtime_.enter();
+    else
+        realtime_.leave();
+}
+
 uint16_t TerminalBackend::biosWord(int offset) {
     switch (offset) {
         case 0: return 0x3F8;

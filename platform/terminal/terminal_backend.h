@@ -3,13 +3,14 @@
 // into the PC key scheme, the UTC wall clock and precise delays.
 #include <ctime>
 #include <deque>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/terminal/deadline_clock.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/keying_devices.h"
+#include "platform/terminal/realtime.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/sound.h"
 
@@ -31,6 +32,7 @@ public:
     void toneOff() override;
     uint8_t portRead(uint16_t address) override;
     void portWrite(uint16_t address, uint8_t value) override;
+    void setKeyingActive(bool active) override;
     uint16_t biosWord(int offset) override;
     long largestFreeBlock() override;
     void restore() override;
@@ -59,6 +61,7 @@ private:
     bool tooSmall_ = false;
     bool restored_ = false;
     Sound sound_;
+    RealtimeKeying realtime_;
     KeyingDevices keying_;
     std::string notice_;                // shown now
     std::vector<std::string> notices_;  // all of them, for the end
