@@ -42,7 +42,10 @@ public:
     void portWrite(uint16_t a, uint8_t v) override { devices_.write(a, v, notice_); }
     uint16_t biosWord(int) override { return 0x3F8; }
     long largestFreeBlock() override { return 1000000; }
-    void setKeyingActive(bool active) override { active ? realtime_.enter() : realtime_.leave(); }
+    void setKeyingActive(bool active) override {
+        active ? realtime_.enter() : realtime_.leave();
+        clock_.setPunctual(active && realtime_.granted());
+    }
     bool realtimeGranted() const { return realtime_.granted(); }
 
   private:

@@ -16,7 +16,21 @@ void DeadlineClock::delay(int ms) {
         target.tv_sec += 1;
         target.tv_nsec -= 1000000000L;
     }
-    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
+    timespec wake = target;
+    if (punctual_ && ms >= 2) {
+        wake.tv_nsec -= 1000000L;
+        if (wake.tv_nsec < 0) {
+            wake.tv_sec -= 1;
+            wake.tv_nsec += 1000000000L;
+        }
+    }
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+    }
+    if (punctual_) {
+        do {
+            ::clock_gettime(CLOCK_MONOTONIC, &now);
+        } while (now.tv_sec < target.tv_sec ||
+                 (now.tv_sec == target.tv_sec && now.tv_nsec < target.tv_nsec));
     }
     deadline_ = target;
 }

@@ -9,9 +9,13 @@ namespace platform {
 class DeadlineClock {
 public:
     void delay(int ms);
+    // Wakes a millisecond early and waits out the rest on the clock, so that the time the
+    // system takes to wake the thread does not lengthen the delay; for real-time keying.
+    void setPunctual(bool punctual) { punctual_ = punctual; }
 
 private:
     timespec deadline_{};
+    bool punctual_ = false;
 };
 
 }  // namespace platform

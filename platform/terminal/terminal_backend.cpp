@@ -369,6 +369,7 @@ void TerminalBackend::setKeyingActive(bool active) {
         realtime_.enter();
     else
         realtime_.leave();
+    clock_.setPunctual(active && realtime_.granted());
 }
 
 uint16_t TerminalBackend::biosWord(int offset) {
