@@ -4,10 +4,26 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 
 namespace platform {
 namespace {
 Backend* installed = nullptr;
+
+}  // namespace
+
+std::string visibleText(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 32 && c < 127) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
 }
 
 void installBackend(Backend* b) { installed = b; }
@@ -38,12 +54,13 @@ int runProgram(Backend& b, std::string_view programName, const std::function<voi
     } catch (const FatalFileError& error) {
         b.restore();
         std::fprintf(stderr, "%.*s: file error %d (%s) on %s\n", int(programName.size()),
-                     programName.data(), error.code, std::strerror(error.code), error.name.c_str());
+                     programName.data(), error.code, std::strerror(error.code),
+                     visibleText(error.name).c_str());
         code = 1;
     } catch (const std::exception& error) {
         b.restore();
         std::fprintf(stderr, "%.*s: %s\n", int(programName.size()), programName.data(),
-                     error.what());
+                     visibleText(error.what()).c_str());
         code = 1;
     }
     return code;

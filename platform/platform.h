@@ -106,6 +106,10 @@ struct FatalFileError {
     std::string name;
 };
 
+// A text as a message shows it: control bytes and bytes above 126 as \xNN, so that no byte
+// of a name from data ever acts on the terminal.
+std::string visibleText(std::string_view text);
+
 // Runs a program's body on the backend and returns its exit code: the code given to
 // endProgram, or non-zero after a fatal file error, whose report goes to standard error
 // once the terminal is restored.

@@ -1,5 +1,6 @@
 #include "logger/log/cabrillo_log.h"
 
+#include <algorithm>
 #include <string>
 
 #include "logger/screen/entry_line.h"
@@ -28,8 +29,8 @@ void takeHeaderLine(const std::string& line, int& addressLines) {
     const std::string value = headerValue(line);
     auto has = [&](std::string_view key) { return line.find(key) != std::string::npos; };
     if (has("CONTEST:") && value.size() >= 3) state.contestTitle = value;
-    if (has("CALLSIGN:") && value.size() >= 4) {
-        state.ownCall = value;
+    if (const std::string call = validCallsign(value); has("CALLSIGN:") && call.size() >= 4) {
+        state.ownCall = call;
         ++state.settingsFound;
     }
     if (has("CATEGORY:") && value.size() >= 2) {
@@ -60,26 +61,64 @@ void confirmNewLog() {
     }
 }
 
+// The log found under the station's name is another station's (two callsigns can share
+// their first 8 characters): the operator continues it as that station's, or starts a log
+// of its own. True to continue.
+bool continueOthersLog(const std::string& other) {
+    platform::clearWindow();
+    platform::write(logBaseName() + ".LOG is " + other + "'s: C goes on, N new");
+    for (;;) {
+        Key key = upperCase(nextKey());
+        if (key.isScan(scan::altX)) endFromSetup();
+        if (key.is('C') || key.is(keycode::enter)) return true;
+        if (key.is('N')) return false;
+    }
+}
+
+// A base name of its own beside another station's log: the eighth character a digit.
+std::string freeBaseName(const std::string& base) {
+    const std::string stem = base.substr(0, std::min<size_t>(7, base.size()));
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (!platform::fileExists(stem + digit + ".LOG")) return stem + digit;
+    return stem + '0';
+}
+
 }  // namespace
 
 std::string stationFile(std::string_view extension) { return logBaseName() + std::string(extension); }
 
 void checkPreviousLog() {
     openPanel(15, 6, 60, 6, 7, 0);
+    // The log is the one under the typed callsign's name for the whole run.
+    const std::string typed = state.ownCall.str();
+    state.logBase = logBaseName(typed);
     platform::TextFile log;
     if (log.open(stationFile(".LOG"), platform::TextFile::Mode::Read) != 0) {
         confirmNewLog();
-    } else {
-        state.previousLogFound = true;
-        ++state.settingsFound;
-        platform::write("Checking " + state.ownCall.str() + " log...");
-        std::string line;
-        int addressLines = 0;
-        while (log.readLine(line, headerLineCapacity)) {
-            takeHeaderLine(line, addressLines);
-            if (line.find("QSO:") != std::string::npos) break;
+        platform::clearWindow();
+        return;
+    }
+    const int settingsBefore = state.settingsFound;
+    state.previousLogFound = true;
+    ++state.settingsFound;
+    platform::write("Checking " + state.ownCall.str() + " log...");
+    std::string line;
+    int addressLines = 0;
+    while (log.readLine(line, headerLineCapacity)) {
+        takeHeaderLine(line, addressLines);
+        if (line.find("QSO:") != std::string::npos) break;
+    }
+    log.close();
+    if (state.ownCall != typed) {
+        const std::string other = state.ownCall.str();
+        if (continueOthersLog(other)) {
+            state.ownCallPadded = other + std::string(12 - other.size(), ' ');
+        } else {
+            state.ownCall = typed;
+            state.logBase = freeBaseName(state.logBase.str());
+            state.previousLogFound = false;
+            state.settingsFound = settingsBefore;
         }
-        log.close();
     }
     platform::clearWindow();
 }

@@ -31,10 +31,6 @@ TextField formField(int left, int row, bool leadingBlank, size_t capacity,
     return TextField{left, 77, row, 1, 15, leadingBlank, capacity, std::move(accepts), upper};
 }
 
-bool callsignCharacter(int c) {
-    return c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
-}
-
 // The e-mail and address screens go back one item less complete when both are short.
 void lowerWhenAddressUnknown() {
     if (state.emailAddress.size() < 3 && state.addressLines[0].size() < 3) lowerSettingsFound();

@@ -12,14 +12,16 @@ namespace {
 constexpr std::string_view fileName = "TAVRIX.INI";
 constexpr size_t lineCapacity = 62;
 
+// The callsign as the station screen would take it; shorter than 3 characters it is none.
 void readCallsignLine(const std::string& line) {
-    if (line.size() <= 2) return;
-    state.ownCall = line;
+    const std::string call = validCallsign(line);
+    if (call.size() <= 2) return;
+    state.ownCall = call;
     ++state.settingsFound;
 }
 
 void readChoicesLine(std::string line) {
-    line += "      ";
+    line += "      ";  // at least the six columns read below
     auto digit = [&](size_t column) { return fieldNumber(line.substr(column - 1, 1)); };
     if (long band = digit(1); band >= 1 && band <= 6) state.band = static_cast<int>(band);
     if (long mode = digit(2); mode >= 1 && mode <= 2) state.mode = static_cast<Mode>(mode);
@@ -40,6 +42,7 @@ void readChoicesLine(std::string line) {
 
 void readKeyingLine(std::string line) {
     line += "       ";
+    if (line.size() < 11) line.resize(11, ' ');  // every column read below, for a short line
     if (line[0] == '0' || line[0] == 'O' || line[0] == 'T') state.sendZeroAs = line[0];
     if (line[1] == '1' || line[1] == 'A') state.sendOneAs = line[1];
     if (line[2] == '9' || line[2] == 'N') state.sendNineAs = line[2];

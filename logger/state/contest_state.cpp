@@ -8,10 +8,27 @@ ContestState state;
 
 void resetContestState() { state = ContestState{}; }
 
-std::string logBaseName() {
-    std::string base = state.ownCall.str().substr(0, std::min<size_t>(8, state.ownCall.size()));
+bool callsignCharacter(int c) {
+    return c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+}
+
+std::string validCallsign(std::string_view text) {
+    std::string call;
+    for (char c : text) {
+        const int upper = upperCase(static_cast<unsigned char>(c));
+        if (callsignCharacter(upper) && call.size() < 12) call += static_cast<char>(upper);
+    }
+    return call;
+}
+
+std::string logBaseName(std::string_view callsign) {
+    std::string base(callsign.substr(0, std::min<size_t>(8, callsign.size())));
     std::replace(base.begin(), base.end(), '/', '-');
     return base;
+}
+
+std::string logBaseName() {
+    return state.logBase.empty() ? logBaseName(state.ownCall.str()) : state.logBase.str();
 }
 
 std::string serialText(int number) {

@@ -65,6 +65,7 @@ struct ContestState {
     // Station and contest settings.
     Text<12> ownCall;
     Text<12> ownCallPadded;
+    Text<8> logBase;  // the stem of the log files, fixed when the log is found
     Text<62> contestTitle = "TAVRIX INTERNATIONAL CONTEST";
     Text<10> contestDate = "2007-05-19";
     Text<10> categoryText = "SO-MIX (A)";
@@ -208,8 +209,16 @@ inline int colour(Colour role) { return state.colours[static_cast<size_t>(role)]
 // Every field back to its initial value, as at the start of a run.
 void resetContestState();
 
-// The stem of the station's log files: the first 8 characters of the own callsign with
-// every "/" made "-".
+// What the station screen takes for a callsign: "/", digits and letters (upper-cased).
+bool callsignCharacter(int c);
+// A text as the station screen would have taken it: letters upper-cased, every other
+// character but digits and "/" left out, at most 12.
+std::string validCallsign(std::string_view text);
+// The stem of a station's log files: the first 8 characters of the callsign with every "/"
+// made "-".
+std::string logBaseName(std::string_view callsign);
+// The stem of this run's log files: fixed once the log is found or started, else the own
+// callsign's.
 std::string logBaseName();
 
 // `sentNumber` as shown, keyed and logged: leading zeros to at least three digits.

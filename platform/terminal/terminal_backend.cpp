@@ -165,7 +165,8 @@ void TerminalBackend::restore() {
     activeSound = nullptr;
     sound_.stop();
     giveTerminalBack();
-    for (const std::string& notice : notices_) std::fprintf(stderr, "%s\n", notice.c_str());
+    for (const std::string& notice : notices_)
+        std::fprintf(stderr, "%s\n", visibleText(notice).c_str());
 }
 
 void TerminalBackend::notify(const std::string& notice) {

@@ -1,0 +1,125 @@
+// Settings and logs damaged or written by hand never cost a contact or a start: the
+// callsign read from a file is taken by the station screen's rules, a short line takes its
+// defaults, and a log found under the station's name is used for the whole run.
+#include <gtest/gtest.h>
+
+#include "tests/support/tavrix_run.h"
+
+namespace {
+
+using namespace test;
+using tavrix::state;
+
+// A first run that logs two contacts as DL1ABC and quits.
+void firstRun(TavrixRun& t) {
+    scriptToOperating(t.sim);
+    t.sim.type("ES1AA 1").keys("Ctrl+Enter").type("LY2AA 2").keys("Ctrl+Enter Alt+X y");
+    t.run();
+    ASSERT_EQ(t.exitCode, 0);
+}
+
+// A later start through every set-up screen with Enter (`answer` after the station screen),
+// the contact ES1AB logged, and the quit.
+void laterRun(TavrixRun& t, const std::string& answer = "") {
+    t.restart();
+    t.sim.type(" \r")
+        .type(answer)
+        .type("\r\r\r\r\r\r\r")
+        .after(100)
+        .type("\r")
+        .keys("n")
+        .after(100);
+    t.sim.type("ES1AB 3").keys("Ctrl+Enter Alt+X y");
+    t.run();
+}
+
+// The files of the folder.
+std::vector<std::string> files() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(DamagedFiles, TheCallsignOfTheSettingsFileTakesTheStationScreensRules) {
+    struct Case {
+        const char* name;
+        std::string line1;
+    };
+    const Case cases[] = {
+        {"a NUL byte", std::string("DL1\0ABC", 7)},
+        {"lower case and a trailing blank", "dl1abc "},
+        {"control bytes",
+         "\x1b"
+         "DL1ABC\a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavrixRun t;
+        firstRun(t);
+        const std::string previous = TavrixRun::readFile("DL1ABC.LOG");
+        TavrixRun::writeFile("TAVRIX.INI", c.line1 + "\r\n21111\r\n\r\nT1914025100\r\n");
+        laterRun(t);
+        ASSERT_EQ(t.exitCode, 0);
+        EXPECT_EQ(state.ownCall, "DL1ABC");
+        EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG")).size(), 3u);  // the log went on
+        EXPECT_EQ(TavrixRun::readFile("DL1ABC.old"), previous);
+        EXPECT_EQ(files(), (std::vector<std::string>{"DL1ABC.LOG", "DL1ABC.old", "DXCC.lst",
+                                                     "TAVRIX.INI", "Texts.lst"}));
+    }
+}
+
+TEST(DamagedFiles, ShortSettingsLinesTakeTheirDefaults) {
+    for (const char* lines :
+         {"DL1ABC\r\n21111\r\n\r\n\r\n", "DL1ABC\r\n\r\n\r\n", "DL1ABC\r\n\r\n\r\nT\r\n"}) {
+        SCOPED_TRACE(lines);
+        TavrixRun t;
+        firstRun(t);
+        TavrixRun::writeFile("TAVRIX.INI", lines);
+        laterRun(t);
+        ASSERT_EQ(t.exitCode, 0);
+        EXPECT_EQ(state.cwSpeedStep, 14);
+        EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG")).size(), 3u);
+    }
+}
+
+// The CALLSIGN line of the log found: blanks and line ends are not part of the callsign;
+// another callsign is asked about, and the log keeps its name either way.
+TEST(DamagedFiles, TheLogFoundIsUsedForTheWholeRun) {
+    struct Case {
+        const char* name;
+        const char* header;  // the CALLSIGN line as the log holds it
+        const char* answer;  // to the question about another station's log
+        const char* ownCall;
+        size_t linesInTheLog;  // DL1ABC.LOG at the end
+    };
+    const Case cases[] = {
+        {"a trailing blank", "CALLSIGN: DL1ABC \r\n", "", "DL1ABC", 3},
+        {"CR CR LF", "CALLSIGN: DL1ABC\r\r\n", "", "DL1ABC", 3},
+        {"portable, continued", "CALLSIGN: DL1ABC/P\r\n", "c", "DL1ABC/P", 3},
+        {"another station, a log of its own", "CALLSIGN: DL1ABD\r\n", "n", "DL1ABC", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavrixRun t;
+        firstRun(t);
+        std::string log = TavrixRun::readFile("DL1ABC.LOG");
+        const size_t at = log.find("CALLSIGN: ");
+        log.replace(at, log.find("\r\n", at) + 2 - at, c.header);
+        TavrixRun::writeFile("DL1ABC.LOG", log);
+        laterRun(t, c.answer);
+        ASSERT_EQ(t.exitCode, 0) << t.sim.keysLeft();
+        EXPECT_EQ(state.ownCall, c.ownCall);
+        const std::string after = TavrixRun::readFile("DL1ABC.LOG");
+        EXPECT_EQ(qsoLines(after).size(), c.linesInTheLog);
+        EXPECT_FALSE(platform::fileExists("DL1ABC-P.LOG"));
+        EXPECT_FALSE(platform::fileExists("DL1ABC.LOG.tmp"));
+        if (std::string(c.answer) == "n") {
+            EXPECT_EQ(after, log);  // the other station's log is untouched
+            EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC1.LOG")).size(), 1u);
+        }
+    }
+}
+
+}  // namespace
