@@ -172,7 +172,9 @@ int TextFile::open(std::string_view name, Mode mode) {
         path = tempName_;
     }
     fd_ = ::open(path.c_str(), flags, 0644);
-    return fd_ >= 0 ? 0 : errno;
+    if (fd_ < 0) return errno;
+    appendStart_ = mode == Mode::Append ? static_cast<long>(::lseek(fd_, 0, SEEK_END)) : -1;
+    return 0;
 }
 
 void TextFile::openChecked(std::string_view name, Mode mode) {
@@ -215,14 +217,18 @@ void TextFile::writeLine(std::string_view text) {
 
 int TextFile::finishWriting() {
     int code = fileOperation();
-    if (code != 0) {
-        ::close(fd_);
-        fd_ = -1;
-        return code;
-    }
-    code = syncAndClose(fd_);
+    if (code == 0 && ::fsync(fd_) != 0) code = errno;
+    if (code != 0) cutAppended();
+    if (::close(fd_) != 0 && code == 0) code = errno;
     fd_ = -1;
     return code;
+}
+
+// An append that failed leaves nothing of itself: the file is cut back to its size before
+// the append, so that no part of a line stays at its end.
+void TextFile::cutAppended() {
+    if (mode_ != Mode::Append || appendStart_ < 0 || fd_ < 0) return;
+    if (::ftruncate(fd_, appendStart_) == 0) ::fsync(fd_);
 }
 
 int TextFile::close() {
@@ -257,6 +263,7 @@ void TextFile::closeKeeping(std::string_view keepAs) {
 }
 
 void TextFile::fail(int code) {
+    cutAppended();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     fatalFileError(code, name_);

@@ -45,6 +45,7 @@ public:
 
 private:
     int finishWriting();
+    void cutAppended();
     [[noreturn]] void fail(int code);
 
     std::FILE* in_ = nullptr;  // reading
@@ -52,6 +53,7 @@ private:
     Mode mode_ = Mode::Read;
     std::string name_;      // the name as found on disk
     std::string tempName_;  // Replace: the new version while it is written
+    long appendStart_ = -1;  // Append: the file's size when it was opened
 };
 
 // The name of an existing regular file that matches without regard to case, or the name

@@ -3,7 +3,10 @@
 // disk; the next start recovers every contact that had been committed.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cerrno>
+#include <csignal>
 #include <map>
 #include <sstream>
 
@@ -166,3 +169,51 @@ TEST(Durability, ACrashDuringALogRewriteLeavesTheWholeOldOrNewLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file-size limit of the process for one scope, and the signal it raises ignored, so
+// that a write past it is a real short write that then fails (EFBIG), as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+}  // namespace
+
+// A contact whose line the disk takes only in part: the log is cut back to the contacts
+// before it, the failure is reported, and the next start reads every whole line.
+TEST(Durability, AFailedAppendLeavesNoPartOfItsLine) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.type("ES1AA 1").keys("Ctrl+Enter");  // no quit: the log ends with its last contact
+    t.run();
+    ASSERT_TRUE(t.scriptEnded);
+    const std::string before = TavrixRun::readFile("DL1ABC.LOG");
+    t.restart();
+    t.sim.type(" dl1abc\r\r\r\r\r\r\r\r").after(100).type("\r").keys("n").after(100);
+    t.sim.type("LY2AA 2").keys("Ctrl+Enter");
+    testing::internal::CaptureStderr();
+    {
+        FileSizeLimit limit(before.size() + 30);  // 30 bytes of the next line fit
+        t.run();
+    }
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(t.exitCode, 1);
+    EXPECT_NE(report.find("file error"), std::string::npos) << report;
+    EXPECT_EQ(TavrixRun::readFile("DL1ABC.LOG"), before);  // cut back to the contacts before
+}
