@@ -63,6 +63,7 @@ int rewriteLog() {
     platform::write("Rewriting Log:      QSOs");
     resetScores();
     startLog();
+    for (const std::string& line : state.damagedLines) writeLogLine(line);
     for (int i = 0; i < state.qsoCount; ++i) {
         recommit(state.qsoList[i]);
         platform::setWindow(32, 16, 36, 17);

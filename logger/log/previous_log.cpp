@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "logger/log/cabrillo_log.h"
 #include "logger/log/commit.h"
@@ -17,14 +18,7 @@ namespace tavrix {
 namespace {
 
 constexpr size_t oldLineCapacity = 94;
-
-// Drops the field at the front: up to the next blank, then blanks and tabs.
-void skipField(std::string_view& text) {
-    size_t end = text.find(' ');
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end);
-    size_t next = text.find_first_not_of(" \t");
-    text.remove_prefix(next == std::string_view::npos ? text.size() : next);
-}
+constexpr size_t keptLineCapacity = 1000;  // a damaged line is kept whole
 
 void showCount(int row) {
     platform::setWindow(28, row, 31, row);
@@ -87,28 +81,46 @@ void accountOperatingTime(std::string_view time, int band) {
     if (first || gap >= 0) state.lastAccountedMinute = contestMinute;
 }
 
-QsoRecord parseQsoLine(std::string_view line) {
-    QsoRecord contact;
-    std::string_view text = line.substr(std::min(line.size(), line.find_first_not_of(' ')));
-    skipField(text);
-    contact.band = bandOf(bandOfFrequency(text)).label;
-    skipField(text);
-    contact.mode = modeLabel(!text.empty() && text[0] == 'C' ? Mode::Cw : Mode::Ssb);
-    skipField(text);
-    contact.date = text.substr(0, 10);
-    skipField(text);
-    contact.time = text.substr(0, 4);
-    skipField(text);
-    skipField(text);
-    skipField(text);
-    contact.sent = text.substr(0, 4);
-    skipField(text);
-    if (text.size() >= 12) {
-        contact.call = text.substr(0, 12);
-        skipField(text);
+namespace {
+
+// The fields of a line, separated by blanks and tabs.
+std::vector<std::string_view> fieldsOf(std::string_view line) {
+    std::vector<std::string_view> fields;
+    size_t at = 0;
+    while ((at = line.find_first_not_of(" \t", at)) != std::string_view::npos) {
+        const size_t end = std::min(line.size(), line.find_first_of(" \t", at));
+        fields.push_back(line.substr(at, end - at));
+        at = end;
     }
-    skipField(text);
-    contact.received = text.substr(0, 4);
+    return fields;
+}
+
+bool digits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// year-mm-dd
+bool dateField(std::string_view text) {
+    return text.size() == 10 && text[4] == '-' && text[7] == '-' && digits(text.substr(0, 4)) &&
+           digits(text.substr(5, 2)) && digits(text.substr(8, 2));
+}
+
+}  // namespace
+
+std::optional<QsoRecord> parseQsoLine(std::string_view line) {
+    // QSO: frequency mode date time own-call rst sent call rst received [points [mult]]
+    const std::vector<std::string_view> f = fieldsOf(line);
+    if (f.size() < 11 || f[0] != "QSO:" || !dateField(f[3]) || f[4].size() != 4 || !digits(f[4]) ||
+        f[7].size() > 4 || f[8].size() > 12 || f[10].size() > 4)
+        return std::nullopt;
+    QsoRecord contact;
+    contact.band = bandOf(bandOfFrequency(f[1])).label;
+    contact.mode = modeLabel(f[2][0] == 'C' ? Mode::Cw : Mode::Ssb);
+    contact.date = f[3];
+    contact.time = f[4];
+    contact.sent = f[7];
+    contact.call = f[8];
+    contact.received = f[10];
     return contact;
 }
 
@@ -117,28 +129,53 @@ void replayContact(QsoRecord contact) {
     writeLogLine(buildQsoLine(contact));
 }
 
+// A line of the previous log that begins like a contact but cannot be read whole: it is
+// written again as it stands, so that nothing of the log is lost, and kept for rewrites.
+void keepDamagedLine(const std::string& line) {
+    writeLogLine(line);
+    state.damagedLines.push_back(line);
+}
+
+void reportDamagedLines(int row) {
+    const size_t n = state.damagedLines.size();
+    if (n == 0) return;
+    platform::setWindow(4, row, 77, row);
+    platform::gotoXY(36, 1);  // beside the count of contacts
+    platform::write(n == 1 ? "1 damaged line kept as it is"
+                           : std::to_string(n) + " damaged lines kept as they are");
+}
+
 void reloadPreviousLog() {
     const int row = ++state.setupRow;
     openPanel(4, row, 77, row + 1, 7, 0);
     platform::gotoXY(12, 1);
     platform::write("Reading log:    0 QSOs");
     state.committedSentText = state.sentText;
+    state.damagedLines.clear();
     // The previous log is still in place under its own name: the new one is written beside
     // it and takes the name only when it is complete.
     platform::TextFile old;
     old.openChecked(stationFile(".LOG"), platform::TextFile::Mode::Read);
     std::string line;
     std::optional<QsoRecord> last;
-    while (old.readLine(line, oldLineCapacity)) {
-        if (line.size() > 55 && line.rfind("QSO:", 0) == 0) {
-            last = parseQsoLine(line);
-            accountOperatingTime(last->time, last->bandIndex());
-            replayContact(*last);
-            showCount(row);
+    while (old.readLine(line, keptLineCapacity)) {
+        if (line.rfind("QSO:", 0) == 0) {
+            // Only a line longer than 55 characters is read as a contact.
+            std::optional<QsoRecord> contact;
+            if (line.size() > 55) contact = parseQsoLine(line.substr(0, oldLineCapacity));
+            if (contact) {
+                last = contact;
+                accountOperatingTime(last->time, last->bandIndex());
+                replayContact(*last);
+                showCount(row);
+            } else {
+                keepDamagedLine(line);
+            }
         }
         while (platform::keyAvailable()) platform::readKey();
     }
     old.close();
+    reportDamagedLines(row);
     state.committedCall = state.committedCall.str().substr(0, state.committedCall.str().find(' '));
     if (last)
         continueFrom(*last);

@@ -1,5 +1,6 @@
 #pragma once
 // The previous run's log read back at start: every contact re-scored and written anew.
+#include <optional>
 #include <string_view>
 
 #include "logger/state/qso_record.h"
@@ -10,8 +11,10 @@ namespace tavrix {
 // log; the band, mode and date, the next serial number and the WRITELOG time follow from
 // its last contact.
 void reloadPreviousLog();
-// The contact of a QSO line, its fields taken apart by blanks.
-QsoRecord parseQsoLine(std::string_view line);
+// The contact of a QSO line, its fields taken apart by blanks; none when the line does not
+// hold every field (frequency, mode, date, time, own call, report, sent number, callsign,
+// report, received number) in its form.
+std::optional<QsoRecord> parseQsoLine(std::string_view line);
 // Counts, records, scores, keeps and writes anew one contact of the previous log.
 void replayContact(QsoRecord contact);
 // Adds the minutes since the last contact (at most 10) to the last contact's band.

@@ -154,6 +154,7 @@ struct ContestState {
     // The in-memory log, oldest first.
     std::vector<QsoRecord> qsoList;
     int qsosNotKept = 0;  // contacts of the log file the in-memory log has no room for
+    std::vector<std::string> damagedLines;  // lines of the previous log kept as they stood
     std::optional<QsoRecord> undoSlot;  // the contact deleted last, for undelete
     // Worked and known callsigns: sorted 23-character entries (callsign padded to 10,
     // twelve band-and-mode flags, "*" for a station-list entry).

@@ -123,3 +123,40 @@ TEST(DamagedFiles, TheLogFoundIsUsedForTheWholeRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// QSO lines that hold no whole contact stay in the log as they are, through the start and
+// through a rewrite; a line whose number field is short is read by its fields, and its
+// points are not taken for the number.
+TEST(DamagedFiles, DamagedQsoLinesAreKeptAsTheyAre) {
+    TavrixRun t;
+    firstRun(t);
+    const std::string cut = "QSO:  3500 CW 2026-05-16 1201 DL1ABC        599 003    OH2";
+    const std::string blanks = "QSO:" + std::string(60, ' ');
+    const std::string shortNumber =
+        "QSO:  3500 CW 2026-05-16 1202 DL1ABC        599 004    OH2BH         599 5  1  OH  ";
+    TavrixRun::appendFile("DL1ABC.LOG", cut + "\r\n" + blanks + "\r\n" + shortNumber + "\r\n");
+    t.restart();
+    t.sim.type(" \r\r\r\r\r\r\r\r").after(100).snapshot("read").type("\r").keys("n").after(100);
+    t.sim.keys("Ctrl+Y");  // a rewrite
+    t.run();
+    bool reported = false;
+    for (int r = 5; r <= 20; ++r)
+        reported = reported ||
+                   rowOf(t.sim.snapshotOf("read"), r, 39, 38) == "2 damaged lines kept as they are";
+    EXPECT_TRUE(reported);
+    const std::string log = TavrixRun::readFile("DL1ABC.LOG");
+    EXPECT_NE(log.find("\r\n" + cut + "\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\n" + blanks + "\r\n"), std::string::npos) << log;
+    ASSERT_EQ(state.qsoCount, 2);  // the short-number contact went with Ctrl+Y
+    // Before the rewrite: the number "5" read as it stands, the line 87 columns again.
+    const std::string bak = TavrixRun::readFile("DL1ABC.bak");
+    const std::string regenerated =
+        "QSO:  3500 CW 2026-05-16 1202 DL1ABC        599 004    OH2BH         599 5      1  OH  "
+        "\r\n";
+    EXPECT_NE(bak.find(regenerated), std::string::npos) << bak;
+    EXPECT_EQ(regenerated.size(), 87u + 2u);
+}
+
+}  // namespace

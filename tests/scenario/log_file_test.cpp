@@ -71,7 +71,8 @@ TEST(LogFile, TwoRunsGiveTheGoldenFiles) {
     EXPECT_EQ(rowOf(dupe, 21, 44, 6), " DUPE");
     EXPECT_EQ(rowOf(t.sim.snapshotOf("midnight"), 21, 55, 10), " Date :");
 
-    // The second run: the log is read back, hand edits and the END-OF-LOG block dropped.
+    // The second run: the log is read back, its END-OF-LOG block and the hand edits but a
+    // line that begins like a contact dropped; that line is kept as it stands.
     TavrixRun::appendFile("DL1ABC.LOG", TavrixRun::golden("hand_edits.txt"));
     const std::string previous = TavrixRun::readFile("DL1ABC.LOG");
     t.restart();
@@ -99,7 +100,8 @@ TEST(LogFile, TwoRunsGiveTheGoldenFiles) {
     EXPECT_EQ(state.bandMinutes[2], 33);
     EXPECT_EQ(state.totalMinutes, 43);
 
-    EXPECT_EQ(rowOf(t.sim.snapshotOf("sent"), 10, 4, 74), "           Reading log:    7 QSOs");
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("sent"), 10, 4, 74),
+              "           Reading log:    7 QSOs  1 damaged line kept as it is");
     EXPECT_EQ(rowOf(t.sim.snapshotOf("sent"), 11, 4, 74), " Sent Nr:  008");
     const auto& history = t.sim.snapshotOf("history");
     EXPECT_EQ(rowOf(history, 2, 55, 26), " Mc  MD UT     Sent Rcvd");
@@ -127,8 +129,10 @@ TEST(LogFile, TheNextSerialFollowsTheLastContactOfThePreviousLog) {
         {header + contact("A12 "), 1, " Sent Nr:  A12"},
         {header, 0, "    Sent:  001"},
         {header + line55 + "\r\n", 0, "    Sent:  001"},
-        {header + line55 + "1\r\n", 1, " Sent Nr:  009"},
-        {header + "QSO:" + std::string(60, ' ') + "\r\n", 1, "    Sent:  001"},  // damaged
+        // Lines that do not hold a whole contact are no contacts: a line cut inside the
+        // callsign, a line of blanks. They stay in the log as they are.
+        {header + line55 + "1\r\n", 0, "    Sent:  001"},
+        {header + "QSO:" + std::string(60, ' ') + "\r\n", 0, "    Sent:  001"},
     };
     for (const Case& c : cases) {
         TavrixRun t;
@@ -139,6 +143,17 @@ TEST(LogFile, TheNextSerialFollowsTheLastContactOfThePreviousLog) {
         EXPECT_EQ(t.formRow("sent", 12), c.sentShown) << c.log;
         EXPECT_EQ(rowOf(t.sim.snapshotOf("sent"), 11, 15, 22), "Reading log:    " +
                   std::to_string(c.qsos) + " QSOs") << c.log;
+        // Every line that began with "QSO:" is in the new log again, and one that holds no
+        // whole contact is reported.
+        auto lines = [](const std::string& log) {
+            size_t n = 0;
+            for (size_t at = 0; (at = log.find("\nQSO:", at)) != std::string::npos; ++at) ++n;
+            return n;
+        };
+        EXPECT_EQ(lines(TavrixRun::readFile("DL1ABC.LOG")), lines(c.log));
+        const bool damaged = lines(c.log) > static_cast<size_t>(c.qsos);
+        EXPECT_EQ(rowOf(t.sim.snapshotOf("sent"), 11, 39, 38),
+                  damaged ? "1 damaged line kept as it is" : "");
     }
 }
 
