@@ -91,6 +91,7 @@ int setNormalAttributes(std::string_view name) {
     std::string path = resolveName(name);
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return errno;
+    if (st.st_mode & S_IWUSR) return 0;  // writable already: the file is left untouched
     return ::chmod(path.c_str(), st.st_mode | S_IWUSR) == 0 ? 0 : errno;
 }
 
@@ -260,6 +261,34 @@ void TextFile::closeKeeping(std::string_view keepAs) {
     if (int code = fileOperation()) fatalFileError(code, name_);
     if (::rename(tempName_.c_str(), name_.c_str()) != 0) fatalFileError(errno, name_);
     syncCurrentDirectory();
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+long FileLock::acquire(std::string_view name) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    const std::string path = resolveName(name);
+    // A held lock is found without writing: the file is opened, not created, when it is there.
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_SETLK, &lock) != 0) {
+        struct flock holder = lock;
+        const long pid =
+            ::fcntl(fd, F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK ? holder.l_pid : -1;
+        ::close(fd);
+        return pid;
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) writeAll(fd, pid);
+    fd_ = fd;
+    return 0;
 }
 
 void TextFile::fail(int code) {

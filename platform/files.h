@@ -56,6 +56,23 @@ private:
     long appendStart_ = -1;  // Append: the file's size when it was opened
 };
 
+// An exclusive lock on a file of the folder for as long as the object lives; the system
+// releases it when the process ends, however it ends. The file is created when missing and
+// holds the process number of the holder.
+class FileLock {
+  public:
+    FileLock() = default;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+    // 0 when the lock is held now; otherwise the process that holds it (-1: not known, or
+    // the file cannot be locked at all).
+    long acquire(std::string_view name);
+
+  private:
+    int fd_ = -1;
+};
+
 // The name of an existing regular file that matches without regard to case, or the name
 // as given when none does.
 std::string resolveName(std::string_view name);

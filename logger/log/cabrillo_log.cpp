@@ -83,6 +83,20 @@ std::string freeBaseName(const std::string& base) {
     return stem + '0';
 }
 
+// The station's log for this run alone: a second copy of the program that finds it held
+// says by which process, and ends without touching a file.
+void lockStationLog() {
+    state.logLock = std::make_unique<platform::FileLock>();
+    const long holder = state.logLock->acquire(stationFile(".lck"));
+    if (holder == 0) return;
+    platform::clearWindow();
+    platform::write(stationFile(".LOG") + " is in use" +
+                    (holder > 0 ? " by process " + std::to_string(holder) : std::string()));
+    nextKey();
+    resetScreen();
+    platform::endProgram(1);
+}
+
 }  // namespace
 
 std::string stationFile(std::string_view extension) { return logBaseName() + std::string(extension); }
@@ -92,6 +106,7 @@ void checkPreviousLog() {
     // The log is the one under the typed callsign's name for the whole run.
     const std::string typed = state.ownCall.str();
     state.logBase = logBaseName(typed);
+    lockStationLog();
     platform::TextFile log;
     if (log.open(stationFile(".LOG"), platform::TextFile::Mode::Read) != 0) {
         confirmNewLog();
@@ -116,6 +131,7 @@ void checkPreviousLog() {
         } else {
             state.ownCall = typed;
             state.logBase = freeBaseName(state.logBase.str());
+            lockStationLog();
             state.previousLogFound = false;
             state.settingsFound = settingsBefore;
         }

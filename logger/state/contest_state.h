@@ -189,6 +189,8 @@ struct ContestState {
 
     // The log being written anew at start (and by the log rewrite) until it is put in place.
     std::unique_ptr<platform::TextFile> newLog;
+    // Held for the whole run: no second copy of the program writes the same log.
+    std::unique_ptr<platform::FileLock> logLock;
 };
 
 extern ContestState state;

@@ -2,6 +2,11 @@
 // callsign read from a file is taken by the station screen's rules, a short line takes its
 // defaults, and a log found under the station's name is used for the whole run.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <map>
 
 #include "tests/support/tavrix_run.h"
 
@@ -65,8 +70,8 @@ TEST(DamagedFiles, TheCallsignOfTheSettingsFileTakesTheStationScreensRules) {
         EXPECT_EQ(state.ownCall, "DL1ABC");
         EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG")).size(), 3u);  // the log went on
         EXPECT_EQ(TavrixRun::readFile("DL1ABC.old"), previous);
-        EXPECT_EQ(files(), (std::vector<std::string>{"DL1ABC.LOG", "DL1ABC.old", "DXCC.lst",
-                                                     "TAVRIX.INI", "Texts.lst"}));
+        EXPECT_EQ(files(), (std::vector<std::string>{"DL1ABC.LOG", "DL1ABC.lck", "DL1ABC.old",
+                                                     "DXCC.lst", "TAVRIX.INI", "Texts.lst"}));
     }
 }
 
@@ -157,6 +162,44 @@ TEST(DamagedFiles, DamagedQsoLinesAreKeptAsTheyAre) {
         "\r\n";
     EXPECT_NE(bak.find(regenerated), std::string::npos) << bak;
     EXPECT_EQ(regenerated.size(), 87u + 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// Two copies of the program in one folder: the second finds the station's log held, says
+// by which process, and ends without touching a file.
+TEST(DamagedFiles, ASecondCopyNeverSharesTheLog) {
+    TavrixRun t;
+    firstRun(t);
+    tavrix::resetContestState();  // this process lets the log go before the two copies start
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t first = ::fork();
+    if (first == 0) {  // the first copy: at the operating screen, holding the log
+        t.restart();
+        t.sim.type(" \r\r\r\r\r\r\r\r").after(100).type("\r").keys("n").after(100);
+        t.run();
+        [[maybe_unused]] ssize_t n = ::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    std::map<std::string, std::string> before;
+    for (const auto& name : files()) before[name] = TavrixRun::readFile(name);
+    t.restart();
+    t.sim.type(" \r").snapshot("held").type("x");
+    t.run();
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    EXPECT_EQ(t.exitCode, 1);
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("held"), 6, 15, 46),
+              "DL1ABC.LOG is in use by process " + std::to_string(first));
+    std::map<std::string, std::string> after;
+    for (const auto& name : files()) after[name] = TavrixRun::readFile(name);
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace
