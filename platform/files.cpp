@@ -90,8 +90,10 @@ int setNormalAttributes(std::string_view name) {
     if (int code = fileOperation()) return code;
     std::string path = resolveName(name);
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return errno;
-    if (st.st_mode & S_IWUSR) return 0;  // writable already: the file is left untouched
+    if (::lstat(path.c_str(), &st) != 0) return errno;
+    // Writable already, or a link (whose target, maybe outside the folder, is not ours to
+    // change): the file is left untouched.
+    if ((st.st_mode & S_IWUSR) || S_ISLNK(st.st_mode)) return 0;
     return ::chmod(path.c_str(), st.st_mode | S_IWUSR) == 0 ? 0 : errno;
 }
 
@@ -102,7 +104,7 @@ int copyFile(std::string_view from, std::string_view to) {
     std::string temp = target + ".tmp";
     int in = ::open(source.c_str(), O_RDONLY);
     if (in < 0) return errno;
-    int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (out < 0) {
         int code = errno;
         ::close(in);
@@ -163,11 +165,13 @@ int TextFile::open(std::string_view name, Mode mode) {
         in_ = std::fopen(name_.c_str(), "rb");
         return in_ ? 0 : errno;
     }
-    int flags = O_WRONLY | O_CREAT | O_TRUNC;
+    // Files are written in the folder itself, never through a link (O_NOFOLLOW): a link
+    // to a file elsewhere is refused rather than followed.
+    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
     std::string path = name_;
     if (mode == Mode::Append) {
         if (!isRegularFile(name_)) return ENOENT;
-        flags = O_WRONLY | O_APPEND;
+        flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC;
     } else if (mode == Mode::Replace) {
         tempName_ = name_ + ".tmp";
         path = tempName_;
@@ -272,8 +276,9 @@ long FileLock::acquire(std::string_view name) {
     fd_ = -1;
     const std::string path = resolveName(name);
     // A held lock is found without writing: the file is opened, not created, when it is there.
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
     struct flock lock {};
     lock.l_type = F_WRLCK;

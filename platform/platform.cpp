@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <cassert>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -56,6 +57,10 @@ int runProgram(Backend& b, std::string_view programName, const std::function<voi
         std::fprintf(stderr, "%.*s: file error %d (%s) on %s\n", int(programName.size()),
                      programName.data(), error.code, std::strerror(error.code),
                      visibleText(error.name).c_str());
+        if (error.code == ELOOP)
+            std::fprintf(stderr, "%.*s: %s is a link: files are written in the folder itself, "
+                                 "never through a link\n",
+                         int(programName.size()), programName.data(), visibleText(error.name).c_str());
         code = 1;
     } catch (const std::exception& error) {
         b.restore();

@@ -203,3 +203,49 @@ TEST(DamagedFiles, ASecondCopyNeverSharesTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Links in the folder never make the logger change or create a file elsewhere: a linked
+// TAVRIX.INI or ".old" is replaced by a file of the folder, its target left as it was, and
+// a note through a dangling link is refused with a message.
+TEST(DamagedFiles, LinksAreNeverWrittenThrough) {
+    const std::filesystem::path outside = std::filesystem::temp_directory_path() /
+                                          ("tavrix-outside-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(outside);
+    struct Cleanup {
+        std::filesystem::path path;
+        ~Cleanup() { std::filesystem::remove_all(path); }
+    } cleanup{outside};
+    const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
+
+    TavrixRun t;
+    firstRun(t);
+    TavrixRun::writeFile((outside / "settings").string(), TavrixRun::readFile("TAVRIX.INI"));
+    TavrixRun::writeFile((outside / "old").string(), "not a log\r\n");
+    std::filesystem::permissions(outside / "settings", readOnly);
+    std::filesystem::permissions(outside / "old", readOnly);
+    std::filesystem::remove("TAVRIX.INI");
+    std::filesystem::create_symlink(outside / "settings", "TAVRIX.INI");
+    std::filesystem::create_symlink(outside / "old", "DL1ABC.old");
+    std::filesystem::create_symlink(outside / "notes", "DL1ABC.NOT");  // dangling
+    const std::string settings = TavrixRun::readFile("TAVRIX.INI");
+
+    t.restart();
+    t.sim.type(" \r\r\r\r\r\r\r\r").after(100).type("\r").keys("n").after(100);
+    t.sim.type("ES1AB 3").keys("Ctrl+Enter Alt+R").type("hello\r");
+    testing::internal::CaptureStderr();
+    t.run();
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(t.exitCode, 1);
+    EXPECT_NE(report.find("DL1ABC.NOT is a link"), std::string::npos) << report;
+    EXPECT_FALSE(std::filesystem::exists(outside / "notes"));
+    EXPECT_EQ(TavrixRun::readFile((outside / "old").string()), "not a log\r\n");
+    EXPECT_EQ(std::filesystem::status(outside / "old").permissions(), readOnly);
+    EXPECT_EQ(std::filesystem::status(outside / "settings").permissions(), readOnly);
+    EXPECT_FALSE(std::filesystem::is_symlink("DL1ABC.old"));  // the copy is a file of the folder
+    EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG")).size(), 3u);  // the contact is kept
+    EXPECT_EQ(TavrixRun::readFile((outside / "settings").string()), settings);
+}
+
+}  // namespace
