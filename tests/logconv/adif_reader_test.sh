@@ -40,8 +40,7 @@ stty -g >../stty.after
 echo PANE-DONE
 sleep 600
 PANE
-tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 "bash $work/pane.sh" ||
-  fail "tmux did not start"
+new_pane 80 25 "bash $work/pane.sh"
 expect "CABRILLO to ADIF"
 expect "FileName:"
 tmux -L "$socket" send-keys -t t "big" Enter
@@ -51,9 +50,7 @@ expect "PANE-DONE"
 cmp -s "$work/stty.before" "$work/stty.after" || fail "the terminal settings were not restored"
 
 # A name that matches no file is reported and nothing is written.
-tmux -L "$socket" kill-session -t t
-tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 "bash $work/pane.sh" ||
-  fail "tmux did not start"
+new_pane 80 25 "bash $work/pane.sh"
 expect "FileName:"
 tmux -L "$socket" send-keys -t t "abcdefgh.log" Enter
 expect "ABCDEFGH log is not found"

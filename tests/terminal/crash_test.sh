@@ -35,10 +35,7 @@ qsos() { grep -c '^QSO:' "$1"; }
 
 # Starts the logger and answers the set-up so that the regeneration begins.
 start_to_regeneration() {
-  tmux -L "$socket" kill-session -t t 2>/dev/null
-  tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 \
-    "cd $work/run && bash -c 'echo \$\$ >../pid; exec \"\$0\"' '$tavrix'; sleep 600" ||
-    fail "tmux did not start"
+  new_pane 80 25 "cd $work/run && bash -c 'echo \$\$ >../pid; exec \"\$0\"' '$tavrix'; sleep 600"
   expect "kB of free memory"
   keys Space
   expect " Station:"

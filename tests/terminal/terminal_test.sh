@@ -54,11 +54,9 @@ keys() { tmux -L "$socket" send-keys -t t "$@"; sleep 0.15; }
 
 # A pane of the given size running the logger in an empty folder.
 start() {
-  tmux -L "$socket" kill-session -t t 2>/dev/null
   rm -rf "$work/run" "$work/rc" "$work"/stty.*
   mkdir "$work/run"
-  LC_ALL=C.UTF-8 tmux -u -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x "$1" -y "$2" "bash $work/pane.sh" ||
-    fail "tmux did not start"
+  new_pane "$1" "$2" "bash $work/pane.sh"
 }
 
 restored() {
