@@ -1,5 +1,6 @@
 #pragma once
-// A folder with the shipped DXCC.lst, 7000 station-list entries and a 5000-contact log
+// A folder with the shipped DXCC.lst and Texts.lst, 7000 station-list entries and a
+// 5000-contact log
 // (kept also as ORIGINAL.LOG), and the logger's state ready to read them.
 #include <cstdio>
 #include <filesystem>
@@ -25,12 +26,13 @@ inline void makeFolder() {
     auto folder = std::filesystem::temp_directory_path() / "tavrix-bench";
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
-    std::filesystem::copy_file(std::string(TAVRIX_DATA_DIR) + "/DXCC.lst", "DXCC.lst",
-                               std::filesystem::copy_options::overwrite_existing);
+    for (const char* name : {"DXCC.lst", "Texts.lst"})
+        std::filesystem::copy_file(std::string(TAVRIX_DATA_DIR) + "/" + name, name,
+                                   std::filesystem::copy_options::overwrite_existing);
     std::ofstream stations("STNS.LST", std::ios::binary);
     for (int i = 0; i < 7000; ++i) stations << "S" << i << "X\r\n";
     std::ofstream log("DL1ABC.LOG", std::ios::binary);
-    log << "START-OF-LOG: 2.0\r\nCALLSIGN: DL1ABC\r\n";
+    log << "START-OF-LOG: 2.0\r\nCALLSIGN: DL1ABC\r\nCATEGORY: SO-MIX (A)\r\nNAME: Jo\r\nADDRESS: Street\r\n";
     const char* prefixes[] = {"OH", "DL", "LY", "SM", "K", "JA", "ES", "YL", "UA", "G"};
     for (int i = 1; i <= 5000; ++i) {
         char line[128];
@@ -42,6 +44,7 @@ inline void makeFolder() {
             i % 10000, call.c_str());
         log << line << "\r\n";
     }
+    log.close();  // every line on disk before the copy
     std::filesystem::copy_file("DL1ABC.LOG", "ORIGINAL.LOG",
                                std::filesystem::copy_options::overwrite_existing);
 }

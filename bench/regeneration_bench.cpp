@@ -1,12 +1,16 @@
 // The start-up regeneration of a 5000-contact log with 7000 station-list entries and the
-// shipped DXCC.lst, against merely reading the same log and writing its bytes anew.
+// shipped DXCC.lst, and the whole program's start on the sim backend (set-up, regeneration,
+// quit), against merely reading the same log and writing its bytes anew.
 #include <benchmark/benchmark.h>
 
 #include "bench/contest_folder.h"
 #include "bench/ratio_reporter.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "logger/app/tavrix.h"
 #include "logger/log/cabrillo_log.h"
 #include "logger/log/previous_log.h"
 #include "logger/state/contest_state.h"
@@ -31,6 +35,25 @@ void regeneration(benchmark::State& run) {
 }
 BENCHMARK(regeneration)->Unit(benchmark::kMillisecond);
 
+// The whole program: a start that takes the previous set-up, reads the log back, and quits.
+void startup(benchmark::State& run) {
+    makeFolder();
+    for (auto _ : run) {
+        run.PauseTiming();
+        std::filesystem::copy_file("ORIGINAL.LOG", "DL1ABC.LOG",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::ofstream("TAVRIX.INI", std::ios::binary) << "DL1ABC\r\n21111\r\n\r\nT1914025100\r\n";
+        resetContestState();
+        platform::SimBackend program;
+        program.type(" \r\r\r\r\r\r\r\r").after(100).type("\r").keys("n").after(100).keys("Alt+X y");
+        run.ResumeTiming();
+        const int code = platform::runProgram(program, "tavrix", runTavrix);
+        if (code != 0 || state.qsoCount != 5000)
+            run.SkipWithError("the start did not read the log and quit");
+    }
+}
+BENCHMARK(startup)->Unit(benchmark::kMillisecond);
+
 void readAndWrite(benchmark::State& run) {
     makeFolder();
     for (auto _ : run) {
@@ -49,5 +72,8 @@ BENCHMARK(readAndWrite)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return runWithRatio(argc, argv, RatioReporter("regeneration", "readAndWrite", "regeneration of 5000 contacts: %.1f ms, %.2f times reading and writing the same lines\n"));
+    return runWithRatio(argc, argv,
+                        RatioReporter("startup", "readAndWrite",
+                                      "a whole start with 5000 contacts: %.1f ms, %.2f times reading "
+                                      "and writing the same lines\n"));
 }

@@ -211,7 +211,20 @@ bool TextFile::atEnd() {
 void TextFile::write(std::string_view text) {
     if (int code = fileOperation()) fail(code);
     if (fd_ < 0) fail(EBADF);
-    if (int code = writeAll(fd_, text)) fail(code);
+    if (mode_ != Mode::Replace) {
+        if (int code = writeAll(fd_, text)) fail(code);
+        return;
+    }
+    // A new version is written in large blocks: it counts only once it is complete and put
+    // in place, so nothing of it needs to reach the system line by line.
+    buffer_.append(text);
+    if (buffer_.size() >= replaceBlock) flushBuffer();
+}
+
+void TextFile::flushBuffer() {
+    const int code = writeAll(fd_, buffer_);
+    buffer_.clear();
+    if (code) fail(code);
 }
 
 void TextFile::writeLine(std::string_view text) {
@@ -221,7 +234,9 @@ void TextFile::writeLine(std::string_view text) {
 }
 
 int TextFile::finishWriting() {
-    int code = fileOperation();
+    int code = buffer_.empty() ? 0 : writeAll(fd_, buffer_);
+    buffer_.clear();
+    if (code == 0) code = fileOperation();
     if (code == 0 && ::fsync(fd_) != 0) code = errno;
     if (code != 0) cutAppended();
     if (::close(fd_) != 0 && code == 0) code = errno;
@@ -297,6 +312,7 @@ long FileLock::acquire(std::string_view name) {
 }
 
 void TextFile::fail(int code) {
+    buffer_.clear();
     cutAppended();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

@@ -45,6 +45,7 @@ public:
 
 private:
     int finishWriting();
+    void flushBuffer();
     void cutAppended();
     [[noreturn]] void fail(int code);
 
@@ -54,6 +55,8 @@ private:
     std::string name_;      // the name as found on disk
     std::string tempName_;  // Replace: the new version while it is written
     long appendStart_ = -1;  // Append: the file's size when it was opened
+    std::string buffer_;     // Replace: written in blocks of this size
+    static constexpr size_t replaceBlock = 64 * 1024;
 };
 
 // An exclusive lock on a file of the folder for as long as the object lives; the system

@@ -383,18 +383,25 @@ uint16_t TerminalBackend::biosWord(int offset) {
     }
 }
 
-// The memory available to the program. The logger's tables are bounded and never need more
-// than a megabyte, so the figure is capped there, which keeps it to what its screens show.
+// The memory available to the program, read once at the first question. The logger's
+// tables are bounded and never need more than a megabyte, so the figure is capped there,
+// which keeps it to what its screens show; a reading per contact would cost more than the
+// contact itself.
 long TerminalBackend::largestFreeBlock() {
     constexpr long enough = 1000000;
+    if (freeMemory_ >= 0) return freeMemory_;
+    freeMemory_ = enough;
     std::ifstream meminfo("/proc/meminfo");
     std::string key;
     long kilobytes = 0;
     while (meminfo >> key >> kilobytes) {
-        if (key == "MemAvailable:") return std::min(kilobytes * 1024L, enough);
+        if (key == "MemAvailable:") {
+            freeMemory_ = std::min(kilobytes * 1024L, enough);
+            break;
+        }
         meminfo.ignore(64, '\n');
     }
-    return enough;
+    return freeMemory_;
 }
 
 }  // namespace platform

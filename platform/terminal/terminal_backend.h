@@ -59,6 +59,7 @@ private:
     uint64_t renderedVersion_ = ~uint64_t{0};
     long lastFrameMs_ = 0;
     bool tooSmall_ = false;
+    long freeMemory_ = -1;  // read once
     bool restored_ = false;
     Sound sound_;
     RealtimeKeying realtime_;
