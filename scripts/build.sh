@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds one configuration: release (default) in build/release, or debug with
-# AddressSanitizer and UndefinedBehaviorSanitizer in build/debug.
+# Builds one configuration: release (default) in build/release, debug with
+# AddressSanitizer and UndefinedBehaviorSanitizer in build/debug, or the fuzz targets with
+# clang in build/fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,7 +9,9 @@ kind="${1:-release}"
 case "$kind" in
   release) options=(-DCMAKE_BUILD_TYPE=Release) ;;
   debug) options=(-DCMAKE_BUILD_TYPE=Debug -DTAVRIX_SANITIZE=ON) ;;
-  *) echo "usage: $0 [release|debug]" >&2; exit 2 ;;
+  fuzz) options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIX_FUZZ=ON -DCMAKE_C_COMPILER=clang
+                 -DCMAKE_CXX_COMPILER=clang++) ;;
+  *) echo "usage: $0 [release|debug|fuzz]" >&2; exit 2 ;;
 esac
 
 cmake -S . -B "build/$kind" "${options[@]}" >/dev/null

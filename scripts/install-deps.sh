@@ -3,6 +3,8 @@
 set -euo pipefail
 
 packages=(g++ cmake make libgtest-dev libbenchmark-dev libncurses-dev portaudio19-dev tmux)
+# The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
+packages+=(clang libclang-rt-dev)
 
 # The ADIF test reads logconv's output with a reader from the npm registry.
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)

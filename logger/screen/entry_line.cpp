@@ -119,7 +119,7 @@ void noAction(Key) {}
 void buildKeyHandlerTable() {
     auto& table = state.keyHandlerTable;
     table.fill(noAction);
-    auto set = [&table](std::initializer_list<int> codes, KeyHandler h) {
+    auto set = [&](std::initializer_list<int> codes, KeyHandler h) {
         for (int c : codes) table[c] = h;
     };
     set({keycode::ctrlC}, toggleNeededMultArrow);

@@ -29,6 +29,11 @@ public:
     bool empty() const { return value_.empty(); }
     char operator[](size_t i) const { return value_[i]; }
     bool operator==(std::string_view other) const { return value_ == other; }
+    // Texts of any capacity compare by their characters.
+    template <size_t M>
+    bool operator==(const Text<M>& other) const {
+        return value_ == other.str();
+    }
     auto operator<=>(std::string_view other) const { return std::string_view(value_) <=> other; }
 
     // Editing in place, bounded like an assignment.

@@ -1,0 +1,44 @@
+// TAVRIX.INI from any bytes: reading never ends the program, and what was read is what a
+// write and a second reading give back.
+#include "fuzz/fuzz_folder.h"
+#include "logger/state/configuration.h"
+
+namespace {
+
+struct Settings {
+    std::string ownCall, sentText;
+    int band, mode, loggingMode, cwPort, categoryIndex, cwSpeedStep, pttDelayMs, speedCalibration;
+    char zero, one, nine;
+    bool operator==(const Settings&) const = default;
+};
+
+Settings settings() {
+    const auto& s = tavrix::state;
+    return {s.ownCall.str(),
+            s.sentText.str(),
+            s.band,
+            static_cast<int>(s.mode),
+            static_cast<int>(s.loggingMode),
+            s.cwPort,
+            s.categoryIndex,
+            s.cwSpeedStep,
+            s.pttDelayMs,
+            s.speedCalibration,
+            s.sendZeroAs,
+            s.sendOneAs,
+            s.sendNineAs};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::freshRun();
+    fuzz::writeFile("TAVRIX.INI", fuzz::textOf(data, size));
+    tavrix::readConfiguration();
+    const Settings first = settings();
+    tavrix::writeConfiguration();
+    tavrix::resetContestState();
+    tavrix::readConfiguration();
+    if (settings() != first) __builtin_trap();
+    return 0;
+}
