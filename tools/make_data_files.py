@@ -31,15 +31,18 @@ def read_cty():
         name, continent, primary = fields[0], fields[3], fields[7]
         if primary.startswith("*"):
             continue  # not a DXCC entity
-        prefixes = []
+        prefixes, exact = [], []
         for token in (body + "," + head.split(":", 8)[-1]).replace("\n", "").split(","):
             token = re.sub(r"[\(\[<\{~].*$", "", token.strip())
-            if not token or token.startswith("=") or ":" in token:
+            if token.startswith("="):
+                exact.append(token[1:])
+                continue
+            if not token or ":" in token:
                 continue
             if re.fullmatch(r"[A-Z0-9]+", token):
                 prefixes.append(token[:4])
         entities.append({"name": name, "continent": continent, "primary": primary,
-                         "prefixes": prefixes})
+                         "prefixes": prefixes, "exact": exact})
     return entities
 
 
@@ -53,7 +56,9 @@ def essential(prefixes):
 
 
 def label(entity):
-    """The primary prefix first: it names the area on screen and in the log."""
+    """The primary prefix first: it names the area on screen and in the log. The label of a
+    part of a country ("3D2/c") has a small letter, so it matches no callsign itself; the
+    area's other prefixes do."""
     primary = re.sub(r"[^A-Za-z0-9]", "", entity["primary"])
     if primary[:4] in entity["prefixes"]:
         return primary[:4]
@@ -115,9 +120,29 @@ def points_class(entity):
     return "1" if entity["continent"] == "EU" else "2"
 
 
+def from_exact_calls(entity, calls):
+    """An area the source gives by its callsigns alone: a callsign's first 4 characters
+    stand for it when no active callsign that begins with them is another area's."""
+    if entity["prefixes"]:
+        return
+    own = set(entity["exact"])
+    found = []
+    for call in entity["exact"]:
+        p = call[:4]
+        if re.fullmatch(r"[A-Z0-9]{4}", p) and p not in found and \
+                all(c in own for c in calls if c.startswith(p)):
+            found.append(p)
+    entity["prefixes"] = found
+
+
 def make_dxcc():
     entities = read_cty()
     calls = active_calls()
+    for e in entities:
+        from_exact_calls(e, calls)
+    for e in [e for e in entities if not e["prefixes"]]:
+        print(f"{e['name']}: left out, the source gives no prefix of its own", file=sys.stderr)
+    entities = [e for e in entities if e["prefixes"]]
     for e in entities:
         shorten(e, calls)
     by_primary = {e["primary"]: e for e in entities}

@@ -33,10 +33,13 @@ TEST_F(ShippedPrefixTable, EveryLineParsesAndTheFixedLinesAreInPlace) {
     ASSERT_GE(state.prefixTable.size(), 314u);
     ASSERT_LE(state.prefixTable.size(), 400u);
     const std::regex form(R"(^[127] ([A-Za-z0-9]{1,4},)+ [^,].*$)");
+    // A label in small letters ("3D2c") is followed by prefixes that match.
+    const std::regex labelOnly(R"(^[127] [A-Za-z0-9]*[a-z][A-Za-z0-9]*, .*$)");
     for (size_t i = 0; i < state.prefixTable.size(); ++i) {
         const std::string& text = state.prefixTable[i];
         EXPECT_TRUE(std::regex_match(text, form)) << i + 1 << ": " << text;
         EXPECT_LE(text.find(", "), 81u) << i + 1;  // the list fits the 79 characters read
+        EXPECT_FALSE(std::regex_match(text, labelOnly)) << i + 1 << ": " << text;
         EXPECT_EQ(text[0], text.find("Europe") != std::string::npos ? '1' : text[0]);
     }
     EXPECT_EQ(line(1).substr(0, 7), "7 R1AN,");
@@ -61,6 +64,21 @@ TEST_F(ShippedPrefixTable, NoLineShadowsALaterOne) {
             EXPECT_EQ(matchingLine(prefix, 4), n) << prefix << " of " << line(n);
             return false;
         });
+    }
+}
+
+// Every area of the shipped table is reached by a callsign: one of its prefixes (a label in
+// small letters matches nothing, and a Russian callsign is taken by the Russian rule).
+TEST_F(ShippedPrefixTable, EveryLineIsReachedBySomeCallsign) {
+    for (int n = 7; n <= static_cast<int>(state.prefixTable.size()); ++n) {
+        bool reached = false, onlyRussian = true;
+        forEachPrefix(line(n), [&](std::string_view prefix) {
+            const bool russian = prefix[0] == 'R' || (prefix[0] == 'U' && prefix.size() > 1);
+            onlyRussian = onlyRussian && russian;
+            reached = reached || analyseCall(prefix, 4).areaIndex == n;
+            return reached;
+        });
+        EXPECT_TRUE(reached || onlyRussian) << n << ": " << line(n);
     }
 }
 
