@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace logconv {
@@ -56,30 +57,74 @@ std::string paddedNumber(std::string text) {
 }
 
 struct Designator {
-    std::string_view field, band;
+    std::string_view field, band;  // an empty band: ADIF has none for it
 };
 constexpr Designator designators[] = {
-    {"50", "6m"},    {"70", "4m"},    {"144", "2m"},   {"222", "1.25m"}, {"432", "70cm"},
-    {"902", "33cm"}, {"1.2G", "23cm"}, {"2.3G", "13cm"}, {"3.4G", "9cm"}, {"5.7G", "6cm"},
-    {"10G", "3cm"},  {"24G", "1.25cm"}, {"47G", "6mm"}, {"75G", "4mm"}};
+    {"50", "6m"},    {"70", "4m"},      {"144", "2m"},    {"222", "1.25m"}, {"432", "70cm"},
+    {"902", "33cm"}, {"1.2G", "23cm"},  {"2.3G", "13cm"}, {"3.4G", "9cm"},  {"5.7G", "6cm"},
+    {"10G", "3cm"},  {"24G", "1.25cm"}, {"47G", "6mm"},   {"75G", "4mm"},   {"123G", "2.5mm"},
+    {"134G", "2mm"}, {"241G", "1mm"},   {"LIGHT", ""}};
 
-struct Start {
-    std::string_view two, band;
-};
-constexpr Start bandStarts[] = {
-    {"10", "30m"}, {"13", "20m"}, {"14", "20m"}, {"18", "160m"}, {"19", "160m"}, {"20", "15m"},
-    {"21", "15m"}, {"24", "12m"}, {"25", "12m"}, {"27", "10m"},  {"28", "10m"},  {"29", "10m"},
-    {"34", "80m"}, {"35", "80m"}, {"36", "80m"}, {"37", "80m"},  {"38", "80m"},  {"69", "40m"},
-    {"70", "40m"}, {"71", "40m"}, {"72", "40m"}, {"73", "40m"}};
-
+// The ADIF band plan in kilohertz.
 struct Plan {
-    long low, high;
+    long long low, high;
     std::string_view band;
 };
-constexpr Plan bandPlan[] = {{1800, 2000, "160m"},   {3500, 4000, "80m"},   {5060, 5450, "60m"},
-                             {7000, 7300, "40m"},    {10100, 10150, "30m"}, {14000, 14350, "20m"},
-                             {18068, 18168, "17m"},  {21000, 21450, "15m"}, {24890, 24990, "12m"},
-                             {28000, 29700, "10m"}};
+constexpr Plan bandPlan[] = {{136, 137, "2190m"},
+                             {472, 479, "630m"},
+                             {501, 504, "560m"},
+                             {1800, 2000, "160m"},
+                             {3500, 4000, "80m"},
+                             {5060, 5450, "60m"},
+                             {7000, 7300, "40m"},
+                             {10100, 10150, "30m"},
+                             {14000, 14350, "20m"},
+                             {18068, 18168, "17m"},
+                             {21000, 21450, "15m"},
+                             {24890, 24990, "12m"},
+                             {28000, 29700, "10m"},
+                             {50000, 54000, "6m"},
+                             {70000, 71000, "4m"},
+                             {144000, 148000, "2m"},
+                             {222000, 225000, "1.25m"},
+                             {420000, 450000, "70cm"},
+                             {902000, 928000, "33cm"},
+                             {1240000, 1300000, "23cm"},
+                             {2300000, 2450000, "13cm"},
+                             {3300000, 3500000, "9cm"},
+                             {5650000, 5925000, "6cm"},
+                             {10000000, 10500000, "3cm"},
+                             {24000000, 24250000, "1.25cm"},
+                             {47000000, 47200000, "6mm"},
+                             {75500000, 81000000, "4mm"},
+                             {119980000, 123000000, "2.5mm"},
+                             {134000000, 149000000, "2mm"},
+                             {241000000, 250000000, "1mm"}};
+
+// A Cabrillo mode and what it is in ADIF; phone modes give two-digit reports.
+struct ModeKind {
+    std::string_view cabrillo, adif;
+    bool phone;
+};
+constexpr ModeKind modeKinds[] = {
+    {"CW", "CW", false},     {"PH", "SSB", true}, {"SSB", "SSB", true},  {"USB", "SSB", true},
+    {"LSB", "SSB", true},    {"FM", "FM", true},  {"AM", "AM", true},    {"RY", "RTTY", false},
+    {"RTTY", "RTTY", false}, {"DG", "", false},   {"PSK", "PSK", false}, {"FT8", "FT8", false}};
+
+const ModeKind& modeKindOf(std::string_view field) {
+    static constexpr ModeKind unknown{"", "", false};
+    for (const ModeKind& k : modeKinds)
+        if (field == k.cabrillo) return k;
+    return unknown;
+}
+
+// Kilohertz as a whole number: none for another text, or one too long to be a frequency.
+std::optional<long long> kilohertz(std::string_view text) {
+    if (text.empty() || text.size() > 12 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stoll(std::string(text));
+}
 
 bool allDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
@@ -91,11 +136,16 @@ void writeField(std::string& line, std::string_view tag, std::string_view value)
 }
 
 // The Cabrillo kilohertz written in megahertz with three decimals.
-std::string megahertz(const std::string& khz) {
-    long value = std::stol(khz);
+std::string megahertz(long long khz) {
     char text[32];
-    std::snprintf(text, sizeof text, "%ld.%03ld", value / 1000, value % 1000);
+    std::snprintf(text, sizeof text, "%lld.%03lld", khz / 1000, khz % 1000);
     return text;
+}
+
+// An exchange in its ADIF field: STX/SRX for a number, STX_STRING/SRX_STRING for a text.
+void writeExchange(std::string& line, std::string_view tag, std::string_view value) {
+    if (value.empty()) return;
+    writeField(line, allDigits(value) ? tag : std::string(tag) + "_STRING", value);
 }
 
 }  // namespace
@@ -111,14 +161,9 @@ std::string cleanQsoLine(std::string_view line) {
 Band bandOfFrequency(std::string_view freq) {
     for (const Designator& d : designators)
         if (freq == d.field) return {std::string(d.band), true};
-    if (freq.size() == 5 && freq.substr(0, 2) == "18") return {"17m", false};
-    for (const Start& s : bandStarts)
-        if (freq.substr(0, 2) == s.two) return {std::string(s.band), false};
-    if (allDigits(freq)) {
-        long khz = std::stol(std::string(freq));
+    if (std::optional<long long> khz = kilohertz(freq))
         for (const Plan& p : bandPlan)
-            if (khz >= p.low && khz <= p.high) return {std::string(p.band), false};
-    }
+            if (*khz >= p.low && *khz <= p.high) return {std::string(p.band), false};
     return {"", false};
 }
 
@@ -131,12 +176,11 @@ ParsedQso parseCabrilloQso(std::string_view line, int number) {
     auto skip = [&] { ++at; };
 
     ParsedQso q;
-    q.freq = cut(next(), 5);
+    q.freq = next();  // the whole number: 144300 is 2 m, not 20 m
     skip();
-    const std::string modeField = next();
-    const char m = modeField.empty() ? ' ' : modeField[0];
-    q.mode = m == 'C' ? "CW" : (m == 'P' || m == 'S') ? "SSB" : m == 'R' ? "RTTY" : "UNKNOWN";
-    const bool phone = q.mode == "SSB";
+    const ModeKind& kind = modeKindOf(upper(next()));
+    q.mode = std::string(kind.adif);
+    const bool phone = kind.phone;
     const std::string defaultRst = phone ? "59" : "599";
     q.rstSent = q.rstRcvd = defaultRst;
     skip();
@@ -207,6 +251,7 @@ void writeContestLine(platform::TextFile& out, std::string_view line) {
 void closeAdifHeader(platform::TextFile& out, std::string_view foundName) {
     out.writeLine("Sourse :\"" + std::string(foundName) + "\"");
     out.writeLine();
+    out.writeLine("<ADIF_VER:5>3.1.4 <PROGRAMID:7>logconv");
     out.writeLine("<EOH>");
 }
 
@@ -216,13 +261,16 @@ void writeAdifRecord(platform::TextFile& out, const ParsedQso& q) {
     writeField(line1, "QSO_DATE", q.date);
     writeField(line1, "TIME_ON", q.time);
     writeField(line1, "TIME_OFF", q.time);
-    if (!q.freqIsBand && allDigits(q.freq)) writeField(line2, "FREQ", megahertz(q.freq));
-    writeField(line2, "BAND", q.band);
-    writeField(line2, "MODE", q.mode);
+    if (std::optional<long long> khz = kilohertz(q.freq); khz && !q.freqIsBand)
+        writeField(line2, "FREQ", megahertz(*khz));
+    if (!q.band.empty()) writeField(line2, "BAND", q.band);
+    if (!q.mode.empty()) writeField(line2, "MODE", q.mode);
     writeField(line2, "RST_SENT", q.rstSent);
     writeField(line2, "RST_RCVD", q.rstRcvd);
     writeField(line3, "NR_SENT", q.sent);
     writeField(line3, "NR_RCVD", q.rcvd);
+    writeExchange(line3, "STX", q.sent);
+    writeExchange(line3, "SRX", q.rcvd);
     if (!q.qth.empty()) writeField(line3, "QTH", q.qth);
     line3 += " <QSL_SENT:1>N <QSL_RCVD:1>N";
     out.writeLine(line1);

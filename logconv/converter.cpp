@@ -29,9 +29,13 @@ void panel(int left, int top, int right, int bottom, int background, int text, b
     if (clear) platform::clearWindow();
 }
 
-[[noreturn]] void endProgram() {
+// The program's exit codes: an ADIF file was written, or why not (a file that cannot be
+// written ends the program with the platform's report and code 1).
+enum class Exit { Written = 0, NotFound = 2, NotCabrillo = 3, OverwriteRefused = 4, Left = 5 };
+
+[[noreturn]] void endProgram(Exit code = Exit::Left) {
     panel(1, 1, 80, 25, 0, 7, true);
-    platform::endProgram(0);
+    platform::endProgram(static_cast<int>(code));
 }
 
 // What the operator chose: the input file and the stem of the output.
@@ -132,7 +136,7 @@ std::string chooseCandidate(std::vector<std::string> candidates) {
     panel(8, 6, 33, 6, 1, 15, true);
     platform::write(name + " log is not found");
     platform::delay(1000);
-    endProgram();
+    endProgram(Exit::NotFound);
 }
 
 // The output exists: N ends the program, Y or Enter go on.
@@ -145,7 +149,7 @@ void confirmOverwrite(const std::string& baseName) {
     for (;;) {
         Key key = nextKey();
         if (key.extended) continue;
-        if (key.code == 'N') endProgram();
+        if (key.code == 'N') endProgram(Exit::OverwriteRefused);
         if (key.code == 'Y' || key.code == keycode::enter) break;
     }
     panel(10, 6, 30, 8, 1, 15, true);
@@ -180,13 +184,25 @@ bool startsWith(const std::string& line, std::string_view prefix) {
     return line.compare(0, prefix.size(), prefix) == 0;
 }
 
+// A QSO line with at least its frequency, mode, date, time and both callsigns, whatever
+// its spacing (single-spaced Cabrillo 3.0 lines are shorter than the logger's own).
+bool holdsQso(const std::string& line) {
+    if (!startsWith(line, "QSO:")) return false;
+    std::string text = line.substr(4);
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    size_t words = 0;
+    for (size_t at = 0; (at = text.find_first_not_of(' ', at)) != std::string::npos; ++words)
+        at = std::min(text.size(), text.find(' ', at));
+    return words >= 6;
+}
+
 void convertLog(const Choice& choice) {
     platform::TextFile in;
     if (in.open(choice.foundName, platform::TextFile::Mode::Read) != 0) {
         panel(8, 6, 33, 6, 0, 7, true);
         platform::writeLine(choice.baseName + " log is not found");
         platform::delay(1000);
-        endProgram();
+        endProgram(Exit::NotFound);
     }
     platform::gotoXY(1, 1);
     platform::setWindow(8, 6, 33, 6);
@@ -204,7 +220,7 @@ void convertLog(const Choice& choice) {
             closeAdifHeader(out, choice.foundName);
             headerClosed = true;
         }
-        if (headerClosed && line.size() > 55 && startsWith(line, "QSO:"))
+        if (headerClosed && holdsQso(line))
             table.push_back(parseCabrilloQso(cleanQsoLine(line), static_cast<int>(table.size()) + 1));
     }
     in.close();
@@ -213,17 +229,19 @@ void convertLog(const Choice& choice) {
         platform::writeLine(std::string(number.size() < 4 ? 4 - number.size() : 0, ' ') + number);
         writeAdifRecord(out, table[i]);
     }
-    out.closeChecked();
     platform::setWindow(8, 6, 33, 7);
-    if (!table.empty()) {
-        platform::write("Output file: '" + choice.baseName + ".ADI'");
-        for (int i = 0; i < 20 && !platform::keyAvailable(); ++i) platform::delay(40);
-    } else {
+    if (table.empty()) {
+        // Nothing converted: an ADIF file already there stays as it was.
+        out.discard();
         panel(8, 6, 31, 8, 4, 15, true);
         platform::writeLine(" Not \"Cabrillo\" format");
         platform::write(" or no QSO in the log!");
         nextKey();
+        endProgram(Exit::NotCabrillo);
     }
+    out.closeChecked();  // the new file takes the name only now, whole
+    platform::write("Output file: '" + choice.baseName + ".ADI'");
+    for (int i = 0; i < 20 && !platform::keyAvailable(); ++i) platform::delay(40);
     panel(1, 1, 80, 25, 0, 7, true);
 }
 

@@ -267,6 +267,13 @@ int TextFile::close() {
     return code;
 }
 
+void TextFile::discard() {
+    buffer_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (mode_ == Mode::Replace && !tempName_.empty()) ::unlink(tempName_.c_str());
+}
+
 void TextFile::closeChecked() {
     if (int code = close()) fatalFileError(code, name_);
 }

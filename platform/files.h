@@ -38,6 +38,8 @@ public:
 
     int close();
     void closeChecked();
+    // Replace mode: the new version is dropped; the file keeps the version it had.
+    void discard();
     // Replace mode: the version being replaced, if there is one, is kept under `keepAs`
     // before the new one takes its place; at every moment the file's name holds a whole
     // version. Checked.

@@ -65,6 +65,8 @@ const freqs = [1830, 3525, 7012, 10105, 14025, 18075, 21025, 24895, 28025, 3950]
 const bands = ['160m', '80m', '40m', '30m', '20m', '17m', '15m', '12m', '10m', '80m'];
 const three = (n) => (n < 100 ? String(n).padStart(3, '0') : String(n));
 if (adif.records.length !== 14000) throw new Error(`${adif.records.length} records`);
+if (adif.header.adif_ver !== '3.1.4' || adif.header.programid !== 'logconv')
+  throw new Error(`header ${JSON.stringify(adif.header)}`);
 adif.records.forEach((r, k) => {
   const i = k + 1;
   const phone = i % 3 === 0;
@@ -75,6 +77,7 @@ adif.records.forEach((r, k) => {
     freq: (freqs[i % 10] / 1000).toFixed(3), band: bands[i % 10], mode: phone ? 'SSB' : 'CW',
     rst_sent: phone ? '59' : '599', rst_rcvd: phone ? '59' : '599',
     nr_sent: three(i % 10000), nr_rcvd: three((i * 3) % 10000), qsl_sent: 'N', qsl_rcvd: 'N',
+    stx: three(i % 10000), srx: three((i * 3) % 10000),
   };
   for (const [field, value] of Object.entries(expected))
     if (r[field] !== value) throw new Error(`record ${i} ${field}: ${r[field]} instead of ${value}`);
@@ -83,4 +86,53 @@ adif.records.forEach((r, k) => {
 console.log('14000 records read back intact');
 JS
 NODE_PATH="$modules/node_modules" node "$work/check.js" "$work/run/BIG.adi" || fail "the ADIF reader disagrees"
+
+# Cabrillo lines as other loggers write them: each QSO reaches the ADIF file with its
+# exchange, mode and band as the ADIF reader reads them.
+printf 'START-OF-LOG: 3.0\r\nCALLSIGN: I44Z\r\n' >"$work/run/OTHERS.LOG"
+cat >>"$work/run/OTHERS.LOG" <<'QSOS'
+QSO: 14000 CW 2024-07-13 1200 I44Z 599 15 K1AR 599 05
+QSO:	7012	CW	2024-07-13	1201	I44Z	599	16	DL1ABC	599	7
+QSO: 21025 CW 2024-07-13 1202 I44Z 599 17 OH2BH 599 88 1
+QSO: 145500 FM 2024-07-13 1203 I44Z 59 18 OK2C 59 009
+QSO: 3790 AM 2024-07-13 1204 I44Z 59 19 G4ABC 59 10
+QSO: 14250 PH 2024-07-13 1205 I44Z 59 20 W1AW 59 MA
+QSO: 14085 RY 2024-07-13 1206 I44Z 599 21 JA1ABC 599 22
+QSO: 7040 DG 2024-07-13 1207 I44Z 599 22 SP9XYZ 599 23
+QSO: 432100 CW 2024-07-13 1208 I44Z 599 23 S51A 599 24
+QSO: 10368100 CW 2024-07-13 1209 I44Z 599 24 OE1X 599 25
+QSO: 50125 CW 2024-07-13 1210 I44Z 599 25 EA8AA 599 26
+QSO: 134G CW 2024-07-13 1211 I44Z 599 26 DL0A 599 27
+QSO: LIGHT CW 2024-07-13 1212 I44Z 599 27 DL0B 599 28
+QSO: 241G CW 2024-07-13 1213 I44Z 599 28 DL0C 599 29
+QSOS
+new_pane 80 25 "bash $work/pane.sh"
+expect "FileName:"
+tmux -L "$socket" send-keys -t t "others" Enter
+expect "Output file: 'OTHERS.ADI'"
+expect "PANE-DONE"
+cat >"$work/others.js" <<'JS'
+const { AdifParser } = require('adif-parser-ts');
+const text = require('fs').readFileSync(process.argv[2], 'latin1');
+const records = AdifParser.parseAdi(text).records;
+// call, mode, band, stx, srx (SRX_STRING for a text); undefined: the field is left out.
+const expected = [
+  ['K1AR', 'CW', '20m', '015', '005'], ['DL1ABC', 'CW', '40m', '016', '007'],
+  ['OH2BH', 'CW', '15m', '017', '088'], ['OK2C', 'FM', '2m', '018', '009'],
+  ['G4ABC', 'AM', '80m', '019', '010'], ['W1AW', 'SSB', '20m', '020', 'MA'],
+  ['JA1ABC', 'RTTY', '20m', '021', '022'], ['SP9XYZ', undefined, '40m', '022', '023'],
+  ['S51A', 'CW', '70cm', '023', '024'], ['OE1X', 'CW', '3cm', '024', '025'],
+  ['EA8AA', 'CW', '6m', '025', '026'], ['DL0A', 'CW', '2mm', '026', '027'],
+  ['DL0B', 'CW', undefined, '027', '028'], ['DL0C', 'CW', '1mm', '028', '029'],
+];
+if (records.length !== expected.length) throw new Error(`${records.length} records`);
+expected.forEach(([call, mode, band, stx, srx], i) => {
+  const r = records[i];
+  const got = [r.call, r.mode, r.band, r.stx, r.srx !== undefined ? r.srx : r.srx_string];
+  if (JSON.stringify(got) !== JSON.stringify([call, mode, band, stx, srx]))
+    throw new Error(`QSO ${i + 1}: ${JSON.stringify(got)} instead of ${JSON.stringify([call, mode, band, stx, srx])}`);
+});
+console.log(`${records.length} QSOs of other loggers read back`);
+JS
+NODE_PATH="$modules/node_modules" node "$work/others.js" "$work/run/OTHERS.adi" || fail "the ADIF reader disagrees on other loggers' lines"
 echo "logconv terminal test passed"

@@ -61,14 +61,15 @@ TEST(Logconv, OneMatchConvertsWithoutAList) {
               "Contest: TAVRIX INTERNATIONAL CONTEST\r\n"
               "Sourse :\"DL1ABC.LOG\"\r\n"
               "\r\n"
+              "<ADIF_VER:5>3.1.4 <PROGRAMID:7>logconv\r\n"
               "<EOH>\r\n"
               "<CALL:6>LY2ABC <QSO_DATE:8>20070519 <TIME_ON:4>1205 <TIME_OFF:4>1205\r\n"
               "<FREQ:5>3.500 <BAND:3>80m <MODE:2>CW <RST_SENT:3>599 <RST_RCVD:3>599\r\n"
-              "<NR_SENT:3>001 <NR_RCVD:3>005 <QSL_SENT:1>N <QSL_RCVD:1>N\r\n"
+              "<NR_SENT:3>001 <NR_RCVD:3>005 <STX:3>001 <SRX:3>005 <QSL_SENT:1>N <QSL_RCVD:1>N\r\n"
               "<EOR>\r\n"
               "<CALL:5>ES1XX <QSO_DATE:8>20070519 <TIME_ON:4>2355 <TIME_OFF:4>2355\r\n"
               "<FREQ:5>7.000 <BAND:3>40m <MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59\r\n"
-              "<NR_SENT:3>006 <NR_RCVD:3>020 <QSL_SENT:1>N <QSL_RCVD:1>N\r\n"
+              "<NR_SENT:3>006 <NR_RCVD:3>020 <STX:3>006 <SRX:3>020 <QSL_SENT:1>N <QSL_RCVD:1>N\r\n"
               "<EOR>\r\n");
 }
 
@@ -97,7 +98,7 @@ TEST(Logconv, AnExistingOutputIsOverwrittenOnlyWhenTheOperatorAgrees) {
         writeFile("DL1ABC.ADI", "keep");
         t.sim.type("DL1ABC.LOG\r").snapshot("question").type("n");
         t.run();
-        EXPECT_EQ(t.exitCode, 0);
+        EXPECT_EQ(t.exitCode, 4);  // the overwrite refused
         EXPECT_EQ(readFile("DL1ABC.ADI"), "keep");
         EXPECT_EQ(row(t.sim.snapshotOf("question"), 6, 10, 21), "  File 'DL1ABC.ADI'");
         EXPECT_EQ(row(t.sim.snapshotOf("question"), 8, 10, 21), "  OverWrite (Y/N)?");
@@ -119,7 +120,7 @@ TEST(Logconv, UnknownNamesAreReportedAndNothingIsWritten) {
         writeFile("ABCDEFGH.LOG", cabrillo);
         t.sim.type(typed);
         t.run();
-        EXPECT_EQ(t.exitCode, 0) << typed;
+        EXPECT_EQ(t.exitCode, 2) << typed;      // not found
         EXPECT_EQ(t.sim.now(), 1000) << typed;  // the report stands for one second
         EXPECT_TRUE(platform::findFiles("ABCDEFGH.adi", false).empty()) << typed;
     }
@@ -130,22 +131,34 @@ TEST(Logconv, UnknownNamesAreReportedAndNothingIsWritten) {
     EXPECT_TRUE(platform::fileExists("DL1ABC-P.adi"));
 }
 
-TEST(Logconv, AFileWithoutQsoLinesShowsTheErrorBoxAndKeepsTheHeader) {
-    LogconvRun t;
-    writeFile("NOTES.TXT", "just some text\r\nQSO: too short\r\n");
-    t.sim.type("notes\r").snapshot("error").key(' ');
-    t.run();
-    EXPECT_EQ(t.exitCode, 0);
-    EXPECT_EQ(row(t.sim.snapshotOf("error"), 6, 8, 24), " Not \"Cabrillo\" format");
-    EXPECT_EQ(row(t.sim.snapshotOf("error"), 7, 8, 24), " or no QSO in the log!");
-    EXPECT_EQ(readFile("NOTES.adi").substr(readFile("NOTES.adi").size() - 7), "<EOH>\r\n");
+// A file without QSO lines is no Cabrillo log: the error box, and an ADIF file already
+// there (one the operator agreed to overwrite) stays as it was; none is made otherwise.
+TEST(Logconv, AFileWithoutQsoLinesShowsTheErrorBoxAndWritesNothing) {
+    for (bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "an ADIF file there" : "no ADIF file");
+        LogconvRun t;
+        writeFile("NOTES.TXT", "just some text\r\nQSO: too short\r\n");
+        if (existing) writeFile("NOTES.ADI", "a good ADIF file");
+        t.sim.type(existing ? "notes.txt\r" : "notes\r");
+        if (existing) t.sim.type("y");
+        t.sim.snapshot("error").key(' ');
+        t.run();
+        EXPECT_EQ(t.exitCode, 3);  // not Cabrillo
+        EXPECT_EQ(row(t.sim.snapshotOf("error"), 6, 8, 24), " Not \"Cabrillo\" format");
+        EXPECT_EQ(row(t.sim.snapshotOf("error"), 7, 8, 24), " or no QSO in the log!");
+        EXPECT_EQ(platform::findFiles("NOTES.adi", false).size(), existing ? 1u : 0u);
+        if (existing) {
+            EXPECT_EQ(readFile("NOTES.ADI"), "a good ADIF file");
+        }
+        EXPECT_FALSE(platform::fileExists("NOTES.adi.tmp"));
+    }
 }
 
 TEST(Logconv, EnterOnAnEmptyNameDoesNothingAndAltXEnds) {
     LogconvRun t;
     t.sim.type("\r").keys("Alt+X");
     t.run();
-    EXPECT_EQ(t.exitCode, 0);
+    EXPECT_EQ(t.exitCode, 5);  // left by the operator
     EXPECT_EQ(t.sim.screen().text(1, 1, 5), "     ");
 }
 
