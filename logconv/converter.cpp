@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "logconv/cabrillo_qso.h"
+#include "logconv/conversion.h"
 #include "platform/box.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -17,8 +18,6 @@ namespace scan = platform::scan;
 namespace keycode = platform::keycode;
 using platform::Key;
 
-constexpr size_t lineCapacity = 124;
-
 // A key with its letters upper-cased.
 Key nextKey() { return platform::upperCase(platform::nextKey()); }
 
@@ -28,10 +27,6 @@ void panel(int left, int top, int right, int bottom, int background, int text, b
     platform::setBackground(background);
     if (clear) platform::clearWindow();
 }
-
-// The program's exit codes: an ADIF file was written, or why not (a file that cannot be
-// written ends the program with the platform's report and code 1).
-enum class Exit { Written = 0, NotFound = 2, NotCabrillo = 3, OverwriteRefused = 4, Left = 5 };
 
 [[noreturn]] void endProgram(Exit code = Exit::Left) {
     panel(1, 1, 80, 25, 0, 7, true);
@@ -180,25 +175,8 @@ Choice selectLogFile() {
     return choice;
 }
 
-bool startsWith(const std::string& line, std::string_view prefix) {
-    return line.compare(0, prefix.size(), prefix) == 0;
-}
-
-// A QSO line with at least its frequency, mode, date, time and both callsigns, whatever
-// its spacing (single-spaced Cabrillo 3.0 lines are shorter than the logger's own).
-bool holdsQso(const std::string& line) {
-    if (!startsWith(line, "QSO:")) return false;
-    std::string text = line.substr(4);
-    std::replace(text.begin(), text.end(), '\t', ' ');
-    size_t words = 0;
-    for (size_t at = 0; (at = text.find_first_not_of(' ', at)) != std::string::npos; ++words)
-        at = std::min(text.size(), text.find(' ', at));
-    return words >= 6;
-}
-
 void convertLog(const Choice& choice) {
-    platform::TextFile in;
-    if (in.open(choice.foundName, platform::TextFile::Mode::Read) != 0) {
+    if (!platform::fileExists(choice.foundName)) {
         panel(8, 6, 33, 6, 0, 7, true);
         platform::writeLine(choice.baseName + " log is not found");
         platform::delay(1000);
@@ -208,38 +186,19 @@ void convertLog(const Choice& choice) {
     platform::setWindow(8, 6, 33, 6);
     platform::write("Reading log:      QSOs");
     platform::setWindow(21, 6, 25, 7);
-    platform::TextFile out;
-    out.openChecked(choice.baseName + ".adi", platform::TextFile::Mode::Replace);
-    writeAdifHeaderStart(out);
-    std::vector<ParsedQso> table;
-    bool headerClosed = false;
-    std::string line;
-    while (in.readLine(line, lineCapacity)) {
-        if (startsWith(line, "CONTEST") || startsWith(line, "Contest")) writeContestLine(out, line);
-        if (startsWith(line, "QSO:") && !headerClosed) {
-            closeAdifHeader(out, choice.foundName);
-            headerClosed = true;
-        }
-        if (headerClosed && holdsQso(line))
-            table.push_back(parseCabrilloQso(cleanQsoLine(line), static_cast<int>(table.size()) + 1));
-    }
-    in.close();
-    for (size_t i = 0; i < table.size(); ++i) {
-        std::string number = std::to_string(i + 1);
+    const size_t qsos = convertCabrillo(choice.foundName, choice.baseName + ".adi", [](size_t n) {
+        std::string number = std::to_string(n);
         platform::writeLine(std::string(number.size() < 4 ? 4 - number.size() : 0, ' ') + number);
-        writeAdifRecord(out, table[i]);
-    }
+    });
     platform::setWindow(8, 6, 33, 7);
-    if (table.empty()) {
+    if (qsos == 0) {
         // Nothing converted: an ADIF file already there stays as it was.
-        out.discard();
         panel(8, 6, 31, 8, 4, 15, true);
         platform::writeLine(" Not \"Cabrillo\" format");
         platform::write(" or no QSO in the log!");
         nextKey();
         endProgram(Exit::NotCabrillo);
     }
-    out.closeChecked();  // the new file takes the name only now, whole
     platform::write("Output file: '" + choice.baseName + ".ADI'");
     for (int i = 0; i < 20 && !platform::keyAvailable(); ++i) platform::delay(40);
     panel(1, 1, 80, 25, 0, 7, true);

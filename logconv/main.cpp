@@ -1,15 +1,28 @@
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
+#include "logconv/batch.h"
 #include "logconv/converter.h"
+#include "platform/headless_backend.h"
 #include "platform/terminal/terminal_backend.h"
 
-int main() {
+int main(int argc, char** argv) {
+    // With arguments: the command line, which needs no terminal.
+    if (argc > 1) {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        platform::HeadlessBackend headless;
+        int code = 0;
+        const int ended =
+            platform::runProgram(headless, "logconv", [&] { code = logconv::runBatch(args); });
+        return ended != 0 ? ended : code;
+    }
     try {
         platform::TerminalBackend terminal;
         return platform::runProgram(terminal, "logconv", logconv::runLogconv);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "logconv: %s\n", error.what());
-        return 1;
+        std::fprintf(stderr, "logconv: %s\n%s", error.what(), logconv::usage().c_str());
+        return 6;  // run without a terminal and without arguments: a usage error
     }
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "logconv/batch.h"
 #include "logconv/converter.h"
 #include "platform/files.h"
 #include "platform/sim/sim_backend.h"
@@ -160,6 +161,57 @@ TEST(Logconv, EnterOnAnEmptyNameDoesNothingAndAltXEnds) {
     t.run();
     EXPECT_EQ(t.exitCode, 5);  // left by the operator
     EXPECT_EQ(t.sim.screen().text(1, 1, 5), "     ");
+}
+
+}  // namespace
+
+namespace {
+
+// logconv on the command line: the same ADIF file as the interactive program makes, and an
+// exit code for every way it can end.
+TEST(LogconvBatch, ConvertsLikeTheScreensAndSaysWhyNot) {
+    LogconvRun t;
+    writeFile("DL1ABC.LOG", cabrillo);
+    t.sim.type("dl1abc\r").key(' ');
+    t.run();
+    ASSERT_EQ(t.exitCode, 0);
+    const std::string interactive = readFile("DL1ABC.adi");
+    std::filesystem::remove("DL1ABC.adi");
+    writeFile("NOTES.TXT", "no contacts here\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const Case cases[] = {
+        {{"DL1ABC.LOG"}, 0},
+        {{"DL1ABC.LOG"}, 4},        // the output is there now
+        {{"DL1ABC.LOG", "-f"}, 0},  // -f overwrites it
+        {{"DL1ABC.LOG", "-o", "other.adi"}, 0},
+        {{"MISSING.LOG"}, 2},
+        {{"NOTES.TXT"}, 3},  // no QSO line: no file is written
+        {{"DL1ABC.LOG", "-x"}, 6},
+        {{}, 6},
+        {{"--version"}, 0},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        int code = -1;
+        EXPECT_EQ(platform::runProgram(t.sim, "logconv", [&] { code = logconv::runBatch(c.args); }),
+                  0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, c.code) << said;
+        if (c.code == 0 && !c.args.empty() && c.args[0] == "DL1ABC.LOG") {
+            EXPECT_NE(said.find("2 QSOs written to"), std::string::npos) << said;
+        }
+    }
+    EXPECT_EQ(readFile("DL1ABC.adi"), interactive);
+    EXPECT_EQ(readFile("other.adi"), interactive);
+    EXPECT_FALSE(platform::fileExists("NOTES.adi"));
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// One Cabrillo log converted into an ADIF file, the same for the screens and the command
+// line: the new file is written beside its name and put in place only when it holds QSOs.
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+namespace logconv {
+
+// logconv's exit codes: an ADIF file was written, or why not. A file that cannot be
+// written ends the program with the platform's report and code 1.
+enum class Exit {
+    Written = 0,
+    NotFound = 2,
+    NotCabrillo = 3,
+    OverwriteRefused = 4,
+    Left = 5,
+    Usage = 6
+};
+
+// The number of QSOs written; 0 when the input holds none (the output, new or old, is then
+// left as it was). `onRecord` is told the number of each record as it is written.
+// The input must be readable.
+size_t convertCabrillo(std::string_view input, std::string_view output,
+                       const std::function<void(size_t)>& onRecord);
+
+}  // namespace logconv
