@@ -18,9 +18,16 @@ if(TAVRIX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Warnings are errors in the project's own builds and CI (scripts/build.sh turns this on);
+# a packager's build with a newer compiler only warns.
+option(TAVRIX_WERROR "Treat warnings as errors" OFF)
+
 function(tavrix_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-                                           -Wno-sign-conversion -Werror)
+                                           -Wno-sign-conversion)
+  if(TAVRIX_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   # GCC 12 reports false -Wrestrict overlaps in std::string concatenation (GCC bug 105329).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)

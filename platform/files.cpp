@@ -2,6 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+
+#include <filesystem>
+#include <system_error>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +53,16 @@ int syncAndClose(int fd) {
 }
 
 }  // namespace
+
+std::string dataFile(std::string_view name) {
+    if (fileExists(name)) return resolveName(name);
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return std::string(name);
+    const std::filesystem::path installed =
+        program.parent_path().parent_path() / "share" / "tavrix" / std::string(name);
+    return std::filesystem::is_regular_file(installed, error) ? installed.string() : std::string(name);
+}
 
 std::string resolveName(std::string_view name) {
     std::string given(name);

@@ -82,6 +82,10 @@ class FileLock {
 // as given when none does.
 std::string resolveName(std::string_view name);
 bool fileExists(std::string_view name);
+// A data file the program ships (DXCC.lst, STNS.LST, Texts.lst): the folder's own when it
+// has one, else the installed copy beside the program (../share/tavrix/ from its bin/),
+// else the name as given.
+std::string dataFile(std::string_view name);
 int renameFile(std::string_view from, std::string_view to);
 int eraseFile(std::string_view name);
 // Makes the file writable again, as clearing a read-only attribute does.

@@ -14,5 +14,5 @@ case "$kind" in
   *) echo "usage: $0 [release|debug|fuzz]" >&2; exit 2 ;;
 esac
 
-cmake -S . -B "build/$kind" "${options[@]}" >/dev/null
+cmake -S . -B "build/$kind" -DTAVRIX_WERROR=ON "${options[@]}" >/dev/null
 cmake --build "build/$kind" -j "$(nproc)"

@@ -110,7 +110,7 @@ void keyText(std::string text, bool poll) {
 void loadMessages() {
     for (int k = 0; k < storedMessages; ++k) state.messages[k].clear();
     platform::TextFile file;
-    if (file.open(fileName, platform::TextFile::Mode::Read) != 0) {
+    if (file.open(platform::dataFile(fileName), platform::TextFile::Mode::Read) != 0) {
         reportMissingFile();
         return;
     }

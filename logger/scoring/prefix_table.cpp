@@ -13,7 +13,7 @@ constexpr size_t lineCapacity = 255;
 
 bool loadPrefixTable() {
     platform::TextFile file;
-    if (file.open("DXCC.lst", platform::TextFile::Mode::Read) != 0) return false;
+    if (file.open(platform::dataFile("DXCC.lst"), platform::TextFile::Mode::Read) != 0) return false;
     std::string line;
     while (static_cast<int>(state.prefixTable.size()) < maxAreas && file.readLine(line, lineCapacity))
         state.prefixTable.push_back(line);

@@ -42,7 +42,7 @@ void quicksort(std::vector<std::string>& table, int lo, int hi) {
 
 void loadStationList() {
     platform::TextFile file;
-    if (file.open("STNS.LST", platform::TextFile::Mode::Read) != 0) return;
+    if (file.open(platform::dataFile("STNS.LST"), platform::TextFile::Mode::Read) != 0) return;
     openPanel(28, 12, 54, 12, 1, 15);
     platform::write("Reading stations data...");
     auto& table = state.workedTable;
