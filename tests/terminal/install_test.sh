@@ -2,7 +2,8 @@
 # Installs the build into a scratch root with `cmake --install`, then runs the installed
 # logconv on a log from the command line and the installed tavrix in tmux, in a folder
 # without data files, to its operating screen: it uses the installed DXCC.lst, STNS.LST
-# and Texts.lst, and writes its own files in the folder.
+# and Texts.lst, and writes its own files in the folder. Then builds the Debian package and
+# runs the packaged logconv from the unpacked package.
 set -uo pipefail
 
 build="$1"
@@ -42,4 +43,16 @@ keys y
 expect "PANE-DONE"
 [ -f "$work/run/TAVRIX.INI" ] && [ -f "$work/run/DL1ABC.LOG" ] || fail "the files were not written in the folder"
 [ -e "$work/run/DXCC.lst" ] && fail "a data file was copied into the folder"
+if command -v dpkg-deb >/dev/null; then
+  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >/dev/null || fail "cpack failed"
+  deb="$(ls "$work"/pkg/tavrix_*.deb)" || fail "no package was built"
+  dpkg-deb -f "$deb" Depends | grep -q libportaudio2 || fail "the package does not depend on libportaudio2"
+  dpkg-deb -x "$deb" "$work/deb"
+  for f in bin/tavrix bin/logconv share/tavrix/DXCC.lst share/man/man1/tavrix.1 share/man/man1/logconv.1 share/man/man5/tavrix.5; do
+    [ -f "$work/deb/usr/$f" ] || fail "the package lacks /usr/$f"
+  done
+  rm "$work/run/I44Z.adi"
+  (cd "$work/run" && "$work/deb/usr/bin/logconv" I44Z.cbr 2>/dev/null) || fail "the packaged logconv failed"
+  grep -q "<CALL:4>K1AR" "$work/run/I44Z.adi" || fail "the packaged logconv wrote no QSO"
+fi
 echo "install test passed"
