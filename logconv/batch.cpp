@@ -80,4 +80,10 @@ int runBatch(const std::vector<std::string>& args) {
     return 0;
 }
 
+int runBatchProgram(platform::Backend& backend, const std::vector<std::string>& args) {
+    int code = 0;
+    const int ended = platform::runProgram(backend, "logconv", [&] { code = runBatch(args); });
+    return ended != 0 ? ended : code;
+}
+
 }  // namespace logconv

@@ -4,11 +4,18 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class Backend;
+}
+
 namespace logconv {
 
 // The arguments after the program's name: LOG [-o OUT.adi] [-f], --help or --version.
 // Returns the exit code (conversion.h).
 int runBatch(const std::vector<std::string>& args);
+
+// runBatch as the program, on the backend: a file error that ends it gives its own code.
+int runBatchProgram(platform::Backend& backend, const std::vector<std::string>& args);
 
 // The usage text, for --help.
 std::string usage();

@@ -11,12 +11,8 @@
 int main(int argc, char** argv) {
     // With arguments: the command line, which needs no terminal.
     if (argc > 1) {
-        const std::vector<std::string> args(argv + 1, argv + argc);
         platform::HeadlessBackend headless;
-        int code = 0;
-        const int ended =
-            platform::runProgram(headless, "logconv", [&] { code = logconv::runBatch(args); });
-        return ended != 0 ? ended : code;
+        return logconv::runBatchProgram(headless, std::vector<std::string>(argv + 1, argv + argc));
     }
     try {
         platform::TerminalBackend terminal;

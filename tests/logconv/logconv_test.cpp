@@ -187,6 +187,7 @@ TEST(LogconvBatch, ConvertsLikeTheScreensAndSaysWhyNot) {
         {{"DL1ABC.LOG"}, 4},        // the output is there now
         {{"DL1ABC.LOG", "-f"}, 0},  // -f overwrites it
         {{"DL1ABC.LOG", "-o", "other.adi"}, 0},
+        {{"DL1ABC.LOG", "-o", "no-such-folder/x.adi"}, 1},  // cannot be written
         {{"MISSING.LOG"}, 2},
         {{"NOTES.TXT"}, 3},  // no QSO line: no file is written
         {{"DL1ABC.LOG", "-x"}, 6},
@@ -199,9 +200,7 @@ TEST(LogconvBatch, ConvertsLikeTheScreensAndSaysWhyNot) {
         SCOPED_TRACE(joined);
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
-        int code = -1;
-        EXPECT_EQ(platform::runProgram(t.sim, "logconv", [&] { code = logconv::runBatch(c.args); }),
-                  0);
+        const int code = logconv::runBatchProgram(t.sim, c.args);
         const std::string said = testing::internal::GetCapturedStderr();
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(code, c.code) << said;
