@@ -52,6 +52,8 @@ public:
     // The transmitter is keyed from now (PTT on) until `false` (the lines idle); a backend
     // may give the keying a more punctual schedule meanwhile.
     virtual void setKeyingActive(bool) {}
+    // A one-line notice for the operator over the bottom row, until the next key.
+    virtual void notify(const std::string&) {}
 
   private:
     TextScreen screen_;
@@ -93,6 +95,7 @@ inline uint16_t biosWord(int offset) { return backend().biosWord(offset); }
 inline long largestFreeBlock() { return backend().largestFreeBlock(); }
 inline void disableBreakCheck() { backend().disableBreakCheck(); }
 inline void setKeyingActive(bool active) { backend().setKeyingActive(active); }
+inline void notify(const std::string& notice) { backend().notify(notice); }
 
 // Ending the program: unwinds to runProgram, which gives back the terminal.
 struct ProgramEnd {

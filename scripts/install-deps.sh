@@ -3,6 +3,8 @@
 set -euo pipefail
 
 packages=(g++ cmake make libgtest-dev libbenchmark-dev libncurses-dev portaudio19-dev tmux)
+# Rig control, and the rig and keyer programs the tests start.
+packages+=(libhamlib-dev libhamlib-utils cwdaemon)
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
 packages+=(clang libclang-rt-dev)
 

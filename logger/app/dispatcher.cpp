@@ -17,6 +17,7 @@
 #include "logger/log/band_mode.h"
 #include "logger/log/cabrillo_log.h"
 #include "logger/log/clock.h"
+#include "logger/rig/rig_follow.h"
 #include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/help.h"
@@ -402,7 +403,10 @@ bool beforeKey(ContactCycle& cycle) {
     if (training() && state.sequenceState > S::Idle) callerActs(cycle);
     idleLines();  // nothing is sent while the operator's next key is awaited
     clockTick();
-    while (!platform::waitForKey(clockTickMs)) clockTick();
+    while (!platform::waitForKey(clockTickMs)) {
+        clockTick();
+        if (followRig()) return false;
+    }
     state.stopSending = false;
     return true;
 }

@@ -8,6 +8,7 @@
 #include "logger/editor/log_editor.h"
 #include "logger/log/clock.h"
 #include "logger/log/statistics.h"
+#include "logger/rig/rig_follow.h"
 #include "logger/scoring/prefix_table.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/form_fields.h"
@@ -95,6 +96,7 @@ void runTavrix() {
     showSentNumber(-1);
     state.contactPhase = ContactPhase::Commit;
     clearRateCounters();
+    const RigSession rig = connectRig();
     for (;;) runContactCycle();
 }
 

@@ -276,8 +276,16 @@ bool LogEditor::storeLine(int savedIndex) {
     }
     QsoRecord& record = state.qsoList[savedIndex - 1];
     // Its score is left blank: the rewrite scores it again.
-    record = {.date = record.date, .band = band, .mode = mode, .time = time, .call = call,
-              .sent = sent, .received = received, .points = {}, .mult = {}};
+    record = {.date = record.date,
+              .band = band,
+              .mode = mode,
+              .time = time,
+              .call = call,
+              .sent = sent,
+              .received = received,
+              .points = {},
+              .mult = {},
+              .frequency = record.frequency};
     logChanged_ = true;
     return false;
 }

@@ -3,6 +3,7 @@
 #include "logger/cw/cw_panel.h"
 #include "logger/cw/keyer.h"
 #include "logger/cw/sending_sequence.h"
+#include "logger/rig/rig_follow.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
@@ -11,9 +12,14 @@
 namespace tavrix {
 void changeBand(BandStep step) {
     if (step == BandStep::Up)
-        state.band = state.band == bandCount ? 1 : state.band + 1;
+        setBand(state.band == bandCount ? 1 : state.band + 1);
     else
-        state.band = state.band == 1 ? bandCount : state.band - 1;
+        setBand(state.band == 1 ? bandCount : state.band - 1);
+    tuneRig(state.band);
+}
+
+void setBand(int band) {
+    state.band = band;
     writeEntryPlace(4, 7, bandOf(state.band).label);
     state.contactPhase = ContactPhase::Restart;
 }

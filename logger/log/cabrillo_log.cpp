@@ -161,10 +161,10 @@ std::string qsoLine(const QsoRecord& c) {
     const Mode mode = c.modeIndex();
     const std::string rst = mode == Mode::Cw ? "599 " : "59  ";
     const FixedText<12> ownCall(state.ownCallPadded);
-    return "QSO: " + std::string(bandOf(c.bandIndex()).frequencyText) + " " +
-           std::string(modeLabel(mode)) + " " + c.date.str() + " " + c.time.str() + " " +
-           ownCall.str() + "  " + rst + c.sent.str() + "   " + c.call.str() + "  " + rst +
-           c.received.str() + "  " + c.points.str() + "  " + c.mult.str();
+    return "QSO: " + std::string(c.frequencyColumn()) + " " + std::string(modeLabel(mode)) + " " +
+           c.date.str() + " " + c.time.str() + " " + ownCall.str() + "  " + rst + c.sent.str() +
+           "   " + c.call.str() + "  " + rst + c.received.str() + "  " + c.points.str() + "  " +
+           c.mult.str();
 }
 
 void closeNewLog(std::string_view keepAs) {

@@ -4,6 +4,7 @@
 
 #include "logger/log/cabrillo_log.h"
 #include "logger/log/previous_log.h"
+#include "logger/rig/rig_follow.h"
 #include "logger/scoring/callsign_analysis.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/state/contest_state.h"
@@ -42,7 +43,8 @@ QsoRecord entryContact() {
             .sent = state.sentText,
             .received = receivedNumber(e.numberField.str()),
             .points = {},
-            .mult = {}};
+            .mult = {},
+            .frequency = rightAligned(rigFrequency(state.band), 5)};
 }
 
 void scoreQso(QsoRecord& contact, int firstTableLine) {

@@ -121,6 +121,7 @@ std::optional<QsoRecord> parseQsoLine(std::string_view line) {
     contact.sent = f[7];
     contact.call = f[8];
     contact.received = f[10];
+    if (f[1].size() <= 5 && digits(f[1])) contact.frequency = rightAligned(f[1], 5);
     return contact;
 }
 

@@ -49,6 +49,12 @@ private:
     std::string value_;
 };
 
+// The text blank padded on the left to the width (a longer text keeps its end).
+inline std::string rightAligned(std::string_view text, size_t width) {
+    if (text.size() >= width) return std::string(text.substr(text.size() - width));
+    return std::string(width - text.size(), ' ') + std::string(text);
+}
+
 // Every run of blanks made one blank.
 inline std::string singleBlanks(std::string text) {
     for (size_t i = text.size(); i-- > 1;)

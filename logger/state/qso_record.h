@@ -1,6 +1,6 @@
 #pragma once
 // One logged contact as the in-memory log keeps it: named fields of fixed width, blank
-// padded, 45 characters in all. This is the one place that knows the record's layout.
+// padded, 50 characters in all. This is the one place that knows the record's layout.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -53,6 +53,7 @@ struct QsoRecord {
     FixedText<4> received;
     FixedText<2> points;  // " 1", " 2", "10", "20", " -" when not scored; blank until scored
     FixedText<4> mult;    // the area label of a new multiplier, else blank
+    FixedText<5> frequency;  // the radio's kHz, right aligned; blank: the band's edge
 
     std::string_view hour() const { return time.view().substr(0, 2); }
     std::string_view minute() const { return time.view().substr(2, 2); }
@@ -61,6 +62,15 @@ struct QsoRecord {
         for (int b = 1; b <= bandCount; ++b)
             if (band == bandOf(b).label) return b;
         return 1;
+    }
+    // The QSO line's frequency column: the radio's frequency when it lies on the record's
+    // band (an edited band gives its edge), else the band's edge.
+    std::string_view frequencyColumn() const {
+        long khz = 0;
+        for (char c : frequency.view())
+            if (c >= '0' && c <= '9') khz = khz * 10 + (c - '0');
+        if (bandOfKhz(khz) == bandIndex()) return frequency.view();
+        return bandOf(bandIndex()).frequencyText;
     }
     // CW when the mode text begins with "C", else SSB.
     Mode modeIndex() const { return mode[0] == 'C' ? Mode::Cw : Mode::Ssb; }
@@ -77,6 +87,6 @@ struct QsoRecord {
         return r;
     }
 };
-static_assert(sizeof(QsoRecord) == 45, "a record is 45 characters");
+static_assert(sizeof(QsoRecord) == 50, "a record is 50 characters");
 
 }  // namespace tavrix

@@ -63,6 +63,23 @@ constexpr std::array<BandTexts, bandCount> bandTexts = {{{"1.8", "1.8", " 1800"}
                                                          {"28 ", "28", "28000"}}};
 inline const BandTexts& bandOf(int band) { return bandTexts[band - 1]; }
 
+// Each band's extent in kHz, and where its CW and SSB contacts begin.
+struct BandRange {
+    long lowKhz, highKhz, cwStartKhz, ssbStartKhz;
+};
+constexpr std::array<BandRange, bandCount> bandRanges = {{{1800, 2000, 1800, 1840},
+                                                          {3500, 4000, 3500, 3600},
+                                                          {7000, 7300, 7000, 7050},
+                                                          {14000, 14350, 14000, 14100},
+                                                          {21000, 21450, 21000, 21150},
+                                                          {28000, 29700, 28000, 28300}}};
+// The band of a frequency, 0 outside the contest bands.
+constexpr int bandOfKhz(long khz) {
+    for (int band = 1; band <= bandCount; ++band)
+        if (khz >= bandRanges[band - 1].lowKhz && khz <= bandRanges[band - 1].highKhz) return band;
+    return 0;
+}
+
 constexpr std::string_view modeLabel(Mode m) { return m == Mode::Cw ? "CW" : "PH"; }
 
 constexpr std::array<std::string_view, 3> loggingModeNames = {" OPERATING", " WRITELOG",

@@ -33,6 +33,8 @@ public:
     uint8_t portRead(uint16_t address) override;
     void portWrite(uint16_t address, uint8_t value) override;
     void setKeyingActive(bool active) override;
+    // Over the bottom row until the next key; repeated at exit.
+    void notify(const std::string& notice) override;
     uint16_t biosWord(int offset) override;
     long largestFreeBlock() override;
     void restore() override;
@@ -47,8 +49,6 @@ private:
     int escapeWaitMs() const;
     void render(bool showCursor, bool force);
     void writeOut(const std::string& bytes);
-    // A one-line notice over the bottom row until the next key; repeated at exit.
-    void notify(const std::string& notice);
     void showNotice();
 
     KeyDecoderSettings decoder_;

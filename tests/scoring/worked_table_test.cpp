@@ -87,8 +87,16 @@ TEST_F(WorkedTable, PartialListSlotsAndColours) {
 // A record as the commit keeps it: date, band, mode, time, callsign, sent, received, points.
 QsoRecord record(const char* band, const char* mode, const char* time, const char* call,
                  const char* sent, const char* rcvd) {
-    return {.date = "2007-05-19", .band = band, .mode = mode, .time = time, .call = call,
-            .sent = sent, .received = rcvd, .points = "10", .mult = "LY  "};
+    return {.date = "2007-05-19",
+            .band = band,
+            .mode = mode,
+            .time = time,
+            .call = call,
+            .sent = sent,
+            .received = rcvd,
+            .points = "10",
+            .mult = "LY  ",
+            .frequency = {}};
 }
 
 TEST_F(WorkedTable, TheDupeLineShowsTheLatestContactOnThisBandAndMode) {

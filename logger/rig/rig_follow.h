@@ -1,0 +1,26 @@
+#pragma once
+// The radio named by TAVRIX_RIG on the entry line: band and mode follow it, a contact
+// logs its frequency, and a band key tunes it. Without TAVRIX_RIG nothing changes.
+#include <string>
+
+namespace tavrix {
+
+// While it lives, the radio is followed; it lets the radio go at the program's end.
+struct [[nodiscard]] RigSession {
+    RigSession() = default;
+    RigSession(const RigSession&) = delete;
+    RigSession& operator=(const RigSession&) = delete;
+    ~RigSession();
+};
+
+// Connects to the radio of TAVRIX_RIG, if any; a setting that cannot be used is a notice.
+RigSession connectRig();
+// In the waits for a key: takes the radio's band and mode; true when either changed (the
+// contact cycle restarts, as after a band key or Alt+M).
+bool followRig();
+// The radio's frequency in kHz for the QSO line, when it is on the band; else empty.
+std::string rigFrequency(int band);
+// After a band key: the radio goes to the last frequency used on the band, or its start.
+void tuneRig(int band);
+
+}  // namespace tavrix

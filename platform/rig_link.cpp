@@ -1,0 +1,132 @@
+#include "platform/rig_link.h"
+
+#include <hamlib/rig.h>
+
+#include <chrono>
+#include <sstream>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr auto pollInterval = std::chrono::milliseconds(200);
+constexpr auto reopenInterval = std::chrono::seconds(1);
+
+std::vector<std::pair<std::string, std::string>> settingPairs(const std::string& settings) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::istringstream words(settings);
+    std::string word;
+    while (words >> word) {
+        const size_t eq = word.find('=');
+        if (eq == std::string::npos || eq == 0) return {};
+        std::string name = word.substr(0, eq);
+        if (name == "port") name = "rig_pathname";
+        if (name == "speed") name = "serial_speed";
+        pairs.emplace_back(name, word.substr(eq + 1));
+    }
+    return pairs;
+}
+
+// A rig handle configured from the settings (model left out), or null.
+RIG* configuredRig(int model, const std::string& settings) {
+    RIG* rig = rig_init(model);
+    if (!rig) return nullptr;
+    rig_set_conf(rig, rig_token_lookup(rig, "timeout"), "300");
+    rig_set_conf(rig, rig_token_lookup(rig, "retry"), "0");
+    for (const auto& [name, value] : settingPairs(settings)) {
+        if (name == "model") continue;
+        const token_t token = rig_token_lookup(rig, name.c_str());
+        if (token == RIG_CONF_END || rig_set_conf(rig, token, value.c_str()) != RIG_OK) {
+            rig_cleanup(rig);
+            return nullptr;
+        }
+    }
+    return rig;
+}
+
+}  // namespace
+
+std::unique_ptr<RigLink> RigLink::open(const std::string& settings, std::string& error) {
+    rig_set_debug(RIG_DEBUG_NONE);  // Hamlib's messages would write over the screen
+    const auto pairs = settingPairs(settings);
+    int model = 0;
+    for (const auto& [name, value] : pairs)
+        if (name == "model") model = std::atoi(value.c_str());
+    if (pairs.empty() || model <= 0) {
+        error = "TAVRIX_RIG needs model=N and name=value settings";
+        return nullptr;
+    }
+    RIG* probe = configuredRig(model, settings);
+    if (!probe) {
+        error = "TAVRIX_RIG names an unknown rig model or setting";
+        return nullptr;
+    }
+    rig_cleanup(probe);
+    return std::unique_ptr<RigLink>(new RigLink(model, settings));
+}
+
+RigLink::RigLink(int model, std::string settings)
+    : model_(model), settings_(std::move(settings)), thread_([this] { run(); }) {}
+
+RigLink::~RigLink() {
+    stop_ = true;
+    thread_.join();
+}
+
+std::optional<RigReading> RigLink::reading() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reading_;
+}
+
+void RigLink::tune(long frequencyHz) { wanted_ = frequencyHz; }
+
+void RigLink::run() {
+    RIG* rig = nullptr;
+    auto nap = [this](auto duration) {
+        const auto until = std::chrono::steady_clock::now() + duration;
+        while (!stop_ && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    auto lost = [&] {
+        if (rig) {
+            rig_close(rig);
+            rig_cleanup(rig);
+            rig = nullptr;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        reading_.reset();
+        tried_ = true;
+    };
+    while (!stop_) {
+        if (!rig) {
+            rig = configuredRig(model_, settings_);
+            if (rig && rig_open(rig) != RIG_OK) lost();
+            if (!rig) {
+                tried_ = true;
+                nap(reopenInterval);
+                continue;
+            }
+        }
+        if (const long wanted = wanted_.exchange(0); wanted > 0)
+            rig_set_freq(rig, RIG_VFO_CURR, static_cast<freq_t>(wanted));
+        freq_t frequency = 0;
+        rmode_t mode = RIG_MODE_NONE;
+        pbwidth_t width = 0;
+        if (rig_get_freq(rig, RIG_VFO_CURR, &frequency) != RIG_OK ||
+            rig_get_mode(rig, RIG_VFO_CURR, &mode, &width) != RIG_OK) {
+            lost();
+            nap(reopenInterval);
+            continue;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            tried_ = true;
+            reading_ = RigReading{static_cast<long>(frequency),
+                                  mode == RIG_MODE_CW || mode == RIG_MODE_CWR};
+        }
+        nap(pollInterval);
+    }
+    lost();
+}
+
+}  // namespace platform
