@@ -36,15 +36,7 @@ qsos() { grep -c '^QSO:' "$1"; }
 # Starts the logger and answers the set-up so that the regeneration begins.
 start_to_regeneration() {
   new_pane 80 25 "cd $work/run && bash -c 'echo \$\$ >../pid; exec \"\$0\"' '$tavrix'; sleep 600"
-  expect "kB of free memory"
-  keys Space
-  expect " Station:"
-  keys Enter
-  expect "Entry:"
-  keys Enter Enter Enter Enter Enter
-  expect "Logging:"
-  keys Enter
-  expect "CW port:"
+  start_to_cw_port
 }
 
 interrupted=0

@@ -12,8 +12,6 @@ trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 printf 'set -g escape-time 10\n' >"$work/tmux.conf"
 source "$(dirname "$0")/tmux_helpers.sh"
 
-keys() { tmux -L "$socket" send-keys -t t "$@"; sleep 0.15; }
-
 # Runs the programs of the installed tree ($1, holding bin/ and share/) in a new folder.
 try_installed() {
   local root="$1" run="$work/run-$(basename "$1")"
@@ -29,21 +27,8 @@ try_installed() {
   grep -q "<CALL:4>K1AR" "$run/I44Z.adi" || fail "the ADIF file lacks the QSO"
 
   new_pane 80 25 "cd $run && $root/bin/tavrix; echo PANE-DONE; sleep 600"
-  expect "kB of free memory"  # no notice of a missing data file came first
-  keys Space
-  expect " Station:"
-  keys "dl1abc" Enter
-  expect "DL1ABC.log is not found. OK?"
-  keys y Enter "Jo" Enter Enter "Street" Enter Enter Enter
-  expect "CW port:"
-  keys Enter
-  expect "Do you need checking CW speed?"
-  keys n
-  expect "Band  Time  % of     QSOs:   Points"
-  keys M-x
-  expect "Do you really want to quit?"
-  keys y
-  expect "PANE-DONE"
+  start_new_station  # its first screen comes with no notice of a missing data file
+  quit_logger
   [ -f "$run/TAVRIX.INI" ] && [ -f "$run/DL1ABC.LOG" ] || fail "the files were not written in $run"
   [ -e "$run/DXCC.lst" ] && fail "a data file was copied into $run"
 }

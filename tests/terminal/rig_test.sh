@@ -15,7 +15,6 @@ trap 'tmux -L "$socket" kill-server 2>/dev/null; [ -n "$rigctld_pid" ] && kill $
 printf 'set -g escape-time 10\n' >"$work/tmux.conf"
 source "$(dirname "$0")/tmux_helpers.sh"
 
-keys() { tmux -L "$socket" send-keys -t t "$@"; sleep 0.15; }
 start_rigctld() {
   rigctld -m 1 -T 127.0.0.1 -t "$port" >/dev/null 2>&1 &
   rigctld_pid=$!
@@ -38,74 +37,50 @@ rig F 7025000 M CW 500
 mkdir "$work/run"
 cp "$data/DXCC.lst" "$data/STNS.LST" "$data/Texts.lst" "$work/run/"
 new_pane 80 25 "cd $work/run && TAVRIX_RIG='model=2 port=127.0.0.1:$port' '$tavrix'; echo PANE-DONE; sleep 600"
-expect "kB of free memory"
-keys Space
-expect " Station:"
-keys "dl1abc" Enter
-expect "DL1ABC.log is not found. OK?"
-keys y Enter "Jo" Enter Enter "Street" Enter Enter Enter
-expect "CW port:"
-keys Enter
-expect "Do you need checking CW speed?"
-keys n
-expect "Band  Time  % of     QSOs:   Points"
+start_new_station
 
 # The radio's band and frequency: 7025 kHz CW.
 sleep 0.5
-keys "es1aa 1" C-j
+send "es1aa 1" C-j
 wait_logged 1 " 7025 CW"
 
 # The radio moves to 14.200 MHz USB: the entry line follows, the contact is phone.
 rig F 14200000 M USB 2400
 sleep 0.6
-keys "ly2aa 2" C-j
+send "ly2aa 2" C-j
 wait_logged 2 "14200 PH"
 
 # A band key tunes the radio to the band's SSB start.
-keys M-b
+send M-b
 for _ in $(seq 50); do [ "$(rig f)" = 21150000 ] && break; sleep 0.1; done
 [ "$(rig f)" = 21150000 ] || fail "the band key left the radio on $(rig f) Hz"
 
 # The radio stops answering: a notice, and the band edge is logged.
 kill "$rigctld_pid"; wait "$rigctld_pid" 2>/dev/null
 expect "The radio does not answer"
-keys "oh2bh 3" C-j
+send "oh2bh 3" C-j
 wait_logged 3 "21000 PH"
 
 # It comes back: its frequency is logged again.
 start_rigctld
 rig F 21030000 M CW 500
 sleep 2
-keys "dl2aa 4" C-j
+send "dl2aa 4" C-j
 wait_logged 4 "21030 CW"
 
-keys M-x
-expect "Do you really want to quit?"
-keys y
-expect "PANE-DONE"
+quit_logger
 
 # Started again without a radio, the log is read and written anew with its frequencies.
 before="$(grep '^QSO:' "$work/run/DL1ABC.LOG")"
 new_pane 80 25 "cd $work/run && '$tavrix'; echo PANE-DONE; sleep 600"
-expect "kB of free memory"
-keys Space
-expect " Station:"
-keys Enter
-expect "Entry:"
-keys Enter Enter Enter Enter Enter
-expect "Logging:"
-keys Enter
-expect "CW port:"
-keys Enter
+start_to_cw_port
+send Enter
 expect "Sent Nr:"
-keys Enter
+send Enter
 expect "Do you need checking CW speed?"
-keys n
+send n
 expect "Band  Time  % of     QSOs:   Points"
-keys M-x
-expect "Do you really want to quit?"
-keys y
-expect "PANE-DONE"
+quit_logger
 [ -e "$work/run/DL1ABC.old" ] || fail "the log was not written anew"
 [ "$(grep '^QSO:' "$work/run/DL1ABC.LOG")" = "$before" ] || fail "the frequencies changed: $(grep '^QSO:' "$work/run/DL1ABC.LOG")"
 echo "rig test passed"

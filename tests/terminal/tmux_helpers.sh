@@ -31,3 +31,41 @@ expect() {
   done
   fail "the screen never showed: $1"
 }
+
+send() { tmux -L "$socket" send-keys -t t "$@"; sleep 0.15; }
+
+# From the logo to the operating screen for the new station DL1ABC (no log yet).
+start_new_station() {
+  expect "kB of free memory"
+  send Space
+  expect " Station:"
+  send "dl1abc" Enter
+  expect "DL1ABC.log is not found. OK?"
+  send y Enter "Jo" Enter Enter "Street" Enter Enter Enter
+  expect "CW port:"
+  send Enter
+  expect "Do you need checking CW speed?"
+  send n
+  expect "Band  Time  % of     QSOs:   Points"
+}
+
+# From the logo to the CW port question, every set-up answer as TAVRIX.INI has it.
+start_to_cw_port() {
+  expect "kB of free memory"
+  send Space
+  expect " Station:"
+  send Enter
+  expect "Entry:"
+  send Enter Enter Enter Enter Enter
+  expect "Logging:"
+  send Enter
+  expect "CW port:"
+}
+
+# Alt+X, Y: the pane's command then says PANE-DONE.
+quit_logger() {
+  send M-x
+  expect "Do you really want to quit?"
+  send y
+  expect "PANE-DONE"
+}
