@@ -70,16 +70,17 @@ wait_logged 4 "21030 CW"
 
 quit_logger
 
-# Started again without a radio, the log is read and written anew with its frequencies.
+# Started again with a setting that names no radio: a notice says so, and the log is read
+# and written anew with its frequencies.
 before="$(grep '^QSO:' "$work/run/DL1ABC.LOG")"
-new_pane 80 25 "cd $work/run && '$tavrix'; echo PANE-DONE; sleep 600"
+new_pane 80 25 "cd $work/run && TAVRIX_RIG=model=abc '$tavrix'; echo PANE-DONE; sleep 600"
 start_to_cw_port
 send Enter
 expect "Sent Nr:"
 send Enter
 expect "Do you need checking CW speed?"
 send n
-expect "Band  Time  % of     QSOs:   Points"
+expect "TAVRIX_RIG needs model=N and name=value settings"
 quit_logger
 [ -e "$work/run/DL1ABC.old" ] || fail "the log was not written anew"
 [ "$(grep '^QSO:' "$work/run/DL1ABC.LOG")" = "$before" ] || fail "the frequencies changed: $(grep '^QSO:' "$work/run/DL1ABC.LOG")"
