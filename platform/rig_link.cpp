@@ -2,8 +2,11 @@
 
 #include <hamlib/rig.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -46,6 +49,79 @@ RIG* configuredRig(int model, const std::string& settings) {
 
 }  // namespace
 
+struct RigLink::Shared {
+    Shared(int m, std::string s) : model(m), settings(std::move(s)) {}
+    const int model;
+    const std::string settings;
+    std::mutex mutex;  // guards reading and wanted
+    std::optional<RigReading> reading;
+    long wanted = 0;  // a frequency to tune to, 0 for none
+    std::atomic<bool> stop{false};
+    std::atomic<bool> tried{false};
+    std::atomic<bool> done{false};
+};
+
+namespace {
+
+void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
+    RigLink::Shared& s = *shared;
+    RIG* rig = nullptr;
+    auto nap = [&s](auto duration) {
+        const auto until = std::chrono::steady_clock::now() + duration;
+        while (!s.stop && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    auto lost = [&] {
+        if (rig) {
+            rig_close(rig);
+            rig_cleanup(rig);
+            rig = nullptr;
+        }
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.reading.reset();
+        s.tried = true;
+    };
+    while (!s.stop) {
+        if (!rig) {
+            rig = configuredRig(s.model, s.settings);
+            if (rig && rig_open(rig) != RIG_OK) lost();
+            if (!rig) {
+                s.tried = true;
+                nap(reopenInterval);
+                continue;
+            }
+        }
+        long wanted = 0;
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            std::swap(wanted, s.wanted);
+        }
+        if (wanted > 0) rig_set_freq(rig, RIG_VFO_CURR, static_cast<freq_t>(wanted));
+        freq_t frequency = 0;
+        rmode_t mode = RIG_MODE_NONE;
+        pbwidth_t width = 0;
+        if (rig_get_freq(rig, RIG_VFO_CURR, &frequency) != RIG_OK ||
+            rig_get_mode(rig, RIG_VFO_CURR, &mode, &width) != RIG_OK) {
+            lost();
+            nap(reopenInterval);
+            continue;
+        }
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            s.tried = true;
+            // A tuning asked for meanwhile: this reading is from before it.
+            if (s.wanted == 0)
+                s.reading = RigReading{static_cast<long>(frequency),
+                                       mode == RIG_MODE_CW || mode == RIG_MODE_CWR};
+        }
+        nap(pollInterval);
+    }
+    lost();
+    s.done = true;
+}
+
+}  // namespace
+
 std::unique_ptr<RigLink> RigLink::open(const std::string& settings, std::string& error) {
     rig_set_debug(RIG_DEBUG_NONE);  // Hamlib's messages would write over the screen
     const auto pairs = settingPairs(settings);
@@ -62,71 +138,29 @@ std::unique_ptr<RigLink> RigLink::open(const std::string& settings, std::string&
         return nullptr;
     }
     rig_cleanup(probe);
-    return std::unique_ptr<RigLink>(new RigLink(model, settings));
+    auto shared = std::make_shared<Shared>(model, settings);
+    std::thread([shared] { runRig(shared); }).detach();
+    return std::unique_ptr<RigLink>(new RigLink(shared));
 }
 
-RigLink::RigLink(int model, std::string settings)
-    : model_(model), settings_(std::move(settings)), thread_([this] { run(); }) {}
-
 RigLink::~RigLink() {
-    stop_ = true;
-    thread_.join();
+    shared_->stop = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!shared_->done && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 std::optional<RigReading> RigLink::reading() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return reading_;
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    return shared_->reading;
 }
 
-void RigLink::tune(long frequencyHz) { wanted_ = frequencyHz; }
+bool RigLink::tried() const { return shared_->tried; }
 
-void RigLink::run() {
-    RIG* rig = nullptr;
-    auto nap = [this](auto duration) {
-        const auto until = std::chrono::steady_clock::now() + duration;
-        while (!stop_ && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    };
-    auto lost = [&] {
-        if (rig) {
-            rig_close(rig);
-            rig_cleanup(rig);
-            rig = nullptr;
-        }
-        std::lock_guard<std::mutex> lock(mutex_);
-        reading_.reset();
-        tried_ = true;
-    };
-    while (!stop_) {
-        if (!rig) {
-            rig = configuredRig(model_, settings_);
-            if (rig && rig_open(rig) != RIG_OK) lost();
-            if (!rig) {
-                tried_ = true;
-                nap(reopenInterval);
-                continue;
-            }
-        }
-        if (const long wanted = wanted_.exchange(0); wanted > 0)
-            rig_set_freq(rig, RIG_VFO_CURR, static_cast<freq_t>(wanted));
-        freq_t frequency = 0;
-        rmode_t mode = RIG_MODE_NONE;
-        pbwidth_t width = 0;
-        if (rig_get_freq(rig, RIG_VFO_CURR, &frequency) != RIG_OK ||
-            rig_get_mode(rig, RIG_VFO_CURR, &mode, &width) != RIG_OK) {
-            lost();
-            nap(reopenInterval);
-            continue;
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            tried_ = true;
-            reading_ = RigReading{static_cast<long>(frequency),
-                                  mode == RIG_MODE_CW || mode == RIG_MODE_CWR};
-        }
-        nap(pollInterval);
-    }
-    lost();
+void RigLink::tune(long frequencyHz) {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->wanted = frequencyHz;
+    if (shared_->reading) shared_->reading->frequencyHz = frequencyHz;
 }
 
 }  // namespace platform

@@ -3,12 +3,9 @@
 // by a settings text ("model=2 port=localhost:4532 speed=19200"), reads its frequency and
 // mode a few times a second with short timeouts, tunes it on request, and opens it again
 // when it stops answering. The program only ever reads the latest reading.
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace platform {
 
@@ -22,6 +19,9 @@ class RigLink {
     // Settings: "model=N" and Hamlib's configuration names ("port" stands for rig_pathname,
     // "speed" for serial_speed). Null, with the reason, when they cannot be used.
     static std::unique_ptr<RigLink> open(const std::string& settings, std::string& error);
+    // Waits a moment for the thread to let the radio go; a thread held up by the radio (a
+    // host that does not answer a connection) is left to end with the program, never waited
+    // for.
     ~RigLink();
     RigLink(const RigLink&) = delete;
     RigLink& operator=(const RigLink&) = delete;
@@ -29,22 +29,17 @@ class RigLink {
     // The latest reading, none while the radio does not answer.
     std::optional<RigReading> reading() const;
     // True once the first try to reach the radio has ended, whichever way.
-    bool tried() const { return tried_; }
-    // Asks the radio to go to the frequency; done by the thread at its next turn.
+    bool tried() const;
+    // Asks the radio to go to the frequency; done by the thread at its next turn. The
+    // reading says the new frequency at once, so that no reading from before the tuning
+    // takes the band back.
     void tune(long frequencyHz);
 
-  private:
-    RigLink(int model, std::string settings);
-    void run();
+    struct Shared;  // what the thread and the program share; the thread holds it too
 
-    const int model_;
-    const std::string settings_;
-    mutable std::mutex mutex_;
-    std::optional<RigReading> reading_;
-    std::atomic<long> wanted_{0};
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> tried_{false};
-    std::thread thread_;
+  private:
+    explicit RigLink(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace platform

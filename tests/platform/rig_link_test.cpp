@@ -33,6 +33,16 @@ TEST(RigLink, ReadsAndTunesTheRadio) {
     ASSERT_TRUE(reading.has_value());
     EXPECT_EQ(reading->frequencyHz, 14025000);
     EXPECT_TRUE(link->tried());
+
+    // Tuned again: the reading says the new frequency at once, and no reading taken before
+    // the tuning brings the old one back.
+    link->tune(7025000);
+    for (int i = 0; i < 50; ++i) {
+        reading = link->reading();
+        ASSERT_TRUE(reading.has_value());
+        ASSERT_EQ(reading->frequencyHz, 7025000) << "after " << i * 10 << " ms";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 }  // namespace
