@@ -276,16 +276,13 @@ bool LogEditor::storeLine(int savedIndex) {
     }
     QsoRecord& record = state.qsoList[savedIndex - 1];
     // Its score is left blank: the rewrite scores it again.
-    record = {.date = record.date,
-              .band = band,
-              .mode = mode,
-              .time = time,
-              .call = call,
-              .sent = sent,
-              .received = received,
-              .points = {},
-              .mult = {},
-              .frequency = record.frequency};
+    record.band = band;
+    record.mode = mode;
+    record.time = time;
+    record.call = call;
+    record.sent = sent;
+    record.received = received;
+    record = record.unscored();
     logChanged_ = true;
     return false;
 }
