@@ -68,7 +68,7 @@ int rewriteLog() {
         recommit(state.qsoList[i]);
         platform::setWindow(32, 16, 36, 17);
         std::string number = std::to_string(i + 1);
-        platform::writeLine(std::string(4 - std::min<size_t>(4, number.size()), ' ') + number);
+        platform::writeLine(rightAligned(number, 4));
     }
     closeNewLog(stationFile(".bak"));
     if (state.qsoCount == 0) return 0;

@@ -27,8 +27,7 @@ std::string receivedNumber(std::string number) {
 // The points column: a blank and "-" for a contact not scored.
 std::string pointsColumn(int points) {
     if (points == 0) return " -";
-    std::string text = std::to_string(points);
-    return std::string(2 - std::min<size_t>(2, text.size()), ' ') + text;
+    return rightAligned(std::to_string(points), 2);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ constexpr size_t keptLineCapacity = 1000;  // a damaged line is kept whole
 void showCount(int row) {
     platform::setWindow(28, row, 31, row);
     std::string count = std::to_string(state.qsoCount);
-    platform::write(std::string(4 - std::min<size_t>(4, count.size()), ' ') + count);
+    platform::write(rightAligned(count, 4));
 }
 
 // The serial number after the last contact's: its digits plus one. A number that does

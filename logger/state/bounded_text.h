@@ -49,10 +49,9 @@ private:
     std::string value_;
 };
 
-// The text blank padded on the left to the width (a longer text keeps its end).
+// The text blank padded on the left to the width; a longer text stays whole.
 inline std::string rightAligned(std::string_view text, size_t width) {
-    if (text.size() >= width) return std::string(text.substr(text.size() - width));
-    return std::string(width - text.size(), ' ') + std::string(text);
+    return std::string(width - std::min(width, text.size()), ' ') + std::string(text);
 }
 
 // Every run of blanks made one blank.
