@@ -12,13 +12,15 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
+// The words of a line, between blanks and tabs.
 std::vector<std::string> wordsOf(std::string_view line) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
     std::vector<std::string> words;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
+        while (i < line.size() && blank(line[i])) ++i;
         size_t start = i;
-        while (i < line.size() && line[i] != ' ') ++i;
+        while (i < line.size() && !blank(line[i])) ++i;
         if (i > start) words.emplace_back(line.substr(start, i - start));
     }
     return words;
@@ -150,6 +152,10 @@ void writeExchange(std::string& line, std::string_view tag, std::string_view val
 
 }  // namespace
 
+bool holdsQso(std::string_view line) {
+    return line.substr(0, 4) == "QSO:" && wordsOf(line.substr(4)).size() >= 6;
+}
+
 std::string cleanQsoLine(std::string_view line) {
     std::string text(line.substr(std::min<size_t>(4, line.size())));
     for (size_t i = text.size(); i-- > 0;) {
@@ -169,7 +175,8 @@ Band bandOfFrequency(std::string_view freq) {
 
 ParsedQso parseCabrilloQso(std::string_view line, int number) {
     std::string text(line);
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '*' || c == '>'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '*' || c == '>'; }, ' ');
     std::vector<std::string> words = wordsOf(text);
     size_t at = 0;
     auto next = [&]() -> std::string { return at < words.size() ? words[at] : std::string(); };

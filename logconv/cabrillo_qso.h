@@ -13,6 +13,9 @@ struct ParsedQso {
     bool freqIsBand = false;  // the frequency field was a band designator, not a frequency
 };
 
+// A QSO line with at least its frequency, mode, date, time and both callsigns, whatever
+// its spacing (single-spaced Cabrillo 3.0 lines are shorter than the logger's own).
+bool holdsQso(std::string_view line);
 // A QSO line prepared for parsing: "QSO:" dropped, every "-" and every repeated blank
 // removed, one blank appended.
 std::string cleanQsoLine(std::string_view line);

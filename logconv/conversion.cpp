@@ -1,6 +1,5 @@
 #include "logconv/conversion.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,18 +13,6 @@ constexpr size_t lineCapacity = 124;
 
 bool startsWith(const std::string& line, std::string_view prefix) {
     return line.compare(0, prefix.size(), prefix) == 0;
-}
-
-// A QSO line with at least its frequency, mode, date, time and both callsigns, whatever
-// its spacing (single-spaced Cabrillo 3.0 lines are shorter than the logger's own).
-bool holdsQso(const std::string& line) {
-    if (!startsWith(line, "QSO:")) return false;
-    std::string text = line.substr(4);
-    std::replace(text.begin(), text.end(), '\t', ' ');
-    size_t words = 0;
-    for (size_t at = 0; (at = text.find_first_not_of(' ', at)) != std::string::npos; ++words)
-        at = std::min(text.size(), text.find(' ', at));
-    return words >= 6;
 }
 
 }  // namespace
