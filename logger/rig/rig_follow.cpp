@@ -21,8 +21,9 @@ std::array<long, bandCount> lastKhz = {};  // the radio's last frequency on each
 RigSession::~RigSession() { link.reset(); }
 
 RigSession connectRig() {
+    // WRITELOG enters contacts made before: the radio of now has nothing to say of them.
     const char* settings = std::getenv("TAVRIX_RIG");
-    if (settings && *settings) {
+    if (settings && *settings && state.loggingMode != LoggingMode::Writelog) {
         std::string error;
         link = platform::RigLink::open(settings, error);
         if (!link) platform::notify(error);
@@ -31,7 +32,7 @@ RigSession connectRig() {
 }
 
 bool followRig() {
-    if (!link || state.loggingMode == LoggingMode::Writelog) return false;
+    if (!link) return false;
     const auto reading = link->reading();
     if (!reading) {
         if (answering && link->tried())  // not before the first try has ended
