@@ -1,7 +1,9 @@
-// A fake serial device for the keying benchmark, loaded with LD_PRELOAD: opening the path in
-// TAVRIX_FAKE_TTY gives a descriptor whose modem-control ioctls are answered and noted in
-// memory with their monotonic times; closing it writes them to the file in TAVRIX_SHIM_LOG
-// (a write to a file at each edge could itself hold the keying up).
+// A fake serial device for the keying benchmark and the keyer tests, loaded with LD_PRELOAD:
+// opening the path in TAVRIX_FAKE_TTY gives a descriptor whose modem-control ioctls are
+// answered and noted in memory with their monotonic times; closing it writes them to the
+// file in TAVRIX_SHIM_LOG (a write to a file at each edge could itself hold the keying up).
+// With TAVRIX_SHIM_FLUSH set, each edge is written at once, for a program that never closes
+// the device (a daemon that is killed).
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -23,6 +25,15 @@ struct Edge {
 };
 static struct Edge edges[16384];
 static size_t edgeCount = 0;
+
+static void writeEdges(const char* mode, size_t from) {
+    const char* name = getenv("TAVRIX_SHIM_LOG");
+    FILE* log = name ? fopen(name, mode) : NULL;
+    for (size_t i = from; log && i < edgeCount; ++i)
+        fprintf(log, "%ld.%09ld %s %d\n", (long)edges[i].at.tv_sec, edges[i].at.tv_nsec,
+                edges[i].set ? "set" : "clear", edges[i].bits);
+    if (log) fclose(log);
+}
 
 static int isFake(const char* path) {
     const char* fake = getenv("TAVRIX_FAKE_TTY");
@@ -58,7 +69,12 @@ int ioctl(int fd, unsigned long request, ...) {
             clock_gettime(CLOCK_MONOTONIC, &e->at);
             e->set = request == TIOCMBIS;
             e->bits = *(int*)argument;
+            if (getenv("TAVRIX_SHIM_FLUSH")) writeEdges("a", edgeCount - 1);
         }
+        return 0;
+    }
+    if (request == TIOCMGET) {
+        *(int*)argument = 0;
         return 0;
     }
     if (request == TCGETS) {
@@ -72,12 +88,7 @@ int close(int fd) {
     static int (*realClose)(int) = NULL;
     if (!realClose) realClose = dlsym(RTLD_NEXT, "close");
     if (fd >= 0 && fd == fakeFd) {
-        const char* name = getenv("TAVRIX_SHIM_LOG");
-        FILE* log = name ? fopen(name, "w") : NULL;
-        for (size_t i = 0; log && i < edgeCount; ++i)
-            fprintf(log, "%ld.%09ld %s %d\n", (long)edges[i].at.tv_sec, edges[i].at.tv_nsec,
-                    edges[i].set ? "set" : "clear", edges[i].bits);
-        if (log) fclose(log);
+        if (!getenv("TAVRIX_SHIM_FLUSH")) writeEdges("w", 0);
         fakeFd = -1;
     }
     return realClose(fd);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keyer.h"
 #include "platform/text_screen.h"
 
 namespace platform {
@@ -39,6 +40,9 @@ public:
 
     virtual uint8_t portRead(uint16_t address) = 0;
     virtual void portWrite(uint16_t address, uint8_t value) = 0;
+    // The keyer that times the Morse itself behind the port, if one is named and can be
+    // used; none when the port keys its lines.
+    virtual Keyer* keyer(uint16_t) { return nullptr; }
     virtual uint16_t biosWord(int offset) = 0;
 
     virtual long largestFreeBlock() = 0;
@@ -91,6 +95,7 @@ inline void toneOn(int hz) { backend().toneOn(hz); }
 inline void toneOff() { backend().toneOff(); }
 inline uint8_t portRead(uint16_t address) { return backend().portRead(address); }
 inline void portWrite(uint16_t address, uint8_t value) { backend().portWrite(address, value); }
+inline Keyer* keyer(uint16_t address) { return backend().keyer(address); }
 inline uint16_t biosWord(int offset) { return backend().biosWord(offset); }
 inline long largestFreeBlock() { return backend().largestFreeBlock(); }
 inline void disableBreakCheck() { backend().disableBreakCheck(); }

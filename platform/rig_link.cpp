@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -53,9 +55,18 @@ struct RigLink::Shared {
     Shared(int m, std::string s) : model(m), settings(std::move(s)) {}
     const int model;
     const std::string settings;
-    std::mutex mutex;  // guards reading and wanted
+    std::mutex mutex;  // guards reading, wanted and the keyer's work
+    std::condition_variable work;
     std::optional<RigReading> reading;
     long wanted = 0;  // a frequency to tune to, 0 for none
+    // The keyer's work in order: a character, or a speed ("0" and the WpM), or a stop.
+    struct Morse {
+        char c = 0;
+        int speed = 0;
+        bool stop = false;
+    };
+    std::deque<Morse> morse;
+    bool keying = false;  // the thread is handing work to the radio
     std::atomic<bool> stop{false};
     std::atomic<bool> tried{false};
     std::atomic<bool> done{false};
@@ -63,13 +74,39 @@ struct RigLink::Shared {
 
 namespace {
 
+// The keyer's waiting work goes to the radio: characters in one send_morse each run.
+void keyMorse(RigLink::Shared& s, RIG* rig, std::unique_lock<std::mutex>& lock) {
+    while (!s.morse.empty()) {
+        std::string text;
+        RigLink::Shared::Morse step = s.morse.front();
+        while (!s.morse.empty() && s.morse.front().c) {
+            text += s.morse.front().c;
+            s.morse.pop_front();
+        }
+        if (text.empty()) s.morse.pop_front();
+        s.keying = true;
+        lock.unlock();
+        if (!text.empty()) {
+            rig_send_morse(rig, RIG_VFO_CURR, text.c_str());
+        } else if (step.stop) {
+            rig_stop_morse(rig, RIG_VFO_CURR);
+        } else {
+            value_t speed{};
+            speed.i = step.speed;
+            rig_set_level(rig, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, speed);
+        }
+        lock.lock();
+        s.keying = false;
+    }
+}
+
 void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
     RigLink::Shared& s = *shared;
     RIG* rig = nullptr;
+    // Waits until the time, or until there is work for the keyer or the program ends.
     auto nap = [&s](auto duration) {
-        const auto until = std::chrono::steady_clock::now() + duration;
-        while (!s.stop && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::unique_lock<std::mutex> lock(s.mutex);
+        s.work.wait_for(lock, duration, [&s] { return s.stop || !s.morse.empty(); });
     };
     auto lost = [&] {
         if (rig) {
@@ -79,24 +116,35 @@ void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
         }
         std::lock_guard<std::mutex> lock(s.mutex);
         s.reading.reset();
+        s.morse.clear();  // a radio that is not there keys nothing
         s.tried = true;
     };
+    auto nextPoll = std::chrono::steady_clock::now();
     while (!s.stop) {
         if (!rig) {
             rig = configuredRig(s.model, s.settings);
             if (rig && rig_open(rig) != RIG_OK) lost();
             if (!rig) {
                 s.tried = true;
+                {
+                    std::lock_guard<std::mutex> lock(s.mutex);
+                    s.morse.clear();
+                }
                 nap(reopenInterval);
                 continue;
             }
         }
         long wanted = 0;
         {
-            std::lock_guard<std::mutex> lock(s.mutex);
+            std::unique_lock<std::mutex> lock(s.mutex);
+            keyMorse(s, rig, lock);
             std::swap(wanted, s.wanted);
         }
         if (wanted > 0) rig_set_freq(rig, RIG_VFO_CURR, static_cast<freq_t>(wanted));
+        if (wanted == 0 && std::chrono::steady_clock::now() < nextPoll) {
+            nap(nextPoll - std::chrono::steady_clock::now());
+            continue;
+        }
         freq_t frequency = 0;
         rmode_t mode = RIG_MODE_NONE;
         pbwidth_t width = 0;
@@ -114,11 +162,14 @@ void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
                 s.reading = RigReading{static_cast<long>(frequency),
                                        mode == RIG_MODE_CW || mode == RIG_MODE_CWR};
         }
+        nextPoll = std::chrono::steady_clock::now() + pollInterval;
         nap(pollInterval);
     }
     lost();
     s.done = true;
 }
+
+RigLink* running = nullptr;
 
 }  // namespace
 
@@ -140,11 +191,20 @@ std::unique_ptr<RigLink> RigLink::open(const std::string& settings, std::string&
     rig_cleanup(probe);
     auto shared = std::make_shared<Shared>(model, settings);
     std::thread([shared] { runRig(shared); }).detach();
-    return std::unique_ptr<RigLink>(new RigLink(shared));
+    auto link = std::unique_ptr<RigLink>(new RigLink(shared));
+    running = link.get();
+    return link;
 }
 
+RigLink* RigLink::current() { return running; }
+
 RigLink::~RigLink() {
-    shared_->stop = true;
+    if (running == this) running = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->stop = true;
+    }
+    shared_->work.notify_one();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (!shared_->done && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -161,6 +221,39 @@ void RigLink::tune(long frequencyHz) {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     shared_->wanted = frequencyHz;
     if (shared_->reading) shared_->reading->frequencyHz = frequencyHz;
+}
+
+void RigLink::setSpeed(int wordsPerMinute) {
+    if (wordsPerMinute == speed_) return;
+    speed_ = wordsPerMinute;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->morse.push_back({0, wordsPerMinute, false});
+    }
+    shared_->work.notify_one();
+}
+
+void RigLink::send(char c) {
+    if (c == '"') return;  // radios have no common sign for SN
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->morse.push_back({c, 0, false});
+    }
+    shared_->work.notify_one();
+}
+
+void RigLink::abort() {
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->morse.clear();
+        shared_->morse.push_back({0, 0, true});
+    }
+    shared_->work.notify_one();
+}
+
+bool RigLink::busy() {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    return shared_->keying || !shared_->morse.empty();
 }
 
 }  // namespace platform

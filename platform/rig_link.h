@@ -2,10 +2,13 @@
 // The radio through Hamlib, read off the key path: a thread of its own opens the rig named
 // by a settings text ("model=2 port=localhost:4532 speed=19200"), reads its frequency and
 // mode a few times a second with short timeouts, tunes it on request, and opens it again
-// when it stops answering. The program only ever reads the latest reading.
+// when it stops answering. The program only ever reads the latest reading. It is also the
+// radio's own keyer: characters handed to it are sent with Hamlib's send_morse.
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/keyer.h"
 
 namespace platform {
 
@@ -14,7 +17,7 @@ struct RigReading {
     bool cw = false;  // CW or CWR; every other mode counts as phone
 };
 
-class RigLink {
+class RigLink : public Keyer {
   public:
     // Settings: "model=N" and Hamlib's configuration names ("port" stands for rig_pathname,
     // "speed" for serial_speed). Null, with the reason, when they cannot be used.
@@ -22,7 +25,9 @@ class RigLink {
     // Waits a moment for the thread to let the radio go; a thread held up by the radio (a
     // host that does not answer a connection) is left to end with the program, never waited
     // for.
-    ~RigLink();
+    ~RigLink() override;
+    // The radio of the running program, if one was named.
+    static RigLink* current();
     RigLink(const RigLink&) = delete;
     RigLink& operator=(const RigLink&) = delete;
 
@@ -35,11 +40,21 @@ class RigLink {
     // takes the band back.
     void tune(long frequencyHz);
 
+    // The radio's keyer: the thread hands the characters on as they come; "busy" while any
+    // wait for it. The PTT lead is the radio's own setting.
+    void setSpeed(int wordsPerMinute) override;
+    void setPttLead(int) override {}
+    void send(char c) override;
+    void abort() override;
+    bool busy() override;
+    std::string failure() const override { return {}; }
+
     struct Shared;  // what the thread and the program share; the thread holds it too
 
   private:
     explicit RigLink(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
     std::shared_ptr<Shared> shared_;
+    int speed_ = 0;
 };
 
 }  // namespace platform

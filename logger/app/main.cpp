@@ -17,7 +17,8 @@ constexpr const char* usage =
     "(TRAINING mistakes), <call>.lck (held while it runs), TAVRIX.INI and Texts.lst.\n"
     "<call> is the first 8 characters of the own callsign with \"/\" made \"-\".\n"
     "\n"
-    "Environment: TAVRIX_COM1..TAVRIX_COM4 (serial keying devices, /dev/ttyS0..3),\n"
+    "Environment: TAVRIX_COM1..TAVRIX_COM4 (serial keying devices, /dev/ttyS0..3, or a keyer:\n"
+    "winkeyer:/dev/ttyUSB0, cwdaemon:HOST[:PORT], rig),\n"
     "TAVRIX_LPT1, TAVRIX_LPT2 (parallel, /dev/parport0..1), TAVRIX_RIG (a radio for Hamlib,\n"
     "e.g. \"model=2 port=localhost:4532\" for rigctld).\n"
     "Exit status: 0 quit, 1 a file error (reported), 2 no terminal or wrong arguments.\n";

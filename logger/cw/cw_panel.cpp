@@ -112,7 +112,7 @@ void runKeyboardSender() {
         } else if (c == keycode::ctrlS) {
             state.sidetoneOn = !state.sidetoneOn;
         } else if (c == ' ') {
-            unitPause(6, state.cwSpeedStep);
+            keyTypedCharacter(' ');
         } else if (c == '+' || c == '=') {
             sendMessage(messageText(Message::Plus), false);
             if (contactComplete() && !state.stopSending) {

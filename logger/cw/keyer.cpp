@@ -42,7 +42,22 @@ void refreshWhenCallChanged() {
 
 bool keyable(char c) { return c >= '"' && c <= 'Z'; }
 
+// A word of a message has gone to an external keyer: a blank ends it.
+bool wordHandedOver = false;
+
+// A keyer that times the Morse itself gets the character at the speed of the step.
+void handOver(platform::Keyer& keyer, int c, int step) {
+    if (c != ' ' && (c < 0 || c >= 128 || state.morseTable[c].empty() || c > 'Z')) return;
+    wordHandedOver = c != ' ';
+    keyer.setSpeed(wordsPerMinute(step));
+    keyer.send(c == '\'' ? '"' : static_cast<char>(c));  // both are SN here
+}
+
 }  // namespace
+
+platform::Keyer* externalKeyer() {
+    return state.keyingPort.address ? platform::keyer(state.keyingPort.address) : nullptr;
+}
 
 namespace {
 
@@ -72,11 +87,47 @@ void sendCharacter(char c, int hz, bool keyPort, Units units) {
 
 void keyMessageCharacter(char c, bool poll) {
     state.entry.callChanged = false;
-    sendCharacter(c, state.sidetoneOn ? sidetoneHz : 0, true, [poll](int n) { messageUnits(n, poll); });
+    auto units = [poll](int n) { messageUnits(n, poll); };
+    // An external keyer keys it; the character's time still passes here, so that the
+    // sequence, its marks and the keys typed meanwhile keep their meaning.
+    if (platform::Keyer* keyer = externalKeyer()) {
+        if (keyable(c)) handOver(*keyer, c, state.messageStep);
+        sendCharacter(c, 0, false, units);
+        return;
+    }
+    sendCharacter(c, state.sidetoneOn ? sidetoneHz : 0, true, units);
+}
+
+void keyWordGap() {
+    // A blank before the first word, or after another blank, is no gap for the keyer.
+    platform::Keyer* keyer = externalKeyer();
+    if (keyer && wordHandedOver) handOver(*keyer, ' ', state.cwSpeedStep);
+    unitPause(2, state.cwSpeedStep);
+}
+
+void finishKeying(bool poll) {
+    platform::Keyer* keyer = externalKeyer();
+    if (!keyer) return;
+    while (!state.stopSending && keyer->busy()) {
+        if (!poll)
+            platform::delay(10);
+        else if (platform::waitForKey(10))
+            duringSendingKey();
+    }
+    if (state.stopSending) keyer->abort();
+    wordHandedOver = false;
 }
 
 void keyTypedCharacter(int c) {
     const int step = state.cwSpeedStep;
+    if (platform::Keyer* keyer = externalKeyer()) {
+        handOver(*keyer, c, step);  // as it is typed: the keyer holds what waits
+        return;
+    }
+    if (c == ' ') {
+        unitPause(6, step);
+        return;
+    }
     if (c >= 0 && c < 128) {
         for (char d : state.morseTable[c]) {
             writePort(state.keyingPort.keyDownByte);
@@ -108,6 +159,7 @@ void unitPause(int units, int step) { platform::delay(unitsMs(units, step, state
 void pttOn() {
     platform::setKeyingActive(true);
     writePort(state.keyingPort.pttByte);
+    if (platform::Keyer* keyer = externalKeyer()) keyer->setPttLead(state.pttDelayMs);
 }
 void pttOff() {
     writePort(state.keyingPort.idleByte);

@@ -82,7 +82,7 @@ void keyText(std::string text, bool poll) {
         const char c = text[i];
         if (c == ' ') {
             state.messageStep = state.cwSpeedStep;
-            unitPause(2, state.cwSpeedStep);
+            keyWordGap();
             bool markFollows = i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-');
             if (!markFollows) state.messageStep = wordStep();
         } else if (c == '@') {
@@ -143,9 +143,11 @@ void saveMessages() {
 void sendMessage(std::string_view text, bool poll) {
     if (state.mode != Mode::Cw || text.empty() || state.loggingMode == LoggingMode::Writelog) return;
     pttOn();
-    platform::delay(state.pttDelayMs);  // the PTT lead, exactly as set
+    // The PTT lead, exactly as set; an external keyer makes it itself.
+    if (!externalKeyer()) platform::delay(state.pttDelayMs);
     applyModeMarks(text);
     keyText(expanded(std::string(text)), poll);
+    finishKeying(poll);
     platform::toneOff();
     if (state.stopSending) {
         state.pendingActions.fill(PendingAction::None);

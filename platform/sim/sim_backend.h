@@ -51,6 +51,9 @@ public:
     // The wall-clock moment that virtual time 0 stands for (UTC).
     void setStartTime(Date date, TimeOfDay time);
     void setPortValue(uint16_t address, uint8_t value) { portValues_[address] = value; }
+    // Every port keys through this keyer instead of its lines (none: the lines are keyed).
+    void setKeyer(Keyer* keyer) { keyer_ = keyer; }
+    Keyer* keyer(uint16_t) override { return keyer_; }
     void setBiosWord(int offset, uint16_t value) { biosWords_[offset] = value; }
     // How long the program may run on without reading a key once the script is used up.
     void setIdleLimit(long ms) { idleLimitMs_ = ms; }
@@ -106,6 +109,7 @@ private:
     std::map<int, uint16_t> biosWords_;
     std::map<std::string, TextScreen> snapshots_;
     std::string nextSnapshot_;
+    Keyer* keyer_ = nullptr;
     long crashAt_ = 0;
     long failAt_ = 0;
     int failCode_ = 0;

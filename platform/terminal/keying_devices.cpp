@@ -9,6 +9,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/rig_link.h"
+#include "platform/terminal/keyers.h"
 
 namespace platform {
 namespace {
@@ -22,6 +27,8 @@ struct Device {
     int fd = -1;
     bool tried = false;
     uint8_t last = 0;
+    std::unique_ptr<Keyer> keyer = nullptr;  // a keyer named by the device string, once reached
+    bool rig = false;                        // the radio's own keyer
 };
 
 // The registers of COM1..COM4 (modem control) and LPT1, LPT2 (control).
@@ -34,9 +41,26 @@ Device devices[] = {
 constexpr int serialLines = TIOCM_DTR | TIOCM_RTS;
 constexpr int parallelIdle = 0x08;  // bit 3 alone: neither key nor PTT
 
-const char* pathOf(const Device& d) {
+std::string pathOf(const Device& d) {
     const char* set = std::getenv(d.setting);
     return set && *set ? set : d.fallback;
+}
+
+std::string unusable(const Device& d, const std::string& reason) {
+    return std::string("Keying port ") + d.name + " (" + visibleText(pathOf(d)) + "): " + reason +
+           "; CW timing and sidetone only";
+}
+
+// A port whose device string names a keyer has no lines: the keyer is reached instead.
+void reachKeyer(Device& d, std::string& notice) {
+    const std::string device = pathOf(d);
+    if (device == "rig") {
+        d.rig = true;  // the radio is reached by the rig link, started later
+        return;
+    }
+    std::string error;
+    d.keyer = openKeyer(device, error);
+    if (!d.keyer) notice = unusable(d, error);
 }
 
 // The kernel raises DTR and RTS when a tty opens: they are cleared at once, or the
@@ -72,10 +96,13 @@ Device* deviceAt(uint16_t address, std::string& notice) {
         if (d.address != address) continue;
         if (!d.tried) {
             d.tried = true;
-            d.fd = d.parallel ? openParallel(pathOf(d)) : openSerial(pathOf(d));
-            if (d.fd < 0)
-                notice = std::string("Keying port ") + d.name + " (" + pathOf(d) + "): " +
-                         std::strerror(errno) + "; CW timing and sidetone only";
+            const std::string path = pathOf(d);
+            if (namesKeyer(path)) {
+                reachKeyer(d, notice);
+                return nullptr;
+            }
+            d.fd = d.parallel ? openParallel(path.c_str()) : openSerial(path.c_str());
+            if (d.fd < 0) notice = unusable(d, std::strerror(errno));
         }
         return d.fd >= 0 ? &d : nullptr;
     }
@@ -101,7 +128,12 @@ void idleKeyingLines() {
 
 KeyingDevices::~KeyingDevices() {
     for (Device& d : devices) {
-        if (d.fd < 0) continue;
+        d.keyer.reset();
+        d.rig = false;
+        if (d.fd < 0) {
+            d.tried = false;
+            continue;
+        }
         idle(d);
         if (d.parallel) ::ioctl(d.fd, PPRELEASE);
         ::close(d.fd);
@@ -132,6 +164,25 @@ void KeyingDevices::write(uint16_t address, uint8_t value, std::string& notice) 
     int clear = serialLines & ~set;
     if (set) ::ioctl(d->fd, TIOCMBIS, &set);
     if (clear) ::ioctl(d->fd, TIOCMBIC, &clear);
+}
+
+Keyer* KeyingDevices::keyer(uint16_t address, std::string& notice) {
+    deviceAt(address, notice);
+    for (Device& d : devices) {
+        if (d.address != address) continue;
+        if (d.rig) {
+            if (RigLink* link = RigLink::current()) return link;
+            notice = unusable(d, "TAVRIX_RIG names no radio");
+            d.rig = false;
+            return nullptr;
+        }
+        if (d.keyer && !d.keyer->failure().empty()) {
+            notice = unusable(d, d.keyer->failure());
+            d.keyer.reset();
+        }
+        return d.keyer.get();
+    }
+    return nullptr;
 }
 
 }  // namespace platform

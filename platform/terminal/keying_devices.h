@@ -1,8 +1,11 @@
 #pragma once
 // The key and PTT lines behind the port registers the logic writes: the modem-control lines
-// of a serial tty (DTR is bit 0, RTS bit 1) and the control lines of a ppdev parallel port.
+// of a serial tty (DTR is bit 0, RTS bit 1) and the control lines of a ppdev parallel port;
+// or the keyer that a port's device string names.
 #include <cstdint>
 #include <string>
+
+#include "platform/keyer.h"
 
 namespace platform {
 
@@ -11,6 +14,9 @@ public:
     ~KeyingDevices();
     uint8_t read(uint16_t address, std::string& notice);
     void write(uint16_t address, uint8_t value, std::string& notice);
+    // The keyer the port's device string names ("winkeyer:…", "cwdaemon:…", "rig"), while
+    // it can be used; none for a port that keys its lines.
+    Keyer* keyer(uint16_t address, std::string& notice);
 };
 
 // Every opened line back to idle; safe to call from a signal handler.

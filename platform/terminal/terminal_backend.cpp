@@ -365,6 +365,13 @@ void TerminalBackend::portWrite(uint16_t address, uint8_t value) {
     if (!notice.empty()) notify(notice);
 }
 
+Keyer* TerminalBackend::keyer(uint16_t address) {
+    std::string notice;
+    Keyer* keyer = keying_.keyer(address, notice);
+    if (!notice.empty()) notify(notice);
+    return keyer;
+}
+
 void TerminalBackend::setKeyingActive(bool active) {
     if (active)
         realtime_.enter();

@@ -32,6 +32,7 @@ public:
     void toneOff() override;
     uint8_t portRead(uint16_t address) override;
     void portWrite(uint16_t address, uint8_t value) override;
+    Keyer* keyer(uint16_t address) override;
     void setKeyingActive(bool active) override;
     // Over the bottom row until the next key; repeated at exit.
     void notify(const std::string& notice) override;

@@ -16,7 +16,7 @@ printf 'set -g escape-time 10\n' >"$work/tmux.conf"
 source "$(dirname "$0")/tmux_helpers.sh"
 
 start_rigctld() {
-  rigctld -m 1 -T 127.0.0.1 -t "$port" >/dev/null 2>&1 &
+  rigctld -m 1 -T 127.0.0.1 -t "$port" -vvvvv >>"$work/rigctld.log" 2>&1 &
   rigctld_pid=$!
   for _ in $(seq 50); do rigctl -m 2 -r "127.0.0.1:$port" f >/dev/null 2>&1 && return; sleep 0.1; done
   fail "rigctld did not start"
@@ -84,4 +84,22 @@ expect "TAVRIX_RIG needs model=N and name=value settings"
 quit_logger
 [ -e "$work/run/DL1ABC.old" ] || fail "the log was not written anew"
 [ "$(grep '^QSO:' "$work/run/DL1ABC.LOG")" = "$before" ] || fail "the frequencies changed: $(grep '^QSO:' "$work/run/DL1ABC.LOG")"
+# The radio's own keyer (COM1 named "rig"): F3 goes to the radio as send_morse text, at the
+# speed shown.
+new_pane 80 25 "cd $work/run && TAVRIX_RIG='model=2 port=127.0.0.1:$port' TAVRIX_COM1=rig '$tavrix'; echo PANE-DONE; sleep 600"
+start_to_cw_port
+send Home Enter
+expect "CW Port:  COM1"
+send Enter
+expect "Do you need checking CW speed?"
+send n
+expect "Band  Time  % of     QSOs:   Points"
+: >"$work/rigctld.log"
+send F3
+morse() { sed -n "s/.*rigctl(d): b 'currVFO' ' \?\(.*\)' '' ''.*/\1/p" "$work/rigctld.log" | tr -d '\n'; }
+for _ in $(seq 60); do [ "$(morse)" = "TU" ] && break; sleep 0.1; done
+[ "$(morse)" = "TU" ] || fail "the radio was sent '$(morse)' for F3"
+grep -q "KEYSPD 22" "$work/rigctld.log" || fail "the radio's keyer speed was not set to 22 WpM"
+sleep 2  # the message's time passes before Alt+X is taken
+quit_logger
 echo "rig test passed"
