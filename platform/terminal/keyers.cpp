@@ -170,17 +170,13 @@ class Cwdaemon : public Keyer {
   public:
     explicit Cwdaemon(int fd) : fd_(fd) {}
     ~Cwdaemon() override {
-        request(
-            "\x1b"
-            "4");
+        escape('4');
         ::close(fd_);
     }
 
     // UDP says nothing of a peer until a request is refused: the first one is sent here.
     bool open(std::string& error) {
-        request(
-            "\x1b"
-            "4");
+        escape('4');
         if (readable(fd_, 100)) drain();
         if (failure_.empty()) return true;
         error = failure_;
@@ -190,33 +186,22 @@ class Cwdaemon : public Keyer {
     void setSpeed(int wpm) override {
         if (wpm == speed_) return;
         speed_ = wpm;
-        request(
-            "\x1b"
-            "2" +
-            std::to_string(std::clamp(wpm, 5, 60)));
+        escape('2', std::to_string(std::clamp(wpm, 5, 60)));
     }
     void setPttLead(int ms) override {
         if (ms == lead_) return;
         lead_ = ms;
-        request(
-            "\x1b"
-            "d" +
-            std::to_string(std::clamp(ms, 0, 50)));
+        escape('d', std::to_string(std::clamp(ms, 0, 50)));
     }
     void send(char c) override {
         tag_ = std::to_string(++sent_);
-        request(
-            "\x1b"
-            "h" +
-            tag_);
+        escape('h', tag_);
         request(std::string(1, c == '"' ? '!' : c));  // cwdaemon's SN
         waiting_ = true;
         lastSent_ = Clock::now();
     }
     void abort() override {
-        request(
-            "\x1b"
-            "4");
+        escape('4');
         waiting_ = false;
     }
     bool busy() override {
@@ -231,6 +216,10 @@ class Cwdaemon : public Keyer {
     std::string failure() const override { return failure_; }
 
   private:
+    // An escape request: ESC, its letter and its value.
+    void escape(char code, const std::string& value = {}) {
+        request(std::string(1, '\x1b') + code + value);
+    }
     void request(const std::string& text) {
         if (failure_.empty() && ::send(fd_, text.data(), text.size(), MSG_DONTWAIT) < 0 &&
             errno != EAGAIN)

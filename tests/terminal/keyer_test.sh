@@ -26,18 +26,7 @@ fresh_folder() {
 # The logger for DL1ABC keying through COM1, named by the device string, at 32 WpM.
 start_logger() {
   new_pane 80 25 "cd $work/run && TAVRIX_COM1='$1' '$tavrix'; echo PANE-DONE; sleep 600"
-  expect "kB of free memory"
-  send Space
-  expect " Station:"
-  send "dl1abc" Enter
-  expect "DL1ABC.log is not found. OK?"
-  send y Enter "Jo" Enter Enter "Street" Enter Enter Enter
-  expect "CW port:"
-  send Home Enter
-  expect "CW Port:  COM1"
-  expect "Do you need checking CW speed?"
-  send n
-  expect "Band  Time  % of     QSOs:   Points"
+  start_new_station Home Enter  # COM1, the first
   for _ in 1 2 3 4 5; do send M-F10; done
   expect "32 WpM"
 }

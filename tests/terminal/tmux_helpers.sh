@@ -34,7 +34,8 @@ expect() {
 
 send() { tmux -L "$socket" send-keys -t t "$@"; sleep 0.15; }
 
-# From the logo to the operating screen for the new station DL1ABC (no log yet).
+# From the logo to the operating screen for the new station DL1ABC (no log yet); the
+# arguments are the keys for the CW port question (Enter: the one offered).
 start_new_station() {
   expect "kB of free memory"
   send Space
@@ -43,7 +44,7 @@ start_new_station() {
   expect "DL1ABC.log is not found. OK?"
   send y Enter "Jo" Enter Enter "Street" Enter Enter Enter
   expect "CW port:"
-  send Enter
+  if [ $# -gt 0 ]; then send "$@"; else send Enter; fi
   expect "Do you need checking CW speed?"
   send n
   expect "Band  Time  % of     QSOs:   Points"
