@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Kills the real tavrix with SIGKILL while it regenerates a 5000-contact log at start, at
-# several moments; every time the log keeps all 5000 contacts, and the next start reads
-# them all back.
+# chosen file operations of the rewrite (the program is stopped there first); every time
+# the log keeps all 5000 contacts, and the next start reads them all back.
 set -uo pipefail
 
 tavrix="$1"
 data="$2"
+shim="$3"
 work="$(mktemp -d)"
 socket="tavrix-crash-$$"
 trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
@@ -33,28 +34,60 @@ make_folder() {
 
 qsos() { grep -c '^QSO:' "$1"; }
 
-# Starts the logger and answers the set-up so that the regeneration begins.
+# Starts the logger with the stopping shim, to stop at file operation $1 of the rewrite (0:
+# never), and answers the set-up so that the regeneration begins.
 start_to_regeneration() {
-  new_pane 80 25 "cd $work/run && bash -c 'echo \$\$ >../pid; exec \"\$0\"' '$tavrix'; sleep 600"
+  rm -f "$work/pid" "$work/ops"
+  new_pane 80 25 "cd $work/run && TAVRIX_STOP_AT=$1 TAVRIX_OPS_LOG=$work/ops LD_PRELOAD=$shim ASAN_OPTIONS=verify_asan_link_order=0 bash -c 'echo \$\$ >../pid; exec \"\$0\"' '$tavrix'; echo PANE-DONE; sleep 600"
   start_to_cw_port
+  keys Enter
 }
 
-interrupted=0
-for delay in 0 0.005 0.01 0.02 0.04 0.08 0.15 0.3; do
+state_of() { awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null; }
+
+# A run that is not stopped: how many file operations the rewrite makes.
+make_folder
+start_to_regeneration 0
+expect "Reading log: 5000 QSOs"
+last=-1
+for _ in $(seq 40); do  # until no operation came for half a second
+  total=$(wc -l <"$work/ops" 2>/dev/null || echo 0)
+  [ "$total" = "$last" ] && ! ls "$work/run/"*.tmp >/dev/null 2>&1 && break
+  last=$total; sleep 0.5
+done
+[ "$total" -ge 6 ] || fail "the rewrite made only $total file operations"
+kill -KILL "$(cat "$work/pid")"
+
+# A kill before each operation but the writes (before every opening, sync, close, rename),
+# and before one write in the middle of each new version; each lands inside the rewrite,
+# since the program is stopped there before it is killed.
+points=$( (awk '$2 != "write" { print $1 }' "$work/ops"
+           awk '$2 == "write" && prev != "write" { first = $1 } $2 != "write" && prev == "write" { print int((first + $1) / 2) } { prev = $2 }' "$work/ops") | sort -nu)
+kills=0
+while_tmp=0
+for point in $points; do
   make_folder
-  start_to_regeneration
-  keys Enter
-  sleep "$delay"
-  kill -KILL "$(cat "$work/pid")"
-  sleep 0.1
-  [ -e "$work/run/DL1ABC.LOG.tmp" ] && interrupted=$((interrupted + 1))
-  [ "$(qsos "$work/run/DL1ABC.LOG")" = 5000 ] || fail "after a kill at $delay s the log lost contacts"
+  start_to_regeneration "$point"
+  for _ in $(seq 400); do
+    [ -s "$work/pid" ] && [ "$(state_of "$(cat "$work/pid")")" = T ] && break
+    sleep 0.05
+  done
+  pid="$(cat "$work/pid")"
+  [ "$(state_of "$pid")" = T ] || fail "the program never came to file operation $point of the rewrite"
+  operation="$(sed -n "${point}p" "$work/ops")"
+  kill -KILL "$pid"
+  for _ in $(seq 200); do [ -e "/proc/$pid" ] || break; sleep 0.02; done
+  [ -e "/proc/$pid" ] && fail "the program did not end after the kill"
+  kills=$((kills + 1))
+  ls "$work/run/"*.tmp >/dev/null 2>&1 && while_tmp=$((while_tmp + 1))
+  [ "$(qsos "$work/run/DL1ABC.LOG")" = 5000 ] || fail "after a kill at '$operation' the log lost contacts"
   if [ -e "$work/run/DL1ABC.old" ]; then
-    [ "$(qsos "$work/run/DL1ABC.old")" = 5000 ] || fail "the .old copy is not whole"
+    [ "$(qsos "$work/run/DL1ABC.old")" = 5000 ] || fail "after a kill at '$operation' the .old copy is not whole"
   fi
   # The next start reads every contact back.
-  start_to_regeneration
-  keys Enter
+  start_to_regeneration 0
   expect "Reading log: 5000 QSOs"
 done
-echo "crash test passed ($interrupted of 8 kills came while the new log was being written)"
+[ "$kills" -ge 5 ] || fail "only $kills kills landed inside the rewrite"
+[ "$while_tmp" -ge 1 ] || fail "no kill came while a new version was being written"
+echo "crash test passed ($kills kills inside the rewrite of $total file operations, $while_tmp while a new version was being written)"
