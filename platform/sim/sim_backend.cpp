@@ -120,8 +120,9 @@ Date SimBackend::date() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-int SimBackend::fileOperation() {
+int SimBackend::fileOperation(const std::string& what) {
     ++fileOperations_;
+    fileOperationNames_.push_back(what);
     if (fileOperations_ == crashAt_) throw SimulatedCrash{};
     return fileOperations_ == failAt_ ? failCode_ : 0;
 }

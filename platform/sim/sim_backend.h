@@ -58,15 +58,24 @@ public:
     // How long the program may run on without reading a key once the script is used up.
     void setIdleLimit(long ms) { idleLimitMs_ = ms; }
     // The program stops at its n-th file operation from now, as a crash would (0: never).
-    void crashAtFileOperation(long n) { crashAt_ = n; fileOperations_ = 0; }
+    void crashAtFileOperation(long n) {
+        crashAt_ = n;
+        fileOperations_ = 0;
+        fileOperationNames_.clear();
+    }
     // The n-th file operation from now fails with the error code, as a full disk would.
     void failAtFileOperation(long n, int code) {
         failAt_ = n;
         failCode_ = code;
         fileOperations_ = 0;
+        fileOperationNames_.clear();
     }
     long fileOperations() const { return fileOperations_; }
-    int fileOperation() override;
+    // The name of the n-th file operation from the last crash or failure set (1 the first).
+    const std::string& fileOperationName(long n) const {
+        return fileOperationNames_.at(static_cast<size_t>(n - 1));
+    }
+    int fileOperation(const std::string& what) override;
 
     long now() const { return nowMs_; }
     const std::vector<Tone>& tones() const { return tones_; }
@@ -114,6 +123,7 @@ private:
     long failAt_ = 0;
     int failCode_ = 0;
     long fileOperations_ = 0;
+    std::vector<std::string> fileOperationNames_;
 };
 
 }  // namespace platform

@@ -126,9 +126,32 @@ TEST(Durability, ACrashAtAnyFileOperationLosesNoCommittedContact) {
     EXPECT_TRUE(finished);
 }
 
+// The file operations whose failure the program meets on purpose and goes on: each by
+// the first words of its name.
+bool failureHandled(const std::string& operation) {
+    static const char* const handled[] = {
+        // Files read at start: one that cannot be opened is taken as missing, each with its
+        // notice or question (no prefix table, no known stations, the shipped messages,
+        // the default settings, "<call>.log is not found").
+        "open DXCC.lst read",
+        "open STNS.LST read",
+        "open Texts.lst read",
+        "open TAVRIX.INI read",
+        "open DL1ABC.LOG read",
+        // Making a file writable before it is replaced: a failure shows at the write that
+        // follows, which is checked.
+        "attributes DL1ABC.old",
+        "attributes TAVRIX.INI",
+    };
+    for (const char* h : handled)
+        if (operation.rfind(h, 0) == 0) return true;
+    return false;
+}
+
 TEST(Durability, AFailingFileOperationEndsWithAReportAndLosesNothing) {
     const auto files = firstRunFiles();
     bool finished = false;
+    int failures = 0;
     for (long n = 1; !finished && n < 400; ++n) {
         TavrixRun t;
         for (const auto& [name, contents] : files) TavrixRun::writeFile(name, contents);
@@ -137,15 +160,21 @@ TEST(Durability, AFailingFileOperationEndsWithAReportAndLosesNothing) {
         testing::internal::CaptureStderr();
         t.run();
         std::string report = testing::internal::GetCapturedStderr();
-        if (t.exitCode == 1) {
-            EXPECT_NE(report.find("tavrix: file error 28"), std::string::npos) << report;
-        } else {
-            finished = t.sim.fileOperations() < n;  // no operation failed: the run is through
+        finished = t.sim.fileOperations() < n;  // no operation failed: the run is through
+        if (!finished) {
+            const std::string& operation = t.sim.fileOperationName(n);
+            if (!failureHandled(operation)) {
+                ++failures;
+                EXPECT_EQ(t.exitCode, 1) << "a failure at " << operation << " was not reported";
+                EXPECT_NE(report.find("tavrix: file error 28"), std::string::npos)
+                    << operation << ": " << report;
+            }
         }
         int committed = committedContacts();
         expectRecovered(t, committed, n);
     }
     EXPECT_TRUE(finished);
+    EXPECT_GT(failures, 20);
 }
 
 TEST(Durability, ACrashDuringALogRewriteLeavesTheWholeOldOrNewLog) {
