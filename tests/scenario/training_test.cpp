@@ -71,14 +71,19 @@ TEST(Training, ARunContactWithTheCallerHeardRight) {
     const int pitch = state.caller.callerPitch;
     EXPECT_GE(pitch, 300);
     EXPECT_LE(pitch, 699);
-    // The key port is silent while a caller sends: between our messages it stays idle.
-    long lastIdle = 0;
-    for (const auto& w : t.sim.portWrites())
-        if (w.value == 0) lastIdle = w.timeMs;
-    bool callerHeard = false;
-    for (const auto& tone : t.sim.tones()) callerHeard = callerHeard || (tone.hz > 0 && tone.hz != 588);
-    EXPECT_TRUE(callerHeard);
-    EXPECT_GT(lastIdle, 0);
+    // The key port is silent while a caller sends: no key-down or PTT write falls inside
+    // any of the caller's tones (those not at our sidetone's pitch).
+    std::vector<std::pair<long, long>> callerTones;
+    const auto& tones = t.sim.tones();
+    for (size_t i = 0; i + 1 < tones.size(); ++i)
+        if (tones[i].hz > 0 && tones[i].hz != 588) callerTones.emplace_back(tones[i].timeMs, tones[i + 1].timeMs);
+    ASSERT_GT(callerTones.size(), 10u);  // the caller's call and exchange were heard
+    for (const auto& w : t.sim.portWrites()) {
+        if (w.value == 0) continue;
+        for (const auto& [on, off] : callerTones)
+            EXPECT_FALSE(w.timeMs >= on && w.timeMs < off)
+                << "port write " << int(w.value) << " at " << w.timeMs << " during a caller's tone " << on << "-" << off;
+    }
 }
 
 TEST(Training, ACallsignAndANumberCopiedWrongGiveTwoLinesNumberFirst) {
