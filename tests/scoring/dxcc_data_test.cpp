@@ -40,7 +40,23 @@ TEST_F(ShippedPrefixTable, EveryLineParsesAndTheFixedLinesAreInPlace) {
         EXPECT_TRUE(std::regex_match(text, form)) << i + 1 << ": " << text;
         EXPECT_LE(text.find(", "), 81u) << i + 1;  // the list fits the 79 characters read
         EXPECT_FALSE(std::regex_match(text, labelOnly)) << i + 1 << ": " << text;
-        EXPECT_EQ(text[0], text.find("Europe") != std::string::npos ? '1' : text[0]);
+        if (text.find("Europe") != std::string::npos) {
+            EXPECT_EQ(text[0], '1') << i + 1 << ": " << text;  // a European area is near
+        }
+    }
+    // The points class of areas near and far, by name.
+    const std::pair<const char*, char> classes[] = {
+        {"European Russia", '1'}, {"Kaliningrad", '1'}, {"Asiatic Russia", '2'},
+        {"Fed. Rep. of Germany", '1'}, {"Italy", '1'}, {"Finland", '1'}, {"Estonia", '1'},
+        {"Japan", '2'}, {"United States of America", '2'}, {"Brazil", '2'}, {"Australia", '2'}};
+    for (const auto& [name, pointsClass] : classes) {
+        int found = 0;
+        for (int n = 1; n <= static_cast<int>(state.prefixTable.size()); ++n) {
+            if (nameOfArea(n) != name) continue;
+            ++found;
+            EXPECT_EQ(line(n)[0], pointsClass) << name;
+        }
+        EXPECT_EQ(found, 1) << name;
     }
     EXPECT_EQ(line(1).substr(0, 7), "7 R1AN,");
     EXPECT_EQ(line(2)[0], '7');
