@@ -215,15 +215,28 @@ TEST(Dispatcher, TheFiveColourSchemesRedrawTheWholeScreen) {
     t.sim.type("ES1").snapshot("1");
     for (int k = 2; k <= 6; ++k) t.sim.keys("Ctrl+Backspace").snapshot(std::to_string(k));
     t.run();
+    // Per scheme, as specified: the title bar's background (entry 0), the operating area's
+    // (entry 1), the check area's (entry 4), the box edges' text (entry 8), the entry line's
+    // background and text (entries 2 and 9); a background above 7 acts as its lower bits.
+    struct Seen {
+        int title, operating, check, edge, entryBackground, entryText;
+    };
+    const Seen expected[] = {
+        {1, 7, 7, 0, 1, 15},   // scheme 2
+        {1, 2, 7, 15, 4, 15},  // scheme 3
+        {0, 0, 0, 7, 7, 0},    // scheme 4: 15 as a background is 7
+        {1, 7, 1, 0, 4, 15},   // scheme 5
+        {0, 1, 1, 7, 7, 1},    // scheme 1 again
+    };
     for (int k = 2; k <= 6; ++k) {
         const auto& screen = t.sim.snapshotOf(std::to_string(k));
-        const auto& scheme = tavrix::colourSchemes[(k - 1) % 5];
-        EXPECT_EQ(screen.cell(1, 1).background(), scheme[0] & 7) << k;      // title bar
-        EXPECT_EQ(screen.cell(5, 3).background(), scheme[1] & 7) << k;     // operating area
-        EXPECT_EQ(screen.cell(60, 10).background(), scheme[4] & 7) << k;   // check area
-        EXPECT_EQ(screen.cell(13, 2).textColour(), scheme[8]) << k;         // box edge
-        EXPECT_EQ(screen.cell(20, 21).background(), scheme[2] & 7) << k;    // entry line
-        EXPECT_EQ(screen.cell(20, 21).textColour(), scheme[9]) << k;
+        const Seen& e = expected[k - 2];
+        EXPECT_EQ(screen.cell(1, 1).background(), e.title) << k;
+        EXPECT_EQ(screen.cell(5, 3).background(), e.operating) << k;
+        EXPECT_EQ(screen.cell(60, 10).background(), e.check) << k;
+        EXPECT_EQ(screen.cell(13, 2).textColour(), e.edge) << k;
+        EXPECT_EQ(screen.cell(20, 21).background(), e.entryBackground) << k;
+        EXPECT_EQ(screen.cell(20, 21).textColour(), e.entryText) << k;
         EXPECT_EQ(screen.text(20, 21, 3), "ES1") << k;
     }
     const auto& first = t.sim.snapshotOf("1");
