@@ -128,7 +128,7 @@ TEST_F(Keyer, SpeedMarksAndHalfBaud) {
         if (w[i].value == 3) keyDown.push_back(w[i + 1].timeMs - w[i].timeMs);
     ASSERT_EQ(keyDown.size(), 4u);
     EXPECT_EQ(keyDown[0], 3 * 40);
-    EXPECT_NEAR(static_cast<double>(keyDown[1]), 1200.0 / 38, 1.0);
+    EXPECT_NEAR(static_cast<double>(keyDown[1]), 31.6, 1.0);  // a unit at 38 WpM
     EXPECT_EQ(keyDown[2], 100);
     EXPECT_EQ(keyDown[3], 40);
 }

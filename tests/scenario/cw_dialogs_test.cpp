@@ -94,7 +94,7 @@ TEST(KeyboardSender, EscClosesItAndTheWordGapIsNineUnits) {
     t.run();
     const auto& w = t.sim.portWrites();
     ASSERT_GE(w.size(), 5u);
-    EXPECT_NEAR(static_cast<double>(w[4].timeMs - w[3].timeMs), 9 * 1200.0 / 22, 1.0);  // first key-up to second key-down
+    EXPECT_NEAR(static_cast<double>(w[4].timeMs - w[3].timeMs), 490.9, 1.0);  // first key-up to second key-down: 9 units of 54.5 ms
     EXPECT_EQ(w.back().value, 0);
     EXPECT_EQ(state.qsoCount, 0);
 }

@@ -101,8 +101,11 @@ class KeyingPaths : public SimTest {
 // sender and the simulated callers: each mark within a millisecond, a hundred characters
 // within two.
 TEST_F(KeyingPaths, TheKeyedSpeedIsTheLabel) {
+    // The labels of steps 1..22 as the operator reads them.
+    const int labels[] = {48, 46, 44, 42, 40, 38, 36, 34, 32, 30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6};
+    ASSERT_EQ(std::size(labels), static_cast<size_t>(tavrix::speedStepCount));
     for (int step = 1; step <= tavrix::speedStepCount; ++step) {
-        const double unitMs = 1200.0 / tavrix::wordsPerMinute(step);
+        const double unitMs = 1200.0 / labels[step - 1];
         const long units = 100 * 4;  // "E": a mark, its gap and the two more of the character
         struct Path {
             const char* name;
