@@ -110,19 +110,24 @@ TEST(DeleteUndelete, ALogLongerThanTheInMemoryLogIsNeverRewritten) {
         log += line;
     }
     TavrixRun::writeFile("DL1ABC.LOG", log);
-    t.restart();
-    t.sim.type(" \r\r\r\r\r\r\r")
-        .after(100)
-        .type("\r\r")
-        .keys("Alt+E")
-        .snapshot("editor")
-        .type("07")
-        .keys("Ctrl+Y");
-    t.run();
-    EXPECT_EQ(state.qsoCount, 5000);
-    EXPECT_EQ(rowOf(t.sim.snapshotOf("editor"), 21, 55, 26), " Log too long: not edited");
-    EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG")).size(), 5001u);
-    EXPECT_FALSE(platform::fileExists("DL1ABC.bak"));
+    // Each way to rewrite, from a start of its own, so that each refusal shows itself.
+    for (const char* keys : {"Alt+E", "Ctrl+Y", "Alt+Y"}) {
+        t.restart();
+        t.sim.type(" \r\r\r\r\r\r\r")
+            .after(100)
+            .type("\r\r07")
+            .snapshot("before")
+            .keys(keys)
+            .snapshot("refused");
+        t.run();
+        EXPECT_EQ(state.qsoCount, 5000) << keys;
+        EXPECT_NE(rowOf(t.sim.snapshotOf("before"), 21, 55, 26), " Log too long: not edited")
+            << keys;
+        EXPECT_EQ(rowOf(t.sim.snapshotOf("refused"), 21, 55, 26), " Log too long: not edited")
+            << keys;
+        EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG")).size(), 5001u) << keys;
+        EXPECT_FALSE(platform::fileExists("DL1ABC.bak")) << keys;
+    }
 }
 
 }  // namespace
