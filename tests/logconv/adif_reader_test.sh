@@ -55,7 +55,8 @@ expect "FileName:"
 tmux -L "$socket" send-keys -t t "abcdefgh.log" Enter
 expect "ABCDEFGH log is not found"
 expect "PANE-DONE"
-[ -e "$work/run/ABCDEFGH.adi" ] && fail "an output was written for a missing log"
+written=$(find "$work/run" -maxdepth 1 -iname 'abcdefgh.*' | head -1)
+[ -n "$written" ] && fail "an output was written for a missing log: $written"
 
 cat >"$work/check.js" <<'JS'
 const { AdifParser } = require('adif-parser-ts');

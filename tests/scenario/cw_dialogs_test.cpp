@@ -83,6 +83,7 @@ TEST(KeyboardSender, TypedTextIsKeyedAndPlusLogs) {
     EXPECT_EQ(keyedText(t.sim, 54), "TU TU DL1ABC TEST|");
     EXPECT_EQ(state.qsoCount, 1);
     EXPECT_EQ(t.row(22, 55, 18), " FuncKeys sender:");
+    ASSERT_GE(t.sim.portWrites().size(), 2u);
     EXPECT_EQ(t.sim.portWrites()[0].value, 0);  // idle from the start
     EXPECT_EQ(t.sim.portWrites()[1].value, 2);  // PTT on as the sender opens
 }

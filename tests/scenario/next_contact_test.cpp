@@ -185,7 +185,9 @@ TEST(NextContact, AnImpossibleDateIsNotTaken) {
     ASSERT_FALSE(t.sim.tones().empty());
     EXPECT_EQ(t.sim.tones()[0].hz, 770);
     EXPECT_EQ(rowOf(t.sim.snapshotOf("minute"), 21, 55, 20), "");
-    EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG"))[0].substr(14, 10), "1999-12-21");
+    const auto lines = qsoLines(TavrixRun::readFile("DL1ABC.LOG"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].substr(14, 10), "1999-12-21");
     EXPECT_EQ(rowOf(t.sim.snapshotOf("leap day"), 21, 55, 20), "");
     EXPECT_EQ(rowOf(t.sim.snapshotOf("not a leap year"), 21, 55, 20), " Date :   2100-02-29");
 }

@@ -94,6 +94,7 @@ TEST(Sending, AutoCqStopsAtTheFirstLetterOfACallsign) {
     t.run();
     const long letterAt = 100 + 12000;
     const auto& writes = t.sim.portWrites();
+    ASSERT_FALSE(writes.empty());
     EXPECT_LE(writes.back().timeMs - letterAt, 4 * unit + 10);
     EXPECT_EQ(writes.back().value, 0);
     EXPECT_EQ(state.entry.callField, "E");
