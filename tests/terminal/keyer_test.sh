@@ -27,8 +27,7 @@ fresh_folder() {
 start_logger() {
   new_pane 80 25 "cd $work/run && TAVRIX_COM1='$1' '$tavrix'; echo PANE-DONE; sleep 600"
   start_new_station Home Enter  # COM1, the first
-  for _ in 1 2 3 4 5; do send M-F10; done
-  expect "32 WpM"
+  for wpm in 24 26 28 30 32; do press M-F10 "$wpm WpM"; done
 }
 
 # Waits until the file has a line matching the pattern (grep -E), at most 20 s.

@@ -103,10 +103,8 @@ keys "es1abc"
 expect "ES1ABC"
 keys Space "123"
 expect "ES1ABC       001  123"
-keys M-h
-expect "Alt+A   Set AUTO-CQ delay"
-keys M-x
-expect "Do you really want to quit?"
+press M-h "Alt+A   Set AUTO-CQ delay"
+press M-x "Do you really want to quit?"
 keys y
 restored
 [ "$(cat "$work/rc")" = "0" ] || fail "exit code $(cat "$work/rc"), expected 0"

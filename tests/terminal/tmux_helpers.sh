@@ -34,6 +34,13 @@ expect() {
 
 send() { tmux -L "$socket" send-keys -t t "$@"; sleep 0.15; }
 
+# Sends one key (an Alt key above all, ESC and its letter) and waits, within a bound, until
+# the screen shows the text it brings up: no fixed wait that a loaded machine outlasts.
+press() {  # key text
+  tmux -L "$socket" send-keys -t t "$1"
+  expect "$2"
+}
+
 # From the logo to the operating screen for the new station DL1ABC (no log yet); the
 # arguments are the keys for the CW port question (Enter: the one offered).
 start_new_station() {
@@ -65,8 +72,7 @@ start_to_cw_port() {
 
 # Alt+X, Y: the pane's command then says PANE-DONE.
 quit_logger() {
-  send M-x
-  expect "Do you really want to quit?"
+  press M-x "Do you really want to quit?"
   send y
   expect "PANE-DONE"
 }
