@@ -1,7 +1,7 @@
 #pragma once
-// A folder with the shipped DXCC.lst and Texts.lst, 7000 station-list entries and a
-// 5000-contact log
-// (kept also as ORIGINAL.LOG), and the logger's state ready to read them.
+// A folder as a real start has it: the shipped DXCC.lst, Texts.lst and STNS.LST, and a log
+// of 5000 contacts of distinct callsigns but 50 dupes among the first 2000 (kept also as
+// ORIGINAL.LOG); and the logger's state ready to read them.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,18 +26,17 @@ inline void makeFolder() {
     auto folder = std::filesystem::temp_directory_path() / "tavrix-bench";
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
-    for (const char* name : {"DXCC.lst", "Texts.lst"})
+    for (const char* name : {"DXCC.lst", "Texts.lst", "STNS.LST"})
         std::filesystem::copy_file(std::string(TAVRIX_DATA_DIR) + "/" + name, name,
                                    std::filesystem::copy_options::overwrite_existing);
-    std::ofstream stations("STNS.LST", std::ios::binary);
-    for (int i = 0; i < 7000; ++i) stations << "S" << i << "X\r\n";
     std::ofstream log("DL1ABC.LOG", std::ios::binary);
     log << "START-OF-LOG: 2.0\r\nCALLSIGN: DL1ABC\r\nCATEGORY: SO-MIX (A)\r\nNAME: Jo\r\nADDRESS: Street\r\n";
     const char* prefixes[] = {"OH", "DL", "LY", "SM", "K", "JA", "ES", "YL", "UA", "G"};
     for (int i = 1; i <= 5000; ++i) {
         char line[128];
-        std::string call = std::string(prefixes[i % 10]) + std::to_string(i % 9 + 1) + "A" +
-                           std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i);
+        const int n = i <= 2000 && i % 40 == 0 ? i - 20 : i;  // every 40th of the first 2000 again
+        std::string call = std::string(prefixes[n % 10]) + std::to_string(n % 9 + 1) + "A" +
+                           std::string(1, static_cast<char>('A' + n % 26)) + std::to_string(n);
         std::snprintf(
             line, sizeof line,
             "QSO:  3500 CW 2007-05-19 1205 DL1ABC        599 %-4d   %-12s  599 005    1      ",
@@ -47,6 +46,22 @@ inline void makeFolder() {
     log.close();  // every line on disk before the copy
     std::filesystem::copy_file("DL1ABC.LOG", "ORIGINAL.LOG",
                                std::filesystem::copy_options::overwrite_existing);
+}
+
+constexpr int shippedStations = 3083;  // the lines of the shipped STNS.LST
+constexpr int dupesInLog = 50;
+
+// The regenerated log is what a real start makes of the folder: the station list and the
+// contacts in the worked table, the dupes found. Empty when it is, else what is not.
+inline std::string regenerationMismatch() {
+    int dupes = 0;
+    for (const QsoRecord& r : state.qsoList) dupes += r.points.str() == " -";
+    if (state.qsoCount != 5000) return "the log did not hold 5000 contacts";
+    if (state.workedTable.size() < static_cast<size_t>(shippedStations) + 2000)
+        return "the contacts did not go into the worked table";
+    if (dupes != dupesInLog)
+        return "found " + std::to_string(dupes) + " dupes, not " + std::to_string(dupesInLog);
+    return {};
 }
 
 inline void prepareState() {

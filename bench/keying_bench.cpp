@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,8 +72,9 @@ void report(const char* what, const std::vector<double>& errors) {
                 percentile(magnitudes, 0.5), percentile(magnitudes, 0.99), worst, errors.size());
 }
 
-// Keys the message once and reports the errors of its marks and gaps.
-void measure(const std::string& log, const char* title) {
+// Keys the message once and reports the errors of its marks and gaps; false when the keyed
+// elements are not the message's.
+bool measure(const std::string& log, const char* title) {
     const std::string message = "CQ TEST DL1ABC DL1ABC TEST 5NN 001 TU 73 QRZ? AGN PSE KN SK?";  // 60
     int step = 0;
     bool granted = false;
@@ -102,19 +104,29 @@ void measure(const std::string& log, const char* title) {
         if (!edges.empty() && edges.back().second == down) continue;
         edges.emplace_back(seconds * 1000.0, down);
     }
-    // The lengths the keyer means: whole milliseconds, the fractions carried on.
+    // The lengths the message means, from International Morse written out here and the
+    // speed's label: a dot one unit of 1200 / WpM ms, a dash three; one unit between the
+    // elements, three after a character, five before a word (the logger's word gap).
+    static const std::map<char, std::string> morse = {
+        {'A', ".-"},    {'B', "-..."},  {'C', "-.-."},  {'D', "-.."},   {'E', "."},
+        {'F', "..-."},  {'G', "--."},   {'H', "...."},  {'I', ".."},    {'J', ".---"},
+        {'K', "-.-"},   {'L', ".-.."},  {'M', "--"},    {'N', "-."},    {'O', "---"},
+        {'P', ".--."},  {'Q', "--.-"},  {'R', ".-."},   {'S', "..."},   {'T', "-"},
+        {'U', "..-"},   {'V', "...-"},  {'W', ".--"},   {'X', "-..-"},  {'Y', "-.--"},
+        {'Z', "--.."},  {'0', "-----"}, {'1', ".----"}, {'2', "..---"}, {'3', "...--"},
+        {'4', "....-"}, {'5', "....."}, {'6', "-...."}, {'7', "--..."}, {'8', "---.."},
+        {'9', "----."}, {'?', "..--.."}};
+    const double unitMs = 1200.0 / 22;  // the default step's label, 22 WpM
     std::vector<double> expectedMarks, expectedGaps;
-    int carryUs = 0;
     for (size_t i = 0; i < message.size(); ++i) {
-        const std::string& pattern = state.morseTable[static_cast<unsigned char>(message[i])];
+        const auto found = morse.find(message[i]);
+        if (found == morse.end()) continue;
+        const std::string& pattern = found->second;
         for (size_t k = 0; k < pattern.size(); ++k) {
-            expectedMarks.push_back(unitsMs(pattern[k] - '0', step, carryUs));
-            bool lastOfCharacter = k + 1 == pattern.size();
-            bool wordFollows = i + 1 < message.size() && message[i + 1] == ' ';
-            int gap = unitsMs(1, step, carryUs);
-            if (lastOfCharacter) gap += unitsMs(2, step, carryUs);
-            if (lastOfCharacter && wordFollows) gap += unitsMs(2, step, carryUs);
-            expectedGaps.push_back(gap);
+            expectedMarks.push_back((pattern[k] == '-' ? 3 : 1) * unitMs);
+            const bool lastOfCharacter = k + 1 == pattern.size();
+            const bool wordFollows = i + 1 < message.size() && message[i + 1] == ' ';
+            expectedGaps.push_back((lastOfCharacter ? (wordFollows ? 5 : 3) : 1) * unitMs);
         }
     }
     std::vector<double> markErrors, gapErrors;
@@ -127,8 +139,11 @@ void measure(const std::string& log, const char* title) {
             gapErrors.push_back(length - expectedGaps[mark++]);
         }
     }
-    if (markErrors.size() != expectedMarks.size())
-        std::printf("keyed %zu elements where the message has %zu\n", markErrors.size(), expectedMarks.size());
+    if (wordsPerMinute(step) != 22 || markErrors.size() != expectedMarks.size()) {
+        std::printf("FAILED: keyed %zu elements at %d WpM where the message has %zu at 22 WpM\n",
+                    markErrors.size(), wordsPerMinute(step), expectedMarks.size());
+        return false;
+    }
     double expectedTotal = 0;
     for (size_t i = 0; i < markErrors.size(); ++i)
         expectedTotal += expectedMarks[i] + (i + 1 < markErrors.size() ? expectedGaps[i] : 0);
@@ -139,6 +154,7 @@ void measure(const std::string& log, const char* title) {
     report("mark", markErrors);
     report("gap", gapErrors);
     std::printf("drift over the message: %.3f ms in %.0f ms\n", total - expectedTotal, expectedTotal);
+    return true;
 }
 
 // Busy threads on every core and some more, while the message is keyed.
@@ -173,13 +189,13 @@ int main(int, char** argv) {
         ::execv("/proc/self/exe", argv);
         return 1;
     }
-    measure(log, "unloaded");
+    bool keyed = measure(log, "unloaded");
     {
         const unsigned busy = std::thread::hardware_concurrency() + 4;
         Load load(busy);
         std::string title = "under a load of " + std::to_string(busy) + " busy threads";
-        measure(log, title.c_str());
+        keyed = measure(log, title.c_str()) && keyed;
     }
     std::remove(log.c_str());
-    return 0;
+    return keyed ? 0 : 1;
 }

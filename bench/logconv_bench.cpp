@@ -1,13 +1,14 @@
 // Converting a 14000-QSO Cabrillo log to ADIF, against reading the log and writing its bytes.
 #include <benchmark/benchmark.h>
 
-#include "bench/ratio_reporter.h"
-
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include "bench/ratio_reporter.h"
 #include "logconv/converter.h"
 #include "platform/files.h"
 #include "platform/sim/sim_backend.h"
@@ -32,6 +33,18 @@ void makeFolder() {
     }
 }
 
+// The records of an ADIF file: its <EOR> marks, in any case.
+int records(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int count = 0;
+    for (size_t at = 0; (at = text.find('<', at)) != std::string::npos; ++at)
+        count += text.size() - at >= 5 && std::toupper(text[at + 1]) == 'E' &&
+                 std::toupper(text[at + 2]) == 'O' && std::toupper(text[at + 3]) == 'R' &&
+                 text[at + 4] == '>';
+    return count;
+}
+
 void conversion(benchmark::State& run) {
     makeFolder();
     for (auto _ : run) {
@@ -40,7 +53,11 @@ void conversion(benchmark::State& run) {
         platform::SimBackend sim;
         sim.type("big\r");
         run.ResumeTiming();
-        platform::runProgram(sim, "logconv", logconv::runLogconv);
+        const int code = platform::runProgram(sim, "logconv", logconv::runLogconv);
+        run.PauseTiming();
+        if (code != 0 || records("BIG.adi") != 14000)
+            run.SkipWithError("the log was not converted whole");
+        run.ResumeTiming();
     }
 }
 BENCHMARK(conversion)->Unit(benchmark::kMillisecond);

@@ -15,8 +15,13 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+            failed_ = failed_ || r.error_occurred;
+        }
     }
+    // A benchmark found that its work was not the one measured.
+    bool failed() const { return failed_; }
     void Finalize() override {
         ConsoleReporter::Finalize();
         if (times_.count(work_) && times_.count(baseline_))
@@ -26,12 +31,13 @@ public:
 private:
     std::string work_, baseline_, format_;
     std::map<std::string, double> times_;
+    bool failed_ = false;
 };
 
-// Runs the benchmarks with the reporter.
+// Runs the benchmarks with the reporter; 1 when one of them did not do its work.
 inline int runWithRatio(int argc, char** argv, RatioReporter reporter) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

@@ -1,6 +1,6 @@
-// The start-up regeneration of a 5000-contact log with 7000 station-list entries and the
-// shipped DXCC.lst, and the whole program's start on the sim backend (set-up, regeneration,
-// quit), against merely reading the same log and writing its bytes anew.
+// The start-up regeneration of a 5000-contact log (distinct callsigns, 50 dupes) with the
+// shipped STNS.LST and DXCC.lst, and the whole program's start on the sim backend (set-up,
+// regeneration, quit), against merely reading the same log and writing its bytes anew.
 #include <benchmark/benchmark.h>
 
 #include "bench/contest_folder.h"
@@ -32,6 +32,8 @@ void regeneration(benchmark::State& run) {
         reloadPreviousLog();
         closeNewLog(stationFile(".old"));
     }
+    if (const std::string wrong = bench_folder::regenerationMismatch(); !wrong.empty())
+        run.SkipWithError(wrong.c_str());
 }
 BENCHMARK(regeneration)->Unit(benchmark::kMillisecond);
 
@@ -48,8 +50,9 @@ void startup(benchmark::State& run) {
         program.type(" \r\r\r\r\r\r\r\r").after(100).type("\r").keys("n").after(100).keys("Alt+X y");
         run.ResumeTiming();
         const int code = platform::runProgram(program, "tavrix", runTavrix);
-        if (code != 0 || state.qsoCount != 5000)
-            run.SkipWithError("the start did not read the log and quit");
+        if (code != 0) run.SkipWithError("the start did not read the log and quit");
+        if (const std::string wrong = bench_folder::regenerationMismatch(); !wrong.empty())
+            run.SkipWithError(wrong.c_str());
     }
 }
 BENCHMARK(startup)->Unit(benchmark::kMillisecond);
@@ -72,8 +75,10 @@ BENCHMARK(readAndWrite)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return runWithRatio(argc, argv,
-                        RatioReporter("startup", "readAndWrite",
-                                      "a whole start with 5000 contacts: %.1f ms, %.2f times reading "
-                                      "and writing the same lines\n"));
+    return runWithRatio(
+        argc, argv,
+        RatioReporter("startup", "readAndWrite",
+                      "a whole start with 5000 contacts (distinct calls, 50 dupes) and "
+                      "the shipped STNS.LST: %.1f ms, %.2f times reading and writing the "
+                      "same lines\n"));
 }

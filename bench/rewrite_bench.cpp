@@ -32,7 +32,8 @@ void loadLog() {
 void rewrite(benchmark::State& run) {
     loadLog();
     for (auto _ : run) rewriteLog();
-    if (state.qsoCount != 5000) run.SkipWithError("the log did not hold 5000 contacts");
+    if (const std::string wrong = bench_folder::regenerationMismatch(); !wrong.empty())
+        run.SkipWithError(wrong.c_str());
 }
 BENCHMARK(rewrite)->Unit(benchmark::kMillisecond);
 
@@ -59,5 +60,6 @@ int main(int argc, char** argv) {
     return runWithRatio(
         argc, argv,
         RatioReporter("rewrite", "writeSameLines",
-                      "rewrite of 5000 contacts: %.1f ms, %.2f times writing the same lines\n"));
+                      "rewrite of 5000 contacts (distinct calls, 50 dupes; the shipped STNS.LST): "
+                      "%.1f ms, %.2f times writing the same lines\n"));
 }

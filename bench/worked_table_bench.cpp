@@ -1,5 +1,6 @@
 // One keystroke in the callsign field with 7000 entries in the worked table (the entry line
 // and the partial list with the dupe check), against a plain scan of the same 7000 strings.
+// Every other keystroke completes a callsign worked on the band: a dupe.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -29,16 +30,22 @@ void fillTable() {
         state.workedTable.push_back(workedEntry(call, '*'));
     }
     std::sort(state.workedTable.begin(), state.workedTable.end());
+    recordWorked("DL1AB1", workedColumnOf(state.band, state.mode));  // the 2nd entry, worked here
 }
 
 void keystroke(benchmark::State& run) {
     fillTable();
+    bool dupeKey = false;
     for (auto _ : run) {
-        state.entry.callField = "DL1";
-        state.entry.cursorColumn = 4;
-        handleEntryKey(platform::Key{'A', false});
+        dupeKey = !dupeKey;
+        state.entry.callField = dupeKey ? "DL1AB" : "DL1";
+        state.entry.cursorColumn = dupeKey ? 6 : 4;
+        handleEntryKey(platform::Key{dupeKey ? '1' : 'A', false});
         showWorkedBefore();
-        benchmark::DoNotOptimize(state.entry.isDupe);
+        if (state.entry.isDupe != dupeKey) {
+            run.SkipWithError("the dupe check did not find the worked callsign");
+            break;
+        }
     }
 }
 BENCHMARK(keystroke);
