@@ -23,6 +23,7 @@
 #include "platform/terminal/deadline_clock.h"
 #include "platform/terminal/keying_devices.h"
 #include "platform/terminal/realtime.h"
+#include "tests/support/international_morse.h"
 
 namespace {
 
@@ -104,18 +105,10 @@ bool measure(const std::string& log, const char* title) {
         if (!edges.empty() && edges.back().second == down) continue;
         edges.emplace_back(seconds * 1000.0, down);
     }
-    // The lengths the message means, from International Morse written out here and the
+    // The lengths the message means, from International Morse written out apart and the
     // speed's label: a dot one unit of 1200 / WpM ms, a dash three; one unit between the
     // elements, three after a character, five before a word (the logger's word gap).
-    static const std::map<char, std::string> morse = {
-        {'A', ".-"},    {'B', "-..."},  {'C', "-.-."},  {'D', "-.."},   {'E', "."},
-        {'F', "..-."},  {'G', "--."},   {'H', "...."},  {'I', ".."},    {'J', ".---"},
-        {'K', "-.-"},   {'L', ".-.."},  {'M', "--"},    {'N', "-."},    {'O', "---"},
-        {'P', ".--."},  {'Q', "--.-"},  {'R', ".-."},   {'S', "..."},   {'T', "-"},
-        {'U', "..-"},   {'V', "...-"},  {'W', ".--"},   {'X', "-..-"},  {'Y', "-.--"},
-        {'Z', "--.."},  {'0', "-----"}, {'1', ".----"}, {'2', "..---"}, {'3', "...--"},
-        {'4', "....-"}, {'5', "....."}, {'6', "-...."}, {'7', "--..."}, {'8', "---.."},
-        {'9', "----."}, {'?', "..--.."}};
+    const auto& morse = test::internationalMorse();
     const double unitMs = 1200.0 / 22;  // the default step's label, 22 WpM
     std::vector<double> expectedMarks, expectedGaps;
     for (size_t i = 0; i < message.size(); ++i) {

@@ -16,6 +16,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "tests/tools/preload.h"
+
 static int fakeFd = -1;
 
 struct Edge {
@@ -41,18 +43,14 @@ static int isFake(const char* path) {
 }
 
 int open(const char* path, int flags, ...) {
-    static int (*realOpen)(const char*, int, ...) = NULL;
-    if (!realOpen) realOpen = dlsym(RTLD_NEXT, "open");
-    va_list args;
-    va_start(args, flags);
-    int mode = va_arg(args, int);
-    va_end(args);
+    int mode = 0;
+    OPEN_MODE(flags, mode);
     if (isFake(path)) {
-        fakeFd = realOpen("/dev/null", O_RDWR);
+        fakeFd = nextOpen("/dev/null", O_RDWR, 0);
         edgeCount = 0;  // each opening logs afresh
         return fakeFd;
     }
-    return realOpen(path, flags, mode);
+    return nextOpen(path, flags, mode);
 }
 
 int ioctl(int fd, unsigned long request, ...) {

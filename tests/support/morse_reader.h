@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sim/sim_backend.h"
+#include "tests/support/international_morse.h"
 
 namespace test {
 
@@ -15,16 +16,8 @@ inline std::string heardText(const platform::SimBackend& sim, long unitMs, int h
 inline std::string keyedText(const platform::SimBackend& sim, long unitMs, uint8_t keyDown = 3,
                              uint8_t ptt = 2, uint8_t idle = 0) {
     static const std::map<std::string, char> letters = [] {
-        const char* patterns[] = {".-", "-...", "-.-.", "-..", ".", "..-.", "--.", "....", "..",
-                                  ".---", "-.-", ".-..", "--", "-.", "---", ".--.", "--.-", ".-.",
-                                  "...", "-", "..-", "...-", ".--", "-..-", "-.--", "--.."};
-        const char* digits[] = {"-----", ".----", "..---", "...--", "....-",
-                                ".....", "-....", "--...", "---..", "----."};
         std::map<std::string, char> m;
-        for (int i = 0; i < 26; ++i) m[patterns[i]] = static_cast<char>('A' + i);
-        for (int i = 0; i < 10; ++i) m[digits[i]] = static_cast<char>('0' + i);
-        m["-..-."] = '/';
-        m["..--.."] = '?';
+        for (const auto& [c, pattern] : internationalMorse()) m[pattern] = c;
         m["...-."] = '"';
         return m;
     }();

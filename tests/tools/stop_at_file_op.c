@@ -14,6 +14,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "tests/tools/preload.h"
+
 static long counted = 0;
 static int started = 0;
 static int temporary[1024];  // descriptors of open temporary files
@@ -29,8 +31,7 @@ static void operation(const char* name, const char* path) {
     ++counted;
     const char* log = getenv("TAVRIX_OPS_LOG");
     if (log) {
-        int (*realOpen)(const char*, int, ...) = dlsym(RTLD_NEXT, "open");
-        int fd = realOpen(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        int fd = nextOpen(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (fd >= 0) {
             char line[512];
             int n = snprintf(line, sizeof line, "%ld %s %s\n", counted, name, path ? path : "-");
@@ -47,15 +48,11 @@ static void operation(const char* name, const char* path) {
 static int tracked(int fd) { return fd >= 0 && fd < 1024 && temporary[fd]; }
 
 int open(const char* path, int flags, ...) {
-    static int (*realOpen)(const char*, int, ...) = NULL;
-    if (!realOpen) realOpen = dlsym(RTLD_NEXT, "open");
-    va_list args;
-    va_start(args, flags);
-    int mode = va_arg(args, int);
-    va_end(args);
+    int mode = 0;
+    OPEN_MODE(flags, mode);
     if (isTemporary(path)) started = 1;
     operation("open", path);
-    int fd = realOpen(path, flags, mode);
+    int fd = nextOpen(path, flags, mode);
     if (fd >= 0 && fd < 1024) temporary[fd] = isTemporary(path);
     return fd;
 }

@@ -23,32 +23,21 @@
 #include <map>
 #include <string>
 
+#include "tests/support/international_morse.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 volatile sig_atomic_t ended = 0;
 
-const std::map<char, std::string>& patterns() {
-    static const std::map<char, std::string> table = {
-        {'A', ".-"},    {'B', "-..."},  {'C', "-.-."},  {'D', "-.."},   {'E', "."},
-        {'F', "..-."},  {'G', "--."},   {'H', "...."},  {'I', ".."},    {'J', ".---"},
-        {'K', "-.-"},   {'L', ".-.."},  {'M', "--"},    {'N', "-."},    {'O', "---"},
-        {'P', ".--."},  {'Q', "--.-"},  {'R', ".-."},   {'S', "..."},   {'T', "-"},
-        {'U', "..-"},   {'V', "...-"},  {'W', ".--"},   {'X', "-..-"},  {'Y', "-.--"},
-        {'Z', "--.."},  {'0', "-----"}, {'1', ".----"}, {'2', "..---"}, {'3', "...--"},
-        {'4', "....-"}, {'5', "....."}, {'6', "-...."}, {'7', "--..."}, {'8', "---.."},
-        {'9', "----."}, {'/', "-..-."}, {'?', "..--.."}};
-    return table;
-}
-
 // Units of a character with its gap: dot 1, dash 3, 1 between elements, 3 after.
 int unitsOf(const std::string& text) {
     if (text == " ") return 4;  // with the gap after the character before: 7
     int units = 0;
     for (char c : text) {
-        auto it = patterns().find(c);
-        if (it == patterns().end()) continue;
+        auto it = test::internationalMorse().find(c);
+        if (it == test::internationalMorse().end()) continue;
         for (char e : it->second) units += (e == '.' ? 1 : 3) + 1;
     }
     return units + 2;
