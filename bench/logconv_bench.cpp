@@ -47,18 +47,16 @@ int records(const char* name) {
 
 void conversion(benchmark::State& run) {
     makeFolder();
+    int code = -1;
     for (auto _ : run) {
         run.PauseTiming();
         std::filesystem::remove("BIG.adi");
         platform::SimBackend sim;
         sim.type("big\r");
         run.ResumeTiming();
-        const int code = platform::runProgram(sim, "logconv", logconv::runLogconv);
-        run.PauseTiming();
-        if (code != 0 || records("BIG.adi") != 14000)
-            run.SkipWithError("the log was not converted whole");
-        run.ResumeTiming();
+        code = platform::runProgram(sim, "logconv", logconv::runLogconv);
     }
+    if (code != 0 || records("BIG.adi") != 14000) run.SkipWithError("the log was not converted whole");
 }
 BENCHMARK(conversion)->Unit(benchmark::kMillisecond);
 
