@@ -124,7 +124,9 @@ class WinKeyer : public Keyer {
                 return;
             }
             for (ssize_t i = 0; i < n; ++i) {
-                if ((bytes[i] & 0xE0) != 0xC0) continue;  // speed pot and echo bytes
+                // Speed pot and echo bytes; with bit 3, a pushbutton status (WK2 mode) or the
+                // tune key, neither of which says anything of the sending.
+                if ((bytes[i] & 0xE0) != 0xC0 || (bytes[i] & 0x08)) continue;
                 keying_ = (bytes[i] & 0x04) != 0;
                 if (keying_) handed_ = false;
             }
