@@ -30,10 +30,10 @@ void syncCurrentDirectory() {
 }
 
 // Every operation that changes the disk passes here, so a test backend can stop the
-// program at any of them as a crash would; `what` names it ("rename X.LOG").
-int fileOperation(const std::string& what) {
+// program at any of them as a crash would; named by what it does and to which file.
+int fileOperation(std::string_view operation, std::string_view file, std::string_view detail = {}) {
     Backend* b = installedBackend();
-    return b ? b->fileOperation(what) : 0;
+    return b ? b->fileOperation(operation, file, detail) : 0;
 }
 
 int writeAll(int fd, std::string_view text) {
@@ -83,7 +83,7 @@ std::string resolveName(std::string_view name) {
 bool fileExists(std::string_view name) { return isRegularFile(resolveName(name)); }
 
 int renameFile(std::string_view from, std::string_view to) {
-    if (int code = fileOperation("rename " + std::string(from))) return code;
+    if (int code = fileOperation("rename", from)) return code;
     std::string source = resolveName(from);
     std::string target = resolveName(to);
     if (!isRegularFile(source)) return ENOENT;
@@ -93,14 +93,14 @@ int renameFile(std::string_view from, std::string_view to) {
 }
 
 int eraseFile(std::string_view name) {
-    if (int code = fileOperation("erase " + std::string(name))) return code;
+    if (int code = fileOperation("erase", name)) return code;
     std::string path = resolveName(name);
     if (!isRegularFile(path)) return ENOENT;
     return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
 int setNormalAttributes(std::string_view name) {
-    if (int code = fileOperation("attributes " + std::string(name))) return code;
+    if (int code = fileOperation("attributes", name)) return code;
     std::string path = resolveName(name);
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return errno;
@@ -111,7 +111,7 @@ int setNormalAttributes(std::string_view name) {
 }
 
 int copyFile(std::string_view from, std::string_view to) {
-    if (int code = fileOperation("copy " + std::string(from))) return code;
+    if (int code = fileOperation("copy", from)) return code;
     std::string source = resolveName(from);
     std::string target = resolveName(to);
     std::string temp = target + ".tmp";
@@ -171,9 +171,7 @@ TextFile::~TextFile() {
 int TextFile::open(std::string_view name, Mode mode) {
     if (isOpen()) close();
     static constexpr const char* modes[] = {"read", "create", "append", "replace"};
-    if (int code = fileOperation(std::string("open ") + std::string(name) + " " +
-                                 modes[static_cast<int>(mode)]))
-        return code;
+    if (int code = fileOperation("open", name, modes[static_cast<int>(mode)])) return code;
     mode_ = mode;
     name_ = resolveName(name);
     if (mode == Mode::Read) {
@@ -225,7 +223,7 @@ bool TextFile::atEnd() {
 }
 
 void TextFile::write(std::string_view text) {
-    if (int code = fileOperation("write " + name_)) fail(code);
+    if (int code = fileOperation("write", name_)) fail(code);
     if (fd_ < 0) fail(EBADF);
     if (mode_ != Mode::Replace) {
         if (int code = writeAll(fd_, text)) fail(code);
@@ -252,7 +250,7 @@ void TextFile::writeLine(std::string_view text) {
 int TextFile::finishWriting() {
     int code = buffer_.empty() ? 0 : writeAll(fd_, buffer_);
     buffer_.clear();
-    if (code == 0) code = fileOperation("sync " + name_);
+    if (code == 0) code = fileOperation("sync", name_);
     if (code == 0 && ::fsync(fd_) != 0) code = errno;
     if (code != 0) cutAppended();
     if (::close(fd_) != 0 && code == 0) code = errno;
@@ -276,7 +274,7 @@ int TextFile::close() {
     if (fd_ < 0) return 0;
     int code = finishWriting();
     if (mode_ == Mode::Replace && code == 0) {
-        code = fileOperation("put in place " + name_);
+        code = fileOperation("put in place", name_);
         if (code == 0 && ::rename(tempName_.c_str(), name_.c_str()) != 0) code = errno;
     }
     if (code == 0) syncCurrentDirectory();
@@ -300,7 +298,7 @@ void TextFile::closeKeeping(std::string_view keepAs) {
         setNormalAttributes(keepAs);
         if (int code = copyFile(name_, keepAs)) fatalFileError(code, keepAs);
     }
-    if (int code = fileOperation("put in place " + name_)) fatalFileError(code, name_);
+    if (int code = fileOperation("put in place", name_)) fatalFileError(code, name_);
     if (::rename(tempName_.c_str(), name_.c_str()) != 0) fatalFileError(errno, name_);
     syncCurrentDirectory();
 }

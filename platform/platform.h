@@ -48,10 +48,13 @@ public:
     virtual long largestFreeBlock() = 0;
 
     virtual void disableBreakCheck() {}
-    // Called before every file operation, named by `what` ("open DL1ABC.LOG append"); a
-    // test backend may stop the program there or answer with an error code that the
-    // operation then reports.
-    virtual int fileOperation(const std::string& /*what*/) { return 0; }
+    // Called before every file operation, named by what it does, its file and a detail
+    // ("open", "DL1ABC.LOG", "append"); a test backend may stop the program there or answer
+    // with an error code that the operation then reports.
+    virtual int fileOperation(std::string_view /*operation*/, std::string_view /*file*/,
+                              std::string_view /*detail*/) {
+        return 0;
+    }
     // Give the terminal back as it was found; called once on every way out.
     virtual void restore() {}
     // The transmitter is keyed from now (PTT on) until `false` (the lines idle); a backend

@@ -123,13 +123,8 @@ void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
     while (!s.stop) {
         if (!rig) {
             rig = configuredRig(s.model, s.settings);
-            if (rig && rig_open(rig) != RIG_OK) lost();
-            if (!rig) {
-                s.tried = true;
-                {
-                    std::lock_guard<std::mutex> lock(s.mutex);
-                    s.morse.clear();
-                }
+            if (!rig || rig_open(rig) != RIG_OK) {
+                lost();
                 nap(reopenInterval);
                 continue;
             }

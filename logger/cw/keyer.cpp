@@ -47,7 +47,7 @@ bool wordHandedOver = false;
 
 // A keyer that times the Morse itself gets the character at the speed of the step.
 void handOver(platform::Keyer& keyer, int c, int step) {
-    if (c != ' ' && (c < 0 || c >= 128 || state.morseTable[c].empty() || c > 'Z')) return;
+    if (c != ' ' && (!keyable(static_cast<char>(c)) || state.morseTable[c].empty())) return;
     wordHandedOver = c != ' ';
     keyer.setSpeed(wordsPerMinute(step));
     keyer.send(c == '\'' ? '"' : static_cast<char>(c));  // both are SN here
@@ -91,7 +91,7 @@ void keyMessageCharacter(char c, bool poll) {
     // An external keyer keys it; the character's time still passes here, so that the
     // sequence, its marks and the keys typed meanwhile keep their meaning.
     if (platform::Keyer* keyer = externalKeyer()) {
-        if (keyable(c)) handOver(*keyer, c, state.messageStep);
+        handOver(*keyer, c, state.messageStep);
         sendCharacter(c, 0, false, units);
         return;
     }

@@ -120,9 +120,12 @@ Date SimBackend::date() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-int SimBackend::fileOperation(const std::string& what) {
+int SimBackend::fileOperation(std::string_view operation, std::string_view file,
+                              std::string_view detail) {
     ++fileOperations_;
-    fileOperationNames_.push_back(what);
+    std::string name = std::string(operation) + " " + std::string(file);
+    if (!detail.empty()) name += " " + std::string(detail);
+    fileOperationNames_.push_back(std::move(name));
     if (fileOperations_ == crashAt_) throw SimulatedCrash{};
     return fileOperations_ == failAt_ ? failCode_ : 0;
 }

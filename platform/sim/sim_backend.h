@@ -71,11 +71,13 @@ public:
         fileOperationNames_.clear();
     }
     long fileOperations() const { return fileOperations_; }
-    // The name of the n-th file operation from the last crash or failure set (1 the first).
+    // The name of the n-th file operation from the last crash or failure set (1 the first):
+    // "open DL1ABC.LOG append", "write DL1ABC.LOG".
     const std::string& fileOperationName(long n) const {
         return fileOperationNames_.at(static_cast<size_t>(n - 1));
     }
-    int fileOperation(const std::string& what) override;
+    int fileOperation(std::string_view operation, std::string_view file,
+                      std::string_view detail) override;
 
     long now() const { return nowMs_; }
     const std::vector<Tone>& tones() const { return tones_; }
