@@ -108,7 +108,14 @@ void keyWordGap() {
 void finishKeying(bool poll) {
     platform::Keyer* keyer = externalKeyer();
     if (!keyer) return;
-    while (!state.stopSending && keyer->busy()) {
+    // The keyer holds about a character when the message's own time is over; one that is
+    // still busy long after (stuck, or a paddle held) is stopped rather than waited for.
+    constexpr int patienceMs = 10000;
+    for (int waited = 0; !state.stopSending && keyer->busy(); waited += 10) {
+        if (waited >= patienceMs) {
+            keyer->abort();
+            break;
+        }
         if (!poll)
             platform::delay(10);
         else if (platform::waitForKey(10))

@@ -126,6 +126,17 @@ TEST(ExternalKeyer, EscClearsTheKeyerAtOnceAndTheNextMessageGoesOut) {
     }
 }
 
+TEST(ExternalKeyer, AKeyerThatStaysBusyDoesNotHoldTheLogger) {
+    KeyerRun t(1000000000);  // never done
+    t.sim.keys("Alt+K").after(300).type("\\").after(60000).keys("Esc").after(300).keys("F3");
+    t.runToTheEnd();
+    // The keyboard sender's "?" (keys not looked at meanwhile) is given up after its
+    // patience and stopped; the sender closes and F3 goes out.
+    ASSERT_FALSE(t.keyer.aborts.empty());
+    EXPECT_LE(t.keyer.aborts[0], 100 + 300 + 15000);
+    EXPECT_EQ(t.keyer.text().substr(t.keyer.text().size() - 2), "TU");
+}
+
 TEST(ExternalKeyer, TheKeyboardSenderHandsEachCharacterOverAsItIsTyped) {
     KeyerRun t;
     t.sim.keys("Alt+K");
