@@ -55,9 +55,9 @@ constexpr int dupesInLog = 50;
 // contacts in the worked table, the dupes found. Empty when it is, else what is not.
 inline std::string regenerationMismatch() {
     int dupes = 0;
-    for (const QsoRecord& r : state.qsoList) dupes += r.points.str() == " -";
-    if (state.qsoCount != 5000) return "the log did not hold 5000 contacts";
-    if (state.workedTable.size() < static_cast<size_t>(shippedStations) + 2000)
+    for (const QsoRecord& r : logBook().records()) dupes += r.points.str() == " -";
+    if (logBook().count() != 5000) return "the log did not hold 5000 contacts";
+    if (tally().workedTable().size() < static_cast<size_t>(shippedStations) + 2000)
         return "the contacts did not go into the worked table";
     if (dupes != dupesInLog)
         return "found " + std::to_string(dupes) + " dupes, not " + std::to_string(dupesInLog);
@@ -67,8 +67,8 @@ inline std::string regenerationMismatch() {
 inline void prepareState() {
     resetContestState();
     platform::installBackend(&sim);
-    state.ownCall = "DL1ABC";
-    state.ownCallPadded = "DL1ABC      ";
+    settings().ownCall = "DL1ABC";
+    settings().ownCallPadded = "DL1ABC      ";
     loadPrefixTable();
     loadStationList();
     analyseOwnCall();

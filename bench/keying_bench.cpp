@@ -84,9 +84,9 @@ bool measure(const std::string& log, const char* title) {
         platform::installBackend(&backend);
         resetContestState();
         buildMorseTable();
-        state.keyingPort = {0x3FC, 0, 2, 3};
-        state.sidetoneOn = false;
-        step = state.cwSpeedStep;
+        keying().port = {0x3FC, 0, 2, 3};
+        settings().sidetoneOn = false;
+        step = settings().cwSpeedStep;
         sendMessage(message, false);
         granted = backend.realtimeGranted();
         platform::installBackend(nullptr);

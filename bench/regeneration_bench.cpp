@@ -28,9 +28,9 @@ void regeneration(benchmark::State& run) {
         run.PauseTiming();
         prepareState();
         run.ResumeTiming();
-        startLog();
-        reloadPreviousLog();
-        closeNewLog(stationFile(".old"));
+        NewLog newLog;
+        reloadPreviousLog(newLog);
+        newLog.close(stationFile(".old"));
     }
     if (const std::string wrong = bench_folder::regenerationMismatch(); !wrong.empty())
         run.SkipWithError(wrong.c_str());

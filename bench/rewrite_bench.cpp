@@ -24,9 +24,9 @@ void loadLog() {
     loaded = true;
     bench_folder::makeFolder();
     bench_folder::prepareState();
-    startLog();
-    reloadPreviousLog();
-    closeNewLog(stationFile(".old"));
+    NewLog newLog;
+    reloadPreviousLog(newLog);
+    newLog.close(stationFile(".old"));
 }
 
 void rewrite(benchmark::State& run) {

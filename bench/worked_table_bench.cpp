@@ -24,13 +24,19 @@ void fillTable() {
     resetContestState();
     platform::installBackend(&sim);
     buildKeyHandlerTable();
+    std::vector<std::string> table;
     for (int i = 0; i < 7000; ++i) {
         std::string call = (i % 3 ? "DL" : "LY") + std::to_string(i % 10) + "A" +
                            std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i);
-        state.workedTable.push_back(workedEntry(call, '*'));
+        table.push_back(workedEntry(call, '*'));
     }
-    std::sort(state.workedTable.begin(), state.workedTable.end());
-    recordWorked("DL1AB1", workedColumnOf(state.band, state.mode));  // the 2nd entry, worked here
+    std::sort(table.begin(), table.end());
+    tally().setKnownStations(std::move(table));
+    QsoRecord worked;  // the 2nd entry, worked here
+    worked.band = bandOf(entry().band).label;
+    worked.mode = modeLabel(entry().mode);
+    worked.call = "DL1AB1";
+    tally().add(worked, CallAnalysis{}, false);
 }
 
 void keystroke(benchmark::State& run) {
@@ -38,11 +44,11 @@ void keystroke(benchmark::State& run) {
     bool dupeKey = false;
     for (auto _ : run) {
         dupeKey = !dupeKey;
-        state.entry.callField = dupeKey ? "DL1AB" : "DL1";
-        state.entry.cursorColumn = dupeKey ? 6 : 4;
+        entry().line.callField = dupeKey ? "DL1AB" : "DL1";
+        entry().line.cursorColumn = dupeKey ? 6 : 4;
         handleEntryKey(platform::Key{dupeKey ? '1' : 'A', false});
         showWorkedBefore();
-        if (state.entry.isDupe != dupeKey) {
+        if (entry().line.isDupe != dupeKey) {
             run.SkipWithError("the dupe check did not find the worked callsign");
             break;
         }
@@ -54,7 +60,7 @@ void plainScan(benchmark::State& run) {
     fillTable();
     for (auto _ : run) {
         int found = 0;
-        for (const std::string& entry : state.workedTable) found += entry.find("DL1A") <= 8;
+        for (const std::string& entry : tally().workedTable()) found += entry.find("DL1A") <= 8;
         benchmark::DoNotOptimize(found);
     }
 }

@@ -44,8 +44,8 @@ inline platform::SimBackend& freshRun() {
 }
 
 inline void loadStation() {
-    tavrix::state.ownCall = "DL1ABC";
-    tavrix::state.ownCallPadded = "DL1ABC      ";
+    tavrix::settings().ownCall = "DL1ABC";
+    tavrix::settings().ownCallPadded = "DL1ABC      ";
     tavrix::loadPrefixTable();
     tavrix::analyseOwnCall();
 }

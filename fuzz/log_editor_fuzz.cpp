@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();  // no key of the list ends the program
     } catch (const platform::ScriptEnd&) {
     }
-    if (!fuzz::logIsTheInMemoryLog(tavrix::state.qsoList, false)) __builtin_trap();
+    if (!fuzz::logIsTheInMemoryLog(tavrix::logBook().records(), false)) __builtin_trap();
     return 0;
 }

@@ -10,10 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::loadStation();
     const std::string_view input = fuzz::textOf(data, size);
     fuzz::writeFile("DL1ABC.LOG", input);
-    tavrix::state.previousLogFound = true;
-    tavrix::startLog();
-    tavrix::reloadPreviousLog();
-    tavrix::closeNewLog(tavrix::stationFile(".old"));
+    tavrix::setup().previousLogFound = true;
+    tavrix::NewLog newLog;
+    tavrix::reloadPreviousLog(newLog);
+    newLog.close(tavrix::stationFile(".old"));
     size_t before = 0, after = 0;
     for (const std::string& line : fuzz::linesOf(input))
         if (line.rfind("QSO:", 0) == 0 && line.size() <= 1000) ++before;
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (line.rfind("QSO:", 0) != 0) continue;
         ++after;
         const bool kept =
-            std::find(tavrix::state.damagedLines.begin(), tavrix::state.damagedLines.end(), line) !=
-            tavrix::state.damagedLines.end();
+            std::find(tavrix::logBook().damagedLines().begin(), tavrix::logBook().damagedLines().end(), line) !=
+            tavrix::logBook().damagedLines().end();
         if (!kept && line.size() != 87) __builtin_trap();
     }
     if (after < before) __builtin_trap();

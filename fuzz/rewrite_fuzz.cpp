@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::loadStation();
     const std::string_view input = fuzz::textOf(data, size);
     constexpr size_t recordSize = 39;  // date to received number
-    for (size_t at = 0; at + recordSize <= input.size() && tavrix::state.qsoList.size() < 200;
+    for (size_t at = 0; at + recordSize <= input.size() && tavrix::logBook().records().size() < 200;
          at += recordSize) {
         std::string r(input.substr(at, recordSize));
         std::replace(r.begin(), r.end(), '\n', ' ');
@@ -21,10 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         record.call = r.substr(19, 12);
         record.sent = r.substr(31, 4);
         record.received = r.substr(35, 4);
-        tavrix::state.qsoList.push_back(record);
+        tavrix::logBook().add(record);
     }
-    tavrix::state.qsoCount = static_cast<int>(tavrix::state.qsoList.size());
     tavrix::rewriteLog();
-    if (!fuzz::logIsTheInMemoryLog(tavrix::state.qsoList, true)) __builtin_trap();
+    if (!fuzz::logIsTheInMemoryLog(tavrix::logBook().records(), true)) __builtin_trap();
     return 0;
 }

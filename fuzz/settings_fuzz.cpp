@@ -5,19 +5,20 @@
 
 namespace {
 
-struct Settings {
+struct ReadSettings {
     std::string ownCall, sentText;
     int band, mode, loggingMode, cwPort, categoryIndex, cwSpeedStep, pttDelayMs, speedCalibration;
     char zero, one, nine;
-    bool operator==(const Settings&) const = default;
+    bool operator==(const ReadSettings&) const = default;
 };
 
-Settings settings() {
-    const auto& s = tavrix::state;
+ReadSettings readSettings() {
+    const auto& s = tavrix::settings();
+    const auto& e = tavrix::entry();
     return {s.ownCall.str(),
-            s.sentText.str(),
-            s.band,
-            static_cast<int>(s.mode),
+            e.sentText.str(),
+            e.band,
+            static_cast<int>(e.mode),
             static_cast<int>(s.loggingMode),
             s.cwPort,
             s.categoryIndex,
@@ -35,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::freshRun();
     fuzz::writeFile("TAVRIX.INI", fuzz::textOf(data, size));
     tavrix::readConfiguration();
-    const Settings first = settings();
+    const ReadSettings first = readSettings();
     tavrix::writeConfiguration();
     tavrix::resetContestState();
     tavrix::readConfiguration();
-    if (settings() != first) __builtin_trap();
+    if (readSettings() != first) __builtin_trap();
     return 0;
 }

@@ -13,58 +13,55 @@
 namespace tavrix {
 namespace {
 
-bool writelog() { return state.loggingMode == LoggingMode::Writelog; }
+bool writelog() { return settings().loggingMode == LoggingMode::Writelog; }
 
 // The contact is logged; the WRITELOG time defaults follow it.
 void commit() {
-    state.committedCall = state.entry.callField;
-    state.committedSentText = state.sentText;
-    if (state.minuteText.empty()) state.minuteText = state.rememberedMinute;
+    entry().committedCall = entry().line.callField;
+    entry().committedSentText = entry().sentText;
+    if (entry().minuteText.empty()) entry().minuteText = entry().rememberedMinute;
     commitContact();
-    if (state.hourText != state.rememberedHour) state.rememberedHour = state.hourText;
-    state.rememberedMinute = state.minuteText.empty() ? "00" : state.minuteText.str();
+    if (entry().hourText != entry().rememberedHour) entry().rememberedHour = entry().hourText;
+    entry().rememberedMinute = entry().minuteText.empty() ? "00" : entry().minuteText.str();
 }
 
 }  // namespace
 
 void resetContactCycle(ContactCycle& cycle) {
-    const ContactPhase ended = state.contactPhase;
+    const ContactPhase ended = entry().contactPhase;
     if (ended == ContactPhase::Commit) {
         showSentNumber(+1);
         showRecentContacts();
     }
-    state.entry.isDupe = false;
+    entry().line.isDupe = false;
     cycle.exchangeCount = 0;
     showStatistics();
     if (ended == ContactPhase::Cleared || ended == ContactPhase::Commit) {
-        state.entry.callField.clear();
-        state.entry.numberField.clear();
-        state.caller.callerCall.clear();
-        state.sequenceState = state.sequenceState == SequenceState::Logged ? SequenceState::CqSent
+        entry().line.callField.clear();
+        entry().line.numberField.clear();
+        training().caller.callerCall.clear();
+        entry().sequenceState = entry().sequenceState == SequenceState::Logged ? SequenceState::CqSent
                                                                            : SequenceState::Idle;
-        if (writelog()) state.minuteText.clear();
-        state.entry.activeField = Field::Call;
-        state.entry.cursorColumn = 1;
+        if (writelog()) entry().minuteText.clear();
+        entry().line.activeField = Field::Call;
+        entry().line.cursorColumn = 1;
         platform::setWindow(38, 21, 53, 21);
         platform::clearWindow();
         platform::setWindow(20, 21, 32, 21);
         platform::clearWindow();
     }
-    state.contactPhase = ContactPhase::Entering;
-    state.workedColumn = workedColumnOf(state.band, state.mode);
+    entry().contactPhase = ContactPhase::Entering;
+    entry().workedColumn = workedColumnOf(entry().band, entry().mode);
     showWorkedBefore();
-    if (writelog() && state.minuteText < "00") enterContactTime(cycle);
+    if (writelog() && entry().minuteText < "00") enterContactTime(cycle);
 }
 
 void runContactCycle() {
-    ContactCycle cycle;
-    state.cycle = &cycle;
-    struct Ended {
-        ~Ended() { state.cycle = nullptr; }
-    } ended;
+    ContactCycle& cycle = entry().cycle;
+    cycle = ContactCycle{};
     resetContactCycle(cycle);
-    while (state.contactPhase == ContactPhase::Entering) dispatchKey(cycle);
-    if (state.contactPhase == ContactPhase::Commit) commit();
+    while (entry().contactPhase == ContactPhase::Entering) dispatchKey(cycle);
+    if (entry().contactPhase == ContactPhase::Commit) commit();
 }
 
 }  // namespace tavrix

@@ -33,14 +33,14 @@ constexpr int clockTickMs = 40;
 
 using S = SequenceState;
 
-EntryLine& entry() { return state.entry; }
-bool cw() { return state.mode == Mode::Cw; }
-bool writelog() { return state.loggingMode == LoggingMode::Writelog; }
-bool training() { return state.loggingMode == LoggingMode::Training; }
+EntryLine& line() { return entry().line; }
+bool cw() { return entry().mode == Mode::Cw; }
+bool writelog() { return settings().loggingMode == LoggingMode::Writelog; }
+bool trainingMode() { return settings().loggingMode == LoggingMode::Training; }
 bool cwOperation() { return cw() && !writelog(); }
-bool contactsLogged() { return state.qsoCount > 0; }
-bool inCallField() { return entry().activeField == Field::Call; }
-void commit() { state.contactPhase = ContactPhase::Commit; }
+bool contactsLogged() { return logBook().count() > 0; }
+bool inCallField() { return line().activeField == Field::Call; }
+void commit() { entry().contactPhase = ContactPhase::Commit; }
 
 // "in CW, send message m": skipped in SSB.
 void sendInCw(Message m) {
@@ -48,7 +48,7 @@ void sendInCw(Message m) {
 }
 
 void raiseCallerSpeed() {
-    state.caller.callerStep = std::min(state.caller.callerStep + 1, speedStepCount);
+    training().caller.callerStep = std::min(training().caller.callerStep + 1, speedStepCount);
 }
 
 // One command: the codes that give it, the condition it needs, what it does with the key.
@@ -65,30 +65,30 @@ bool always() { return true; }
 
 void tableHandler(ContactCycle&, Key key) {
     handleEntryKey(key);
-    if (entry().callChanged) showWorkedBefore();
+    if (line().callChanged) showWorkedBefore();
 }
 
 void escape(ContactCycle&, Key) {
     placeEntryCursor();
     entryLineColours();
     platform::clearWindow();
-    entry().cursorColumn = 1;
+    line().cursorColumn = 1;
     if (inCallField()) {
-        entry().callField.clear();
+        line().callField.clear();
         clearCheckArea();
         platform::setWindow(44, 21, 53, 21);
         entryLineColours();
         platform::clearWindow();
         placeEntryCursor();
     } else {
-        entry().numberField.clear();
+        line().numberField.clear();
     }
 }
 
 void toggleHalfBaud(ContactCycle&, Key) {
     openPanel(56, 21, 79, 21, colour(Colour::StatusBackground), 3);
-    state.halfBaud = !state.halfBaud;
-    if (state.halfBaud) platform::write("Half-baud sending");
+    settings().halfBaud = !settings().halfBaud;
+    if (settings().halfBaud) platform::write("Half-baud sending");
     entryLineColours();
 }
 
@@ -96,24 +96,24 @@ void plusKey(ContactCycle&, Key) {
     sendInCw(Message::Plus);
     if (callLooksValid() && contactComplete()) {
         commit();
-        state.sequenceState = S::Logged;
+        entry().sequenceState = S::Logged;
     }
 }
 
 void minusKey(ContactCycle&, Key) {
     sendInCw(Message::Minus);
     if (!callLooksValid()) return;
-    if (contactComplete() && !state.stopSending) {
+    if (contactComplete() && !entry().stopSending) {
         commit();
         showCqSearch(CqSearch::Search);
     }
-    state.sequenceState = S::ExchangeSentToCq;
+    entry().sequenceState = S::ExchangeSentToCq;
 }
 
 // "\": the repeat request; the sequence goes back to the start of its exchange.
 void repeatKey(ContactCycle&, Key) {
     sendStoredMessage(Message::Backslash);
-    S& s = state.sequenceState;
+    S& s = entry().sequenceState;
     if (s == S::CqSent || s == S::CallerCalled) s = S::CqSent;
     if (s == S::ExchangeSent || s == S::ExchangeReceived) s = S::ExchangeSent;
     if (s == S::OwnCallSent || s == S::CqStationExchanged) s = S::OwnCallSent;
@@ -129,7 +129,7 @@ void timeEntry(ContactCycle& cycle, Key) { enterContactTime(cycle); }
 
 void backspace(ContactCycle& cycle, Key key) {
     handleEntryKey(key);
-    if (writelog() && inCallField() && entry().cursorColumn == 1) enterContactTime(cycle);
+    if (writelog() && inCallField() && line().cursorColumn == 1) enterContactTime(cycle);
 }
 
 void ctrlEnter(ContactCycle& cycle, Key) {
@@ -145,7 +145,7 @@ const Command characterCommands[] = {
     {{keycode::ctrlT}, writelog, timeEntry},
     {{keycode::ctrlW},
      always,
-     [](ContactCycle&, Key) { state.contactPhase = ContactPhase::Cleared; }},
+     [](ContactCycle&, Key) { entry().contactPhase = ContactPhase::Cleared; }},
     {{keycode::esc}, always, escape},
     {{keycode::ctrlEnter}, always, ctrlEnter},
     {{keycode::enter}, always, [](ContactCycle& c, Key) { enterAction(c); }},
@@ -164,23 +164,23 @@ const Command characterCommands[] = {
 bool entryCharacter(int code) { return code >= '/' && code <= 'Z' && code != '='; }
 
 void clearContact(ContactCycle& cycle, Key) {
-    entry().callField.clear();
-    entry().numberField.clear();
+    line().callField.clear();
+    line().numberField.clear();
     clearCheckArea();
     platform::setWindow(38, 21, 53, 21);
     entryLineColours();
     platform::clearWindow();
-    entry().activeField = Field::Call;
+    line().activeField = Field::Call;
     platform::setWindow(20, 21, 32, 21);
     platform::clearWindow();
-    entry().cursorColumn = 1;
+    line().cursorColumn = 1;
     cycle.exchangeCount = 0;
-    state.contactPhase = ContactPhase::Cleared;
+    entry().contactPhase = ContactPhase::Cleared;
 }
 
 void messageEditorKey(ContactCycle&, Key) {
-    if (entry().helpShown) {
-        entry().helpShown = false;
+    if (line().helpShown) {
+        line().helpShown = false;
         openPanel(55, 1, 80, 1, colour(Colour::StatusBackground), colour(Colour::StatusBackground));
     }
     editMessages();
@@ -189,43 +189,43 @@ void messageEditorKey(ContactCycle&, Key) {
 
 // Alt+I: the received number one higher, with leading zeros to three digits.
 void nextReceivedNumber(ContactCycle&, Key) {
-    const std::string& text = entry().numberField.str();
+    const std::string& text = line().numberField.str();
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return;
-    entry().numberField = serialText(std::stoi(text) + 1);
+    line().numberField = serialText(std::stoi(text) + 1);
     // Cleared first: a shorter number must not leave the end of the old one on screen.
     redrawNumberField();
-    if (!inCallField()) entry().cursorColumn = static_cast<int>(entry().numberField.size()) + 1;
+    if (!inCallField()) line().cursorColumn = static_cast<int>(line().numberField.size()) + 1;
 }
 
 void checkCall(ContactCycle&, Key) {
-    if (entry().helpShown) {
-        entry().helpShown = false;
-        state.checkFirstRow = 2;
-        state.checkMaxShown = 50;
-        state.checkPerColumn = 17;
+    if (line().helpShown) {
+        line().helpShown = false;
+        display().checkFirstRow = 2;
+        display().checkMaxShown = 50;
+        display().checkPerColumn = 17;
         openPanel(55, 1, 80, 1, colour(Colour::StatusBackground), colour(Colour::StatusText));
         platform::gotoXY(14, 1);
         platform::write("Alt+H = Help");
         openPanel(55, 2, 80, 18, colour(Colour::CheckBackground), colour(Colour::CheckText));
-        platform::write(" " + entry().callField.str());
+        platform::write(" " + line().callField.str());
     }
     showCallHistory();
 }
 
 // PgUp and Ins go on to the number field once the callsign has three characters.
 void toNumberFieldAfterCall() {
-    if (entry().callField.size() >= 3) activateNumberField();
+    if (line().callField.size() >= 3) activateNumberField();
 }
 
 void sendExchange(ContactCycle& cycle, bool ins) {
     if (cw()) {
-        if (entry().isDupe) {
+        if (line().isDupe) {
             sendStoredMessage(Message::F8);
-            if (ins) state.sequenceState = S::Logged;
+            if (ins) entry().sequenceState = S::Logged;
         } else {
             sendStoredMessage(Message::Ins);
             ++cycle.exchangeCount;
-            if (ins) state.sequenceState = S::ExchangeSent;
+            if (ins) entry().sequenceState = S::ExchangeSent;
         }
     }
     toNumberFieldAfterCall();
@@ -234,7 +234,7 @@ void sendExchange(ContactCycle& cycle, bool ins) {
 // F1..F10 in CW: the message, and the sequence moved as the key says.
 void functionKey(ContactCycle& cycle, Key key) {
     const int n = key.code - scan::f1 + 1;
-    S& s = state.sequenceState;
+    S& s = entry().sequenceState;
     switch (n) {
         case 1:
         case 9:
@@ -264,23 +264,23 @@ void functionKey(ContactCycle& cycle, Key key) {
 }
 
 int activeLength() {
-    return static_cast<int>(inCallField() ? entry().callField.size() : entry().numberField.size());
+    return static_cast<int>(inCallField() ? line().callField.size() : line().numberField.size());
 }
 
 void plainFieldSwitch() {
     if (inCallField()) {
-        entry().activeField = Field::Number;
-        entry().cursorColumn = static_cast<int>(entry().numberField.size()) + 1;
+        line().activeField = Field::Number;
+        line().cursorColumn = static_cast<int>(line().numberField.size()) + 1;
         placeEntryCursor();
     } else {
-        entry().activeField = Field::Call;
-        entry().cursorColumn = static_cast<int>(entry().callField.size()) + 1;
+        line().activeField = Field::Call;
+        line().cursorColumn = static_cast<int>(line().callField.size()) + 1;
     }
 }
 
 void sendAs(ContactCycle&, Key key) {
     char digit = key.code == scan::alt1 ? '1' : key.code == scan::alt9 ? '9' : '0';
-    sendAsDialog(digit, state.halfBaud);
+    sendAsDialog(digit, settings().halfBaud);
 }
 
 void autoCq(ContactCycle& cycle, Key) {
@@ -290,12 +290,12 @@ void autoCq(ContactCycle& cycle, Key) {
 
 void pgDn(ContactCycle&, Key) {
     sendInCw(Message::Plus);
-    if (callLooksValid() && contactComplete() && !state.stopSending) commit();
+    if (callLooksValid() && contactComplete() && !entry().stopSending) commit();
 }
 
 void helpKey(ContactCycle&, Key) {
-    entry().helpShown = true;
-    state.helpPage = 0;
+    line().helpShown = true;
+    display().helpPage = 0;
     showHelp();
 }
 
@@ -324,52 +324,52 @@ const Command extendedCommands[] = {
     {{scan::altY}, contactsLogged, [](ContactCycle&, Key) { deleteLastQso(); }},
     {{scan::altU}, always, [](ContactCycle&, Key) { undeleteLastQso(); }},
     {{scan::altI}, always, nextReceivedNumber},
-    {{scan::altA}, cwOperation, [](ContactCycle&, Key) { autoCqPauseDialog(state.halfBaud); }},
+    {{scan::altA}, cwOperation, [](ContactCycle&, Key) { autoCqPauseDialog(settings().halfBaud); }},
     {{scan::altS}, cwOperation, [](ContactCycle&, Key) { speedDialog(); }},
     {{scan::altD}, always, checkCall},
-    {{scan::altH}, [] { return entry().helpShown; }, closeHelpKey},
+    {{scan::altH}, [] { return line().helpShown; }, closeHelpKey},
     {{scan::altH}, always, helpKey},
     {{scan::altJ, scan::ctrlPgUp}, always, [](ContactCycle&, Key) { showSentNumber(+1); }},
     {{scan::altK}, cwOperation, [](ContactCycle&, Key) { runKeyboardSender(); }},
-    {{scan::altL}, cwOperation, [](ContactCycle&, Key) { pttDelayDialog(state.halfBaud); }},
+    {{scan::altL}, cwOperation, [](ContactCycle&, Key) { pttDelayDialog(settings().halfBaud); }},
     {{scan::altQ, scan::altX}, always, [](ContactCycle&, Key) { quitProgram(); }},
     {{scan::altC, scan::f11},
-     [] { return cw() && state.sendingStyle == SendingStyle::Vega; },
+     [] { return cw() && settings().sendingStyle == SendingStyle::Vega; },
      [](ContactCycle&, Key) {
-         showCqSearch(state.cqMode == CqSearch::Search ? CqSearch::Cq : CqSearch::Search);
+         showCqSearch(settings().cqMode == CqSearch::Search ? CqSearch::Cq : CqSearch::Search);
      }},
     {{scan::altV, scan::altF1}, always, [](ContactCycle&, Key) { changeBand(BandStep::Down); }},
     {{scan::altB, scan::altF2}, always, [](ContactCycle&, Key) { changeBand(BandStep::Up); }},
     {{scan::altN}, always, sentNumberKey},
     {{scan::altM, scan::ctrlF1, scan::ctrlF2},
-     [] { return !training(); },
+     [] { return !trainingMode(); },
      [](ContactCycle&, Key) { toggleMode(); }},
     {{scan::f1, scan::f2, scan::f3, scan::f4, scan::f5, scan::f6, scan::f7, scan::f8, scan::f9},
      cw,
      functionKey},
     {{scan::f10}, [] { return cwOperation() && !messageText(Message::F10).empty(); }, autoCq},
-    {{scan::home}, always, [](ContactCycle&, Key) { entry().cursorColumn = 1; }},
+    {{scan::home}, always, [](ContactCycle&, Key) { line().cursorColumn = 1; }},
     {{scan::altF9}, cwOperation, [](ContactCycle&, Key) { changeSpeed(SpeedChange::Slower); }},
     {{scan::altF10}, cwOperation, [](ContactCycle&, Key) { changeSpeed(SpeedChange::Faster); }},
-    {{scan::pgUp}, [] { return entry().helpShown; }, [](ContactCycle&, Key) { helpPageUp(); }},
+    {{scan::pgUp}, [] { return line().helpShown; }, [](ContactCycle&, Key) { helpPageUp(); }},
     {{scan::pgUp}, always, [](ContactCycle& c, Key) { sendExchange(c, false); }},
     {{scan::left},
-     [] { return entry().cursorColumn > 1; },
-     [](ContactCycle&, Key) { --entry().cursorColumn; }},
+     [] { return line().cursorColumn > 1; },
+     [](ContactCycle&, Key) { --line().cursorColumn; }},
     {{scan::right},
-     [] { return entry().cursorColumn <= activeLength(); },
-     [](ContactCycle&, Key) { ++entry().cursorColumn; }},
-    {{scan::end}, always, [](ContactCycle&, Key) { entry().cursorColumn = activeLength() + 1; }},
-    {{scan::pgDn}, [] { return entry().helpShown; }, [](ContactCycle&, Key) { helpPageDown(); }},
+     [] { return line().cursorColumn <= activeLength(); },
+     [](ContactCycle&, Key) { ++line().cursorColumn; }},
+    {{scan::end}, always, [](ContactCycle&, Key) { line().cursorColumn = activeLength() + 1; }},
+    {{scan::pgDn}, [] { return line().helpShown; }, [](ContactCycle&, Key) { helpPageDown(); }},
     {{scan::pgDn}, always, pgDn},
     {{scan::ins}, always, [](ContactCycle& c, Key) { sendExchange(c, true); }},
     {{scan::del}, always, [](ContactCycle&, Key) { deleteAtCursor(); }},
     {{scan::ctrlF9},
-     training,
-     [](ContactCycle&, Key) { state.callerSpeedStep = std::min(state.callerSpeedStep + 1, 22); }},
+     trainingMode,
+     [](ContactCycle&, Key) { settings().callerSpeedStep = std::min(settings().callerSpeedStep + 1, 22); }},
     {{scan::ctrlF10},
-     training,
-     [](ContactCycle&, Key) { state.callerSpeedStep = std::max(state.callerSpeedStep - 1, 10); }},
+     trainingMode,
+     [](ContactCycle&, Key) { settings().callerSpeedStep = std::max(settings().callerSpeedStep - 1, 10); }},
     {{scan::alt1, scan::alt9, scan::alt0}, cwOperation, sendAs},
     {{scan::f12},
      contactComplete,
@@ -397,17 +397,17 @@ bool beforeKey(ContactCycle& cycle) {
         placeEntryCursor();
         return true;
     }
-    entry().callChanged = false;
+    line().callChanged = false;
     if (cw()) processPendingActions(cycle);
-    if (state.contactPhase != ContactPhase::Entering) return false;
-    if (training() && state.sequenceState > S::Idle) callerActs(cycle);
+    if (entry().contactPhase != ContactPhase::Entering) return false;
+    if (trainingMode() && entry().sequenceState > S::Idle) callerActs(cycle);
     idleLines();  // nothing is sent while the operator's next key is awaited
     clockTick();
     while (!platform::waitForKey(clockTickMs)) {
         clockTick();
         if (followRig()) return false;
     }
-    state.stopSending = false;
+    entry().stopSending = false;
     return true;
 }
 
@@ -422,7 +422,7 @@ void dispatchKey(ContactCycle& cycle) {
         tableHandler(cycle, key);
     else
         carryOut(characterCommands, key, cycle);
-    if (training() && state.sequenceState == S::ExchangeSentToCq) callerActs(cycle);
+    if (trainingMode() && entry().sequenceState == S::ExchangeSentToCq) callerActs(cycle);
 }
 
 }  // namespace tavrix

@@ -21,17 +21,17 @@ KeyingPort parallelPort(uint16_t control) {
 }  // namespace
 
 void selectKeyingPort() {
-    switch (state.cwPort) {
-        case 1: state.keyingPort = serialPort(platform::biosWord(0) + 4); break;
-        case 2: state.keyingPort = serialPort(platform::biosWord(2) + 4); break;
-        case 3: state.keyingPort = serialPort(com3ModemControl); break;
-        case 4: state.keyingPort = serialPort(com4ModemControl); break;
-        case 5: state.keyingPort = parallelPort(platform::biosWord(8) + 2); break;
-        case 6: state.keyingPort = parallelPort(platform::biosWord(10) + 2); break;
-        default: state.keyingPort = KeyingPort{}; return;
+    switch (settings().cwPort) {
+        case 1: keying().port = serialPort(platform::biosWord(0) + 4); break;
+        case 2: keying().port = serialPort(platform::biosWord(2) + 4); break;
+        case 3: keying().port = serialPort(com3ModemControl); break;
+        case 4: keying().port = serialPort(com4ModemControl); break;
+        case 5: keying().port = parallelPort(platform::biosWord(8) + 2); break;
+        case 6: keying().port = parallelPort(platform::biosWord(10) + 2); break;
+        default: keying().port = KeyingPort{}; return;
     }
-    state.keyingPort.lines = state.keyingPort.idleByte;
-    platform::portWrite(state.keyingPort.address, state.keyingPort.idleByte);
+    keying().port.lines = keying().port.idleByte;
+    platform::portWrite(keying().port.address, keying().port.idleByte);
 }
 
 }  // namespace tavrix

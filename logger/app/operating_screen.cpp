@@ -15,24 +15,24 @@ void drawOperatingScreen() {
     drawScoreFrame();
     showMode();
     openPanel(55, 21, 80, 21, colour(Colour::StatusBackground), 11);
-    if (state.loggingMode == LoggingMode::Operating) {
+    if (settings().loggingMode == LoggingMode::Operating) {
         platform::write(" Ctrl+C for needed mult:");
-        if (state.entry.neededMultShown) {
+        if (entry().line.neededMultShown) {
             openPanel(80, 21, 80, 22, colour(Colour::StatusBackground), 10);
             platform::write('\x18');
         }
     }
     openPanel(3, 21, 53, 21, colour(Colour::EntryBackground), colour(Colour::EntryText));
-    platform::write(" " + std::string(bandOf(state.band).label) + " " +
-                    std::string(modeLabel(state.mode)) + "   :  :   " + state.entry.callField.str());
+    platform::write(" " + std::string(bandOf(entry().band).label) + " " +
+                    std::string(modeLabel(entry().mode)) + "   :  :   " + entry().line.callField.str());
     showSentNumber(0);
 }
 
 void nextColourScheme() {
-    state.colourSchemeIndex = state.colourSchemeIndex >= 5 ? 1 : state.colourSchemeIndex + 1;
-    selectColourScheme(state.colourSchemeIndex);
+    settings().colourSchemeIndex = settings().colourSchemeIndex >= 5 ? 1 : settings().colourSchemeIndex + 1;
+    selectColourScheme(settings().colourSchemeIndex);
     drawOperatingScreen();
-    state.clockRedraw = true;
+    display().clockRedraw = true;
     showRecentContacts();
 }
 

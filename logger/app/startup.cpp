@@ -28,7 +28,7 @@ constexpr long bytesPerContact = 72;  // one log record and one worked-table ent
 
 // WRITELOG asks for the date; the other modes take it from the PC.
 void settleContestDate() {
-    if (state.loggingMode != LoggingMode::Writelog) {
+    if (settings().loggingMode != LoggingMode::Writelog) {
         takePcDate();
         return;
     }
@@ -59,9 +59,9 @@ void memoryCheck() {
         resetScreen();
         platform::endProgram(0);
     }
-    state.qsoCapacityEstimate = freeBytes / bytesPerContact;
+    setup().qsoCapacityEstimate = freeBytes / bytesPerContact;
     platform::writeLine("  " + std::to_string(freeBytes / 1000) + " kB of free memory");
-    platform::writeLine(" for more than " + std::to_string(state.qsoCapacityEstimate / 100 * 100) +
+    platform::writeLine(" for more than " + std::to_string(setup().qsoCapacityEstimate / 100 * 100) +
                         " QSOs!");
     platform::writeLine("           OK ?");
     platform::write("   Any key to continue        or  \"Alt+X\" to EXIT");
@@ -77,7 +77,7 @@ void memoryCheck() {
 
 void runTavrix() {
     platform::disableBreakCheck();
-    state.requests = {quitProgram, editLog};
+    display().requests = {quitProgram, editLog};
     buildKeyHandlerTable();
     showLogoScreen();
     buildMorseTable();
@@ -86,16 +86,15 @@ void runTavrix() {
     loadStationList();
     memoryCheck();
     stationSetup();
-    if (state.loggingMode != LoggingMode::Writelog) speedCheckQuestion();
-    if (state.loggingMode == LoggingMode::Training) {
-        state.mode = Mode::Cw;
+    if (settings().loggingMode != LoggingMode::Writelog) speedCheckQuestion();
+    if (settings().loggingMode == LoggingMode::Training) {
+        entry().mode = Mode::Cw;
         createMistakesList();
     }
     drawOperatingScreen();
     settleContestDate();
     showSentNumber(-1);
-    state.contactPhase = ContactPhase::Commit;
-    clearRateCounters();
+    entry().contactPhase = ContactPhase::Commit;
     const RigSession rig = connectRig();
     for (;;) runContactCycle();
 }

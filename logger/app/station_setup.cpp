@@ -16,12 +16,12 @@ namespace tavrix {
 namespace {
 
 void runSetupScreen() {
-    switch (state.setupStep) {
+    switch (setup().step) {
         case 1:
             stationScreen();
             analyseOwnCall();
             checkPreviousLog();
-            if (state.settingsFound < 7) state.setupAccepted = false;
+            if (setup().settingsFound < 7) setup().accepted = false;
             break;
         case 2: entryScreen(); break;
         case 3: nameScreen(); break;
@@ -29,9 +29,9 @@ void runSetupScreen() {
         case 5: addressScreen(); break;
         case 6: loggingScreen(); break;
         default:
-            if (state.loggingMode == LoggingMode::Writelog) {
-                state.cwPort = cwPortNone;
-                state.setupStep = 8;
+            if (settings().loggingMode == LoggingMode::Writelog) {
+                settings().cwPort = cwPortNone;
+                setup().step = 8;
             } else {
                 cwPortScreen();
             }
@@ -42,37 +42,37 @@ void runSetupScreen() {
 // The serial number to continue with, and its line in the form.
 void settleSentNumber() {
     bool asked = false;
-    if (!state.setupAccepted && state.sentText < "001") {
-        state.sentText = "001";
-    } else if (!state.setupAccepted) {
+    if (!setup().accepted && entry().sentText < "001") {
+        entry().sentText = "001";
+    } else if (!setup().accepted) {
         sentNumberDialog();
         asked = true;
     }
     // The number shown is the number the contacts are logged with.
-    if (!asked) takeSentNumber(state.sentText.str());
+    if (!asked) takeSentNumber(entry().sentText.str());
     // The line replaces the dialog, or follows the form's last line.
-    if (!asked) ++state.setupRow;
-    const int r = state.setupRow;
+    if (!asked) ++setup().row;
+    const int r = setup().row;
     openPanel(4, r, 43, 24, 7, 0);
-    platform::write("    Sent:  " + state.sentText.str());
+    platform::write("    Sent:  " + entry().sentText.str());
     if (r <= 18) openPanel(44, r, 77, 18, 7, 0);
 }
 
 }  // namespace
 
 void stationSetup() {
-    state.settingsFound = 0;
-    state.previousLogFound = false;
+    setup().settingsFound = 0;
+    setup().previousLogFound = false;
     readConfiguration();
-    state.setupStep = 1;
-    while (state.setupStep <= 7) runSetupScreen();
+    setup().step = 1;
+    while (setup().step <= 7) runSetupScreen();
     // WRITELOG keys nothing, whichever way the set-up was left.
-    if (state.loggingMode == LoggingMode::Writelog) state.cwPort = cwPortNone;
+    if (settings().loggingMode == LoggingMode::Writelog) settings().cwPort = cwPortNone;
     // The log is regenerated beside the previous one, which then becomes the ".old" copy
     // as the new one takes its name, so that a whole log stands under the name throughout.
-    startLog();
-    if (state.previousLogFound) reloadPreviousLog();
-    closeNewLog(state.previousLogFound ? stationFile(".old") : "");
+    NewLog newLog;
+    if (setup().previousLogFound) reloadPreviousLog(newLog);
+    newLog.close(setup().previousLogFound ? stationFile(".old") : "");
     settleSentNumber();
     selectKeyingPort();
 }

@@ -27,7 +27,7 @@ int measureDelay() {
 }  // namespace
 
 void speedCheckQuestion() {
-    const int r = state.setupRow;
+    const int r = setup().row;
     platform::setWindow(15, r + 2, 50, r + 3);
     platform::writeLine("Do you need checking CW speed?");
     platform::gotoXY(12, 2);
@@ -43,7 +43,7 @@ void speedCheckQuestion() {
         platform::gotoXY(1, 2);
         platform::write("Checking CW speed. Wait...");
         const int factor = measureDelay();
-        if (factor >= 1 && factor <= 999) state.speedCalibration = factor;
+        if (factor >= 1 && factor <= 999) settings().speedCalibration = factor;
     }
     while (platform::keyAvailable()) platform::readKey();
 }
@@ -77,7 +77,7 @@ bool fieldCursorKey(const Key& k, std::string& text, size_t& p, size_t end) {
 }  // namespace
 
 void sendAsDialog(char digit, bool halfBaudShown) {
-    char& setting = digit == '0' ? state.sendZeroAs : digit == '1' ? state.sendOneAs : state.sendNineAs;
+    char& setting = digit == '0' ? settings().sendZeroAs : digit == '1' ? settings().sendOneAs : settings().sendNineAs;
     const std::string_view accepted = digit == '0' ? "0OT" : digit == '1' ? "1A" : "9N";
     platform::setTextColour(colour(Colour::EntryText));
     platform::setWindow(55, 21, 79, 21);
@@ -103,7 +103,7 @@ void sendAsDialog(char digit, bool halfBaudShown) {
 void pttDelayDialog(bool halfBaudShown) {
     openPanel(56, 21, 79, 21, colour(Colour::StatusBackground), colour(Colour::StatusText));
     platform::write("  PTT delay =     Ms");
-    std::string text = std::to_string(state.pttDelayMs);
+    std::string text = std::to_string(settings().pttDelayMs);
     size_t p = 1;
     for (;;) {
         text.resize(std::max<size_t>(3, text.size()), ' ');
@@ -123,14 +123,14 @@ void pttDelayDialog(bool halfBaudShown) {
     }
     text = text.substr(0, text.find(' '));
     long value = fieldNumber(text);
-    state.pttDelayMs = static_cast<int>(value < 0 ? 0 : value);
+    settings().pttDelayMs = static_cast<int>(value < 0 ? 0 : value);
     restoreStatusStrip(halfBaudShown, Colour::EntryText);
 }
 
 void autoCqPauseDialog(bool halfBaudShown) {
     openPanel(56, 21, 79, 21, colour(Colour::StatusBackground), 15);
     platform::write("AUTO-CQ pause =   Sec");
-    std::string text = std::to_string(state.autoCqPause);
+    std::string text = std::to_string(settings().autoCqPause);
     for (;;) {
         platform::setWindow(72, 21, 73, 21);
         platform::clearWindow();
@@ -140,14 +140,14 @@ void autoCqPauseDialog(bool halfBaudShown) {
         if (key.is(keycode::enter) || key.is(keycode::esc) || key.isScan(scan::altX)) break;
         if (isDigitKey(key) && key.code != '0') text = std::string(1, static_cast<char>(key.code));
     }
-    state.autoCqPause = text[0] - '0';
+    settings().autoCqPause = text[0] - '0';
     restoreStatusStrip(halfBaudShown, Colour::StatusText);
 }
 
 void speedDialog() {
     platform::setTextColour(colour(Colour::StatusText));
     platform::setBackground(colour(Colour::StatusBackground));
-    const std::string label = std::to_string(wordsPerMinute(state.cwSpeedStep));
+    const std::string label = std::to_string(wordsPerMinute(settings().cwSpeedStep));
     std::string text = label;
     size_t p = 1;
     for (;;) {
@@ -182,13 +182,13 @@ void speedDialog() {
     int wpm = std::stoi(text);
     if (wpm % 2) --wpm;
     wpm = std::clamp(wpm, 6, 48);
-    state.cwSpeedStep = (50 - wpm) / 2;
+    settings().cwSpeedStep = (50 - wpm) / 2;
     changeSpeed(SpeedChange::Same);
 }
 
 void sentNumberEdit() {
     platform::setTextColour(4);
-    std::string text = state.sentText.str();
+    std::string text = entry().sentText.str();
     size_t p = 1;
     for (;;) {
         text.resize(std::max<size_t>(4, text.size()), ' ');
@@ -210,8 +210,8 @@ void sentNumberEdit() {
             fieldCursorKey(key, text, p, 5);
         }
     }
-    state.sentText = text.substr(0, text.find(' '));
-    if (state.sentText < "AA") state.sentNumber = static_cast<int>(fieldNumber(state.sentText));
+    entry().sentText = text.substr(0, text.find(' '));
+    if (entry().sentText < "AA") entry().sentNumber = static_cast<int>(fieldNumber(entry().sentText));
     platform::setTextColour(colour(Colour::EntryText));
 }
 

@@ -54,17 +54,17 @@ namespace {
 
 // The sender's own help toggle; its texts and columns are not the dispatcher's.
 void toggleSenderHelp() {
-    if (state.entry.helpShown) {
-        state.entry.helpShown = false;
+    if (entry().line.helpShown) {
+        entry().line.helpShown = false;
         openPanel(57, 1, 80, 1, 0, 7);
         platform::gotoXY(12, 1);
         platform::write("Alt+H = HELP");
         openPanel(57, 2, 80, 18, 1, 1);
     } else {
-        state.entry.helpShown = true;
+        entry().line.helpShown = true;
         openPanel(58, 1, 80, 1, 0, 14);
         platform::write("PgUp \x18         PgDwn \x19");
-        state.helpPage = 0;
+        display().helpPage = 0;
         showHelp();
     }
     entryLineColours();
@@ -84,9 +84,9 @@ bool senderExtendedKey(int scan) {
         changeSpeed(SpeedChange::Faster);
     } else if (scan == scan::down || scan == scan::altF9) {
         changeSpeed(SpeedChange::Slower);
-    } else if ((scan == scan::pgUp || scan == scan::pgDn) && state.entry.helpShown) {
-        if (scan == scan::pgUp && state.helpPage >= 15) state.helpPage -= 15;
-        if (scan == scan::pgDn && state.helpPage < 16) state.helpPage += 15;
+    } else if ((scan == scan::pgUp || scan == scan::pgDn) && entry().line.helpShown) {
+        if (scan == scan::pgUp && display().helpPage >= 15) display().helpPage -= 15;
+        if (scan == scan::pgDn && display().helpPage < 16) display().helpPage += 15;
         showHelp();
     }
     return true;
@@ -110,13 +110,13 @@ void runKeyboardSender() {
         if (c == keycode::enter) {
             sendMessage("DE $", false);
         } else if (c == keycode::ctrlS) {
-            state.sidetoneOn = !state.sidetoneOn;
+            settings().sidetoneOn = !settings().sidetoneOn;
         } else if (c == ' ') {
             keyTypedCharacter(' ');
         } else if (c == '+' || c == '=') {
             sendMessage(messageText(Message::Plus), false);
-            if (contactComplete() && !state.stopSending) {
-                state.contactPhase = ContactPhase::Commit;
+            if (contactComplete() && !entry().stopSending) {
+                entry().contactPhase = ContactPhase::Commit;
                 break;
             }
         } else if (c == '-' || c == '_') {

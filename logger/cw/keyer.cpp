@@ -15,14 +15,14 @@ namespace tavrix {
 namespace {
 
 void writePort(uint8_t value) {
-    state.keyingPort.lines = value;
-    if (state.keyingPort.address != 0) platform::portWrite(state.keyingPort.address, value);
+    keying().port.lines = value;
+    if (keying().port.address != 0) platform::portWrite(keying().port.address, value);
 }
 
 // Units of a message: the step is read for each, then a waiting key is handled.
 void messageUnits(int count, bool poll) {
     for (int i = 0; i < count; ++i) {
-        unitPause(1, state.messageStep);
+        unitPause(1, entry().messageStep);
         if (poll && platform::keyAvailable()) duringSendingKey();
     }
 }
@@ -35,9 +35,9 @@ void callerUnits(int count, int step) {
 }
 
 void refreshWhenCallChanged() {
-    if (!state.entry.callChanged) return;
+    if (!entry().line.callChanged) return;
     showWorkedBefore();
-    state.entry.callChanged = false;
+    entry().line.callChanged = false;
 }
 
 bool keyable(char c) { return c >= '"' && c <= 'Z'; }
@@ -47,7 +47,7 @@ bool wordHandedOver = false;
 
 // A keyer that times the Morse itself gets the character at the speed of the step.
 void handOver(platform::Keyer& keyer, int c, int step) {
-    if (c != ' ' && (!keyable(static_cast<char>(c)) || state.morseTable[c].empty())) return;
+    if (c != ' ' && (!keyable(static_cast<char>(c)) || tables().morseTable[c].empty())) return;
     wordHandedOver = c != ' ';
     keyer.setSpeed(wordsPerMinute(step));
     keyer.send(c == '\'' ? '"' : static_cast<char>(c));  // both are SN here
@@ -56,7 +56,7 @@ void handOver(platform::Keyer& keyer, int c, int step) {
 }  // namespace
 
 platform::Keyer* externalKeyer() {
-    return state.keyingPort.address ? platform::keyer(state.keyingPort.address) : nullptr;
+    return keying().port.address ? platform::keyer(keying().port.address) : nullptr;
 }
 
 namespace {
@@ -66,19 +66,19 @@ namespace {
 template <typename Units>
 void sendCharacter(char c, int hz, bool keyPort, Units units) {
     if (!keyable(c)) return;
-    for (char d : state.morseTable[static_cast<unsigned char>(c)]) {
-        if (keyPort) writePort(state.keyingPort.keyDownByte);
+    for (char d : tables().morseTable[static_cast<unsigned char>(c)]) {
+        if (keyPort) writePort(keying().port.keyDownByte);
         if (hz) platform::toneOn(hz);
         units(d - '0');
-        if (keyPort) writePort(state.keyingPort.pttByte);
+        if (keyPort) writePort(keying().port.pttByte);
         platform::toneOff();
         units(1);
-        if (state.stopSending) return;
+        if (entry().stopSending) return;
     }
     clockTick();
     for (int i = 0; i < 2; ++i) {
         units(1);
-        if (state.stopSending) return;
+        if (entry().stopSending) return;
     }
     refreshWhenCallChanged();
 }
@@ -86,23 +86,23 @@ void sendCharacter(char c, int hz, bool keyPort, Units units) {
 }  // namespace
 
 void keyMessageCharacter(char c, bool poll) {
-    state.entry.callChanged = false;
+    entry().line.callChanged = false;
     auto units = [poll](int n) { messageUnits(n, poll); };
     // An external keyer keys it; the character's time still passes here, so that the
     // sequence, its marks and the keys typed meanwhile keep their meaning.
     if (platform::Keyer* keyer = externalKeyer()) {
-        handOver(*keyer, c, state.messageStep);
+        handOver(*keyer, c, entry().messageStep);
         sendCharacter(c, 0, false, units);
         return;
     }
-    sendCharacter(c, state.sidetoneOn ? sidetoneHz : 0, true, units);
+    sendCharacter(c, settings().sidetoneOn ? sidetoneHz : 0, true, units);
 }
 
 void keyWordGap() {
     // A blank before the first word, or after another blank, is no gap for the keyer.
     platform::Keyer* keyer = externalKeyer();
-    if (keyer && wordHandedOver) handOver(*keyer, ' ', state.cwSpeedStep);
-    unitPause(2, state.cwSpeedStep);
+    if (keyer && wordHandedOver) handOver(*keyer, ' ', settings().cwSpeedStep);
+    unitPause(2, settings().cwSpeedStep);
 }
 
 void finishKeying(bool poll) {
@@ -111,7 +111,7 @@ void finishKeying(bool poll) {
     // The keyer holds about a character when the message's own time is over; one that is
     // still busy long after (stuck, or a paddle held) is stopped rather than waited for.
     constexpr int patienceMs = 10000;
-    for (int waited = 0; !state.stopSending && keyer->busy(); waited += 10) {
+    for (int waited = 0; !entry().stopSending && keyer->busy(); waited += 10) {
         if (waited >= patienceMs) {
             keyer->abort();
             break;
@@ -121,12 +121,12 @@ void finishKeying(bool poll) {
         else if (platform::waitForKey(10))
             duringSendingKey();
     }
-    if (state.stopSending) keyer->abort();
+    if (entry().stopSending) keyer->abort();
     wordHandedOver = false;
 }
 
 void keyTypedCharacter(int c) {
-    const int step = state.cwSpeedStep;
+    const int step = settings().cwSpeedStep;
     if (platform::Keyer* keyer = externalKeyer()) {
         handOver(*keyer, c, step);  // as it is typed: the keyer holds what waits
         return;
@@ -136,11 +136,11 @@ void keyTypedCharacter(int c) {
         return;
     }
     if (c >= 0 && c < 128) {
-        for (char d : state.morseTable[c]) {
-            writePort(state.keyingPort.keyDownByte);
-            if (state.sidetoneOn) platform::toneOn(sidetoneHz);
+        for (char d : tables().morseTable[c]) {
+            writePort(keying().port.keyDownByte);
+            if (settings().sidetoneOn) platform::toneOn(sidetoneHz);
             unitPause(d - '0', step);
-            writePort(state.keyingPort.pttByte);
+            writePort(keying().port.pttByte);
             platform::toneOff();
             unitPause(1, step);
         }
@@ -149,8 +149,8 @@ void keyTypedCharacter(int c) {
 }
 
 void soundCallerCharacter(char c, int hz, int step) {
-    state.stopSending = false;
-    state.entry.callChanged = false;
+    entry().stopSending = false;
+    entry().line.callChanged = false;
     sendCharacter(c, hz, false, [step](int n) { callerUnits(n, step); });
 }
 
@@ -161,29 +161,29 @@ int unitsMs(int units, int step, int& carryUs) {
     return ms;
 }
 
-void unitPause(int units, int step) { platform::delay(unitsMs(units, step, state.unitCarryUs)); }
+void unitPause(int units, int step) { platform::delay(unitsMs(units, step, keying().unitCarryUs)); }
 
 void pttOn() {
     platform::setKeyingActive(true);
-    writePort(state.keyingPort.pttByte);
-    if (platform::Keyer* keyer = externalKeyer()) keyer->setPttLead(state.pttDelayMs);
+    writePort(keying().port.pttByte);
+    if (platform::Keyer* keyer = externalKeyer()) keyer->setPttLead(settings().pttDelayMs);
 }
 void pttOff() {
-    writePort(state.keyingPort.idleByte);
+    writePort(keying().port.idleByte);
     platform::setKeyingActive(false);
 }
 void idleLines() {
-    if (state.keyingPort.lines != state.keyingPort.idleByte) pttOff();
+    if (keying().port.lines != keying().port.idleByte) pttOff();
 }
 
 void changeSpeed(SpeedChange change) {
-    if (change == SpeedChange::Faster && state.cwSpeedStep > 1) --state.cwSpeedStep;
-    if (change == SpeedChange::Slower && state.cwSpeedStep < speedStepCount) ++state.cwSpeedStep;
+    if (change == SpeedChange::Faster && settings().cwSpeedStep > 1) --settings().cwSpeedStep;
+    if (change == SpeedChange::Slower && settings().cwSpeedStep < speedStepCount) ++settings().cwSpeedStep;
     platform::setWindow(73, 22, 80, 22);
     platform::setBackground(colour(Colour::StatusBackground));
     platform::setTextColour(colour(Colour::StatusText));
     platform::clearWindow();
-    platform::write(std::to_string(wordsPerMinute(state.cwSpeedStep)) + " WpM");
+    platform::write(std::to_string(wordsPerMinute(settings().cwSpeedStep)) + " WpM");
     entryLineColours();
 }
 

@@ -9,7 +9,7 @@ namespace tavrix {
 
 constexpr int sidetoneHz = 588;
 
-// One character of a message at `state.messageStep`, read afresh for every unit; with
+// One character of a message at `entry().messageStep`, read afresh for every unit; with
 // `poll`, a waiting key goes to the during-sending handler after every unit.
 void keyMessageCharacter(char c, bool poll);
 // One character typed in the keyboard sender (a blank: a word space), at the operator's

@@ -35,7 +35,7 @@ void drawPanel() {
     writeAt(55, 20, "  @ = Stn,  # = Sent Nr");
     for (int k = 1; k <= editedMessages; ++k) {
         writeAt(k <= 10 ? 57 : 56, k + 2, keyLabels[k - 1]);
-        if (k > 1) writeAt(61, k + 2, state.messages[k - 1]);
+        if (k > 1) writeAt(61, k + 2, settings().messages[k - 1]);
     }
     writeAt(56, 17, "Ins");
     writeAt(61, 17, "= F5 + F2");
@@ -60,7 +60,7 @@ int lineAfterKey(int scan, int line) {
 
 // Edits one line; returns the line to edit next, or 0 to leave. C is the cursor column.
 int editLine(int line, size_t& c) {
-    std::string text = state.messages[line - 1].str();
+    std::string text = settings().messages[line - 1].str();
     c = std::min(c, text.size() + 1);
     int next = line;
     while (next == line) {
@@ -82,7 +82,7 @@ int editLine(int line, size_t& c) {
         else if (key.code == scan::del) { if (c <= text.size()) text.erase(c - 1, 1); }
         else next = lineAfterKey(key.code, line);
     }
-    state.messages[line - 1] = text;
+    settings().messages[line - 1] = text;
     return next;
 }
 
@@ -90,16 +90,16 @@ int editLine(int line, size_t& c) {
 
 void editMessages() {
     drawPanel();
-    size_t column = state.messages[0].size() + 1;
+    size_t column = settings().messages[0].size() + 1;
     for (int line = 1; line != 0;) line = editLine(line, column);
     saveMessages();
-    state.entry.helpShown = false;
+    entry().line.helpShown = false;
     openPanel(55, 1, 80, 1, colour(Colour::StatusBackground), 7);
     platform::gotoXY(14, 1);
     platform::write("Alt+H = Help");
-    state.checkFirstRow = 2;
-    state.checkMaxShown = 33;
-    state.checkPerColumn = 17;
+    display().checkFirstRow = 2;
+    display().checkMaxShown = 33;
+    display().checkPerColumn = 17;
     showWorkedBefore();
 }
 

@@ -35,13 +35,13 @@ void reportMissingFile() {
 
 // The sent number as keyed: the chosen characters for 0, 1 and 9.
 std::string keyedNumber() {
-    const EntryLine& e = state.entry;
-    std::string number = (!e.callField.empty() || !e.numberField.empty()) ? state.sentText.str()
-                                                                          : state.committedSentText.str();
+    const EntryLine& e = entry().line;
+    std::string number = (!e.callField.empty() || !e.numberField.empty()) ? entry().sentText.str()
+                                                                          : entry().committedSentText.str();
     for (char& c : number) {
-        if (c == '0') c = state.sendZeroAs;
-        if (c == '1') c = state.sendOneAs;
-        if (c == '9') c = state.sendNineAs;
+        if (c == '0') c = settings().sendZeroAs;
+        if (c == '1') c = settings().sendOneAs;
+        if (c == '9') c = settings().sendNineAs;
     }
     return number;
 }
@@ -49,7 +49,7 @@ std::string keyedNumber() {
 // "$" and "#" are followed by the own callsign and the sent number; the marks stay.
 std::string expanded(std::string text) {
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '$') text.insert(i + 1, state.ownCall.str());
+        if (text[i] == '$') text.insert(i + 1, settings().ownCall.str());
         if (text[i] == '#') text.insert(i + 1, keyedNumber());
     }
     return text;
@@ -61,44 +61,43 @@ void applyModeMarks(std::string_view text) {
     if (!test && text.find("DE") == std::string_view::npos) return;
     showCqSearch(test ? CqSearch::Cq : CqSearch::Search);
     placeEntryCursor();
-    if (!state.cycle) return;
     if (!test)
-        state.cycle->exchangeCount = 1;
-    else if (state.entry.callField.empty())
-        state.cycle->exchangeCount = 0;
+        entry().cycle.exchangeCount = 1;
+    else if (entry().line.callField.empty())
+        entry().cycle.exchangeCount = 0;
 }
 
 // The step of a word after a blank: three steps faster in half-baud sending. Read afresh
 // for every word, so a speed change during the message holds for the rest of it.
 int wordStep() {
-    const int set = state.cwSpeedStep;
-    return state.halfBaud && set > 3 ? set - 3 : set;
+    const int set = settings().cwSpeedStep;
+    return settings().halfBaud && set > 3 ? set - 3 : set;
 }
 
 void keyText(std::string text, bool poll) {
-    state.messageStep = state.cwSpeedStep;
-    state.stopSending = false;
-    for (size_t i = 0; i < text.size() && !state.stopSending; ++i) {
+    entry().messageStep = settings().cwSpeedStep;
+    entry().stopSending = false;
+    for (size_t i = 0; i < text.size() && !entry().stopSending; ++i) {
         const char c = text[i];
         if (c == ' ') {
-            state.messageStep = state.cwSpeedStep;
+            entry().messageStep = settings().cwSpeedStep;
             keyWordGap();
             bool markFollows = i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-');
-            if (!markFollows) state.messageStep = wordStep();
+            if (!markFollows) entry().messageStep = wordStep();
         } else if (c == '@') {
-            if (state.entry.callField.empty()) {
-                text.insert(i + 1, state.committedCall.str());
+            if (entry().line.callField.empty()) {
+                text.insert(i + 1, entry().committedCall.str());
             } else {
-                const std::string call = state.entry.callField.str();
-                for (size_t k = 0; k < call.size() && !state.stopSending; ++k)
+                const std::string call = entry().line.callField.str();
+                for (size_t k = 0; k < call.size() && !entry().stopSending; ++k)
                     keyMessageCharacter(call[k], poll);
             }
         } else if (c == '#' || c == '$') {
-            if (i > 0 && text[i - 1] == ' ') state.messageStep = state.cwSpeedStep;
+            if (i > 0 && text[i - 1] == ' ') entry().messageStep = settings().cwSpeedStep;
         } else if (c == '+') {
-            state.messageStep = std::max(1, state.messageStep - 4);
+            entry().messageStep = std::max(1, entry().messageStep - 4);
         } else if (c == '-') {
-            state.messageStep = std::min(speedStepCount, state.messageStep + 4);
+            entry().messageStep = std::min(speedStepCount, entry().messageStep + 4);
         } else if (c == '"' || (c >= '/' && c <= 'Z')) {
             keyMessageCharacter(c, poll);
         }
@@ -108,7 +107,7 @@ void keyText(std::string text, bool poll) {
 }  // namespace
 
 void loadMessages() {
-    for (int k = 0; k < storedMessages; ++k) state.messages[k].clear();
+    for (int k = 0; k < storedMessages; ++k) settings().messages[k].clear();
     platform::TextFile file;
     if (file.open(platform::dataFile(fileName), platform::TextFile::Mode::Read) != 0) {
         reportMissingFile();
@@ -119,7 +118,7 @@ void loadMessages() {
         size_t colon = line.find(':');
         if (colon == std::string::npos) continue;
         std::string text = line.substr(colon + 1);
-        state.messages[k] = text.substr(std::min(text.size(), text.find_first_not_of(' ')));
+        settings().messages[k] = text.substr(std::min(text.size(), text.find_first_not_of(' ')));
     }
     file.close();
     rebuildInsMessage();
@@ -130,7 +129,7 @@ void saveMessages() {
     platform::TextFile file;
     file.openChecked(fileName, platform::TextFile::Mode::Replace);
     for (int k = 0; k < storedMessages; ++k)
-        file.writeLine(std::string(labels[k]) + state.messages[k].str());
+        file.writeLine(std::string(labels[k]) + settings().messages[k].str());
     const std::string rule(54, '_');
     file.writeLine("Ins = F5 + F2");
     file.writeLine(rule);
@@ -141,21 +140,21 @@ void saveMessages() {
 }
 
 void sendMessage(std::string_view text, bool poll) {
-    if (state.mode != Mode::Cw || text.empty() || state.loggingMode == LoggingMode::Writelog) return;
+    if (entry().mode != Mode::Cw || text.empty() || settings().loggingMode == LoggingMode::Writelog) return;
     pttOn();
     // The PTT lead, exactly as set; an external keyer makes it itself.
-    if (!externalKeyer()) platform::delay(state.pttDelayMs);
+    if (!externalKeyer()) platform::delay(settings().pttDelayMs);
     applyModeMarks(text);
     keyText(expanded(std::string(text)), poll);
     finishKeying(poll);
     platform::toneOff();
-    if (state.stopSending) {
-        state.pendingActions.fill(PendingAction::None);
-        state.pendingCount = 0;
+    if (entry().stopSending) {
+        entry().pendingActions.fill(PendingAction::None);
+        entry().pendingCount = 0;
     }
-    bool enterLast = state.pendingCount > 0 &&
-                     state.pendingActions[state.pendingCount - 1] == PendingAction::Enter;
-    if (state.pendingCount == 0 || (enterLast && state.sendingStyle == SendingStyle::Lyra))
+    bool enterLast = entry().pendingCount > 0 &&
+                     entry().pendingActions[entry().pendingCount - 1] == PendingAction::Enter;
+    if (entry().pendingCount == 0 || (enterLast && settings().sendingStyle == SendingStyle::Lyra))
         pttOff();
 }
 

@@ -23,7 +23,7 @@ constexpr std::string_view russian[32] = {
 }  // namespace
 
 void buildMorseTable() {
-    auto& table = state.morseTable;
+    auto& table = tables().morseTable;
     for (auto& entry : table) entry.clear();
     for (int i = 0; i < 26; ++i) table['A' + i] = letters[i];
     for (int i = 0; i < 10; ++i) table['0' + i] = digits[i];

@@ -15,12 +15,12 @@
 namespace tavrix {
 namespace {
 
-bool vega() { return state.sendingStyle == SendingStyle::Vega; }
+bool vega() { return settings().sendingStyle == SendingStyle::Vega; }
 
 // 1 with a callsign, +2 with a number, +4 in CQ mode.
 int entrySituation() {
-    return (state.entry.callField.empty() ? 0 : 1) + (state.entry.numberField.empty() ? 0 : 2) +
-           (state.cqMode == CqSearch::Cq ? 4 : 0);
+    return (entry().line.callField.empty() ? 0 : 1) + (entry().line.numberField.empty() ? 0 : 2) +
+           (settings().cqMode == CqSearch::Cq ? 4 : 0);
 }
 
 // Sends a message in VEGA style only.
@@ -29,52 +29,52 @@ void vegaSend(Message m) {
 }
 
 void moveToNumberField() {
-    if (state.entry.callField.size() > 2) {
+    if (entry().line.callField.size() > 2) {
         analyseWorkedCall();
-        if (state.entry.neededMultShown) showNeededOn();
+        if (entry().line.neededMultShown) showNeededOn();
     }
     activateNumberField();
 }
 
 void callFieldAtFirstColumn() {
     activateCallField();
-    state.entry.cursorColumn = 1;
+    entry().line.cursorColumn = 1;
     placeEntryCursor();
 }
 
 // Both fields filled: the exchange goes out, then the contact is logged on a later Enter.
 void completeSearch(ContactCycle& cycle) {
     if (!callLooksValid()) return;
-    if (vega() && state.mode == Mode::Cw) {
+    if (vega() && entry().mode == Mode::Cw) {
         // The count goes on from where this Enter found it: the "DE" mark of message 4
         // must not make its own sending count as the exchange.
         const int sent = cycle.exchangeCount;
         if (sent > 0) {
             sendStoredMessage(Message::F2);
-            state.sequenceState = SequenceState::ExchangeSentToCq;
+            entry().sequenceState = SequenceState::ExchangeSentToCq;
         } else {
             sendStoredMessage(Message::F4);
-            state.sequenceState = SequenceState::OwnCallSent;
+            entry().sequenceState = SequenceState::OwnCallSent;
         }
         cycle.exchangeCount = sent + 1;
     } else {
         cycle.exchangeCount = 2;
     }
-    if (entrySituation() == 3 && cycle.exchangeCount > 1) state.contactPhase = ContactPhase::Commit;
+    if (entrySituation() == 3 && cycle.exchangeCount > 1) entry().contactPhase = ContactPhase::Commit;
 }
 
 void completeRun(ContactCycle& cycle) {
     if (!callLooksValid()) return;
-    if (vega() && state.mode == Mode::Cw) {
+    if (vega() && entry().mode == Mode::Cw) {
         sendStoredMessage(cycle.exchangeCount > 0 ? Message::Plus : Message::Ins);
         ++cycle.exchangeCount;
     } else {
         cycle.exchangeCount = 2;
     }
-    if (state.entry.activeField == Field::Call) analyseWorkedCall();
+    if (entry().line.activeField == Field::Call) analyseWorkedCall();
     if (entrySituation() == 7 && cycle.exchangeCount > 1) {
-        state.contactPhase = ContactPhase::Commit;
-        state.sequenceState = SequenceState::Logged;
+        entry().contactPhase = ContactPhase::Commit;
+        entry().sequenceState = SequenceState::Logged;
     }
 }
 
@@ -84,11 +84,11 @@ namespace {
 
 // The oldest queued action; the others move up, so a key queued meanwhile goes last.
 PendingAction takePendingAction() {
-    auto& queue = state.pendingActions;
+    auto& queue = entry().pendingActions;
     const PendingAction first = queue[0];
     std::copy(queue.begin() + 1, queue.end(), queue.begin());
     queue.back() = PendingAction::None;
-    --state.pendingCount;
+    --entry().pendingCount;
     return first;
 }
 
@@ -97,7 +97,7 @@ PendingAction takePendingAction() {
 void processPendingActions(ContactCycle& cycle) {
     for (;;) {
         clockTick();
-        if (state.pendingCount == 0) break;
+        if (entry().pendingCount == 0) break;
         const PendingAction action = takePendingAction();
         if (action == PendingAction::Enter) {
             enterAction(cycle);
@@ -106,13 +106,13 @@ void processPendingActions(ContactCycle& cycle) {
         // A queued message begins with a word gap.
         sendMessage(" " + messageText(messageOf(action)).str(), true);
         if (action == sending(Message::F2))
-            state.sequenceState = state.sequenceState >= SequenceState::OwnCallSent
+            entry().sequenceState = entry().sequenceState >= SequenceState::OwnCallSent
                                       ? SequenceState::ExchangeSentToCq
                                       : SequenceState::ExchangeSent;
         if (action == sending(Message::Plus) && callLooksValid() && contactComplete() &&
-            !state.stopSending) {
-            state.contactPhase = ContactPhase::Commit;
-            state.sequenceState = SequenceState::Logged;
+            !entry().stopSending) {
+            entry().contactPhase = ContactPhase::Commit;
+            entry().sequenceState = SequenceState::Logged;
         }
     }
 }
@@ -120,7 +120,7 @@ void processPendingActions(ContactCycle& cycle) {
 namespace {
 
 void clearBothFields() {
-    EntryLine& e = state.entry;
+    EntryLine& e = entry().line;
     e.callField.clear();
     e.numberField.clear();
     platform::setWindow(38, 21, 50, 21);
@@ -136,7 +136,7 @@ void clearBothFields() {
 }  // namespace
 
 void duringSendingExtendedKey(int scan) {
-    EntryLine& e = state.entry;
+    EntryLine& e = entry().line;
     const int length =
         static_cast<int>(e.activeField == Field::Call ? e.callField.size() : e.numberField.size());
     if (scan == scan::altW) {
@@ -160,7 +160,7 @@ void duringSendingExtendedKey(int scan) {
         if (e.activeField == Field::Call) e.callChanged = true;
     } else if (scan == scan::altF9 || scan == scan::altF10) {
         changeSpeed(scan == scan::altF9 ? SpeedChange::Slower : SpeedChange::Faster);
-        state.messageStep = state.cwSpeedStep;
+        entry().messageStep = settings().cwSpeedStep;
     }
     placeEntryCursor();
 }
@@ -173,7 +173,7 @@ void duringSendingKey() {
     }
     placeEntryCursor();
     handleEntryKey(key);
-    if (state.autoCqRunning) state.stopSending = true;
+    if (entry().autoCqRunning) entry().stopSending = true;
 }
 
 void enterAction(ContactCycle& cycle) {
@@ -185,7 +185,7 @@ void enterAction(ContactCycle& cycle) {
         case 1:
             vegaSend(Message::F4);
             ++cycle.exchangeCount;
-            state.sequenceState = SequenceState::OwnCallSent;
+            entry().sequenceState = SequenceState::OwnCallSent;
             moveToNumberField();
             break;
         case 2:
@@ -197,23 +197,23 @@ void enterAction(ContactCycle& cycle) {
         case 4:
             vegaSend(Message::F1);
             cycle.exchangeCount = 0;
-            state.sequenceState = SequenceState::CqSent;
+            entry().sequenceState = SequenceState::CqSent;
             break;
         case 5:
-            if (state.entry.isDupe) {
+            if (entry().line.isDupe) {
                 vegaSend(Message::F8);
-                state.sequenceState = SequenceState::Logged;
+                entry().sequenceState = SequenceState::Logged;
             } else {
                 vegaSend(Message::Ins);
                 ++cycle.exchangeCount;
-                state.sequenceState = SequenceState::ExchangeSent;
+                entry().sequenceState = SequenceState::ExchangeSent;
             }
             moveToNumberField();
             break;
         case 6:
             vegaSend(Message::Ins);
             ++cycle.exchangeCount;
-            state.sequenceState = SequenceState::OwnCallSent;
+            entry().sequenceState = SequenceState::OwnCallSent;
             activateCallField();
             break;
         default: completeRun(cycle); break;
@@ -241,12 +241,12 @@ void autoCqPauseKey() {
     key = upperCase(key);
     const int c = key.code;
     if (c == keycode::esc) {
-        state.stopSending = true;
+        entry().stopSending = true;
     } else if (c == '*') {
-        state.halfBaud = !state.halfBaud;
+        settings().halfBaud = !settings().halfBaud;
     } else if (c == keycode::backspace || c == keycode::tab || c == keycode::enter ||
                (c >= ' ' && c <= 'Z')) {
-        state.stopSending = true;
+        entry().stopSending = true;
         placeEntryCursor();
         handleEntryKey(key);
     }
@@ -255,18 +255,18 @@ void autoCqPauseKey() {
 }  // namespace
 
 void runAutoCq() {
-    state.autoCqRunning = true;
+    entry().autoCqRunning = true;
     showAutoCaption(15);
     showCqSearch(CqSearch::Cq);
     do {
         sendMessage(messageText(Message::F10), true);
-        for (int slice = 0; slice < 100 && !state.stopSending; ++slice) {
-            platform::delay(state.autoCqPause * 10);  // a hundredth of the pause
+        for (int slice = 0; slice < 100 && !entry().stopSending; ++slice) {
+            platform::delay(settings().autoCqPause * 10);  // a hundredth of the pause
             clockTick();
             if (platform::keyAvailable()) autoCqPauseKey();
         }
-    } while (!state.stopSending);
-    state.autoCqRunning = false;
+    } while (!entry().stopSending);
+    entry().autoCqRunning = false;
     showAutoCaption(3);
 }
 
@@ -293,7 +293,7 @@ void showSendingStyle() {
 
 void showCqSearch(CqSearch mode) {
     if (!vega()) return;
-    state.cqMode = mode;
+    settings().cqMode = mode;
     const bool cq = mode == CqSearch::Cq;
     platform::setWindow(67, 24, 78, 25);
     platform::setBackground(colour(Colour::StatusBackground));
@@ -303,7 +303,7 @@ void showCqSearch(CqSearch mode) {
 }
 
 void toggleSendingStyle() {
-    state.sendingStyle = vega() ? SendingStyle::Lyra : SendingStyle::Vega;
+    settings().sendingStyle = vega() ? SendingStyle::Lyra : SendingStyle::Vega;
     showSendingStyle();
     showCqSearch(CqSearch::Search);
 }

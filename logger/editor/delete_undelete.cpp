@@ -19,38 +19,35 @@ void redrawAfterRewrite() {
     showStatistics();
     showRecentContacts();
     entryLineColours();
-    writeEntryPlace(4, 7, bandOf(state.band).label);
-    state.contactPhase = ContactPhase::Restart;
+    writeEntryPlace(4, 7, bandOf(entry().band).label);
+    entry().contactPhase = ContactPhase::Restart;
 }
 
 }  // namespace
 
 void deleteLastQso() {
-    if (state.qsoCount == 0 || !logFullyInMemory()) return;
-    state.undoSlot = state.qsoList.back().unscored();
-    state.qsoList.pop_back();
-    state.qsoCount = static_cast<int>(state.qsoList.size());
+    if (logBook().count() == 0 || !logFullyInMemory()) return;
+    logBook().deleteLast();
     platform::setBackground(colour(Colour::AreaBackground));
-    state.shownHour = rewriteLog();
-    state.shownMinute = 60;
+    display().shownHour = rewriteLog();
+    display().shownMinute = 60;
     redrawAfterRewrite();
     showSentNumber(-1);
 }
 
 void undeleteLastQso() {
-    if (state.undoSlot && logFullyInMemory() && state.qsoCount < state.qsoCapacityEstimate &&
+    if (logBook().undoSlot() && logFullyInMemory() && logBook().count() < setup().qsoCapacityEstimate &&
         platform::largestFreeBlock() >= recordBytes) {
-        state.qsoList.push_back(*state.undoSlot);
-        state.qsoCount = static_cast<int>(state.qsoList.size());
+        logBook().undelete();
         platform::setBackground(colour(Colour::AreaBackground));
         platform::setWindow(3, 14, 53, 20);
         platform::clearWindow();
         rewriteLog();
-        state.shownMinute = 60;
+        display().shownMinute = 60;
         redrawAfterRewrite();
         showSentNumber(+1);
     }
-    state.undoSlot.reset();
+    logBook().clearUndo();
 }
 
 }  // namespace tavrix

@@ -22,10 +22,10 @@ std::string recentContactLine(const QsoRecord& r) {
 
 void showRecentContacts() {
     openPanel(4, 14, 53, 20, colour(Colour::AreaBackground), colour(Colour::FrameText));
-    const int count = state.qsoCount;
+    const int count = logBook().count();
     for (int i = count; i < 7; ++i) platform::writeLine();
     for (int n = std::max(1, count - 6); n <= count; ++n) {
-        platform::write(recentContactLine(state.qsoList[n - 1]));
+        platform::write(recentContactLine(logBook().records()[n - 1]));
         if (n < count) platform::writeLine();
     }
     entryLineColours();
@@ -57,7 +57,7 @@ private:
     bool storeLine(int savedIndex);  // true when the contact was deleted
     void leaveEditor();
 
-    int count() const { return state.qsoCount; }
+    int count() const { return logBook().count(); }
     int top_ = 0, row_ = 6, column_ = 1;
     std::string line_;
     bool lineModified_ = false, movedUp_ = false, logChanged_ = false;
@@ -69,7 +69,7 @@ void LogEditor::drawList() const {
     platform::gotoXY(1, 1);
     for (int n = top_; n <= top_ + 6; ++n) {
         if (n >= 1) {
-            platform::write(recentContactLine(state.qsoList[n - 1]));
+            platform::write(recentContactLine(logBook().records()[n - 1]));
             if (n < top_ + 6) platform::writeLine();
         } else {
             platform::writeLine(std::string(47, ' '));
@@ -80,7 +80,7 @@ void LogEditor::drawList() const {
 void LogEditor::startRow() {
     lineModified_ = false;
     movedUp_ = false;
-    line_ = recentContactLine(state.qsoList[index() - 1]).substr(0, shownColumns);
+    line_ = recentContactLine(logBook().records()[index() - 1]).substr(0, shownColumns);
 }
 
 void LogEditor::drawLine() const {
@@ -265,8 +265,7 @@ bool LogEditor::storeLine(int savedIndex) {
     if (received == "    ") received = "?   ";
     if (call < "0") {
         if (savedIndex == count()) lastDeleted_ = true;
-        state.qsoList.erase(state.qsoList.begin() + savedIndex - 1);
-        state.qsoCount = static_cast<int>(state.qsoList.size());
+        logBook().erase(savedIndex);
         --top_;
         if (movedUp_) ++row_;
         // After a jump to QSO 1 (PgUp, Ctrl+Home) the shift would leave the cursor above it.
@@ -274,7 +273,7 @@ bool LogEditor::storeLine(int savedIndex) {
         logChanged_ = true;
         return true;
     }
-    QsoRecord& record = state.qsoList[savedIndex - 1];
+    QsoRecord record = logBook().at(savedIndex);
     // Its score is left blank: the rewrite scores it again.
     record.band = band;
     record.mode = mode;
@@ -282,7 +281,7 @@ bool LogEditor::storeLine(int savedIndex) {
     record.call = call;
     record.sent = sent;
     record.received = received;
-    record = record.unscored();
+    logBook().replace(savedIndex, record.unscored());
     logChanged_ = true;
     return false;
 }
@@ -292,14 +291,14 @@ void LogEditor::leaveEditor() {
               colour(Colour::FrameText));
     if (logChanged_) {
         const int lastHour = rewriteLog();
-        if (state.loggingMode == LoggingMode::Operating) {
-            state.shownHour = 24;
-            state.shownMinute = 60;
+        if (settings().loggingMode == LoggingMode::Operating) {
+            display().shownHour = 24;
+            display().shownMinute = 60;
         } else {
-            state.shownHour = lastHour;
+            display().shownHour = lastHour;
             if (count() > 0) {
-                state.rememberedHour = state.qsoList.back().hour();
-                state.rememberedMinute = state.qsoList.back().minute();
+                entry().rememberedHour = logBook().last().hour();
+                entry().rememberedMinute = logBook().last().minute();
             }
         }
         showStatistics();
@@ -311,7 +310,7 @@ void LogEditor::leaveEditor() {
 
 void LogEditor::run() {
     openPanel(3, firstRow, 53, firstRow + 6, 7, 0);
-    const EntryLine& e = state.entry;
+    const EntryLine& e = entry().line;
     column_ = std::clamp(e.cursorColumn + (e.activeField == Field::Call ? 16 : 34), 1, 39);
     top_ = count() - 6;
     drawList();
@@ -332,7 +331,7 @@ void LogEditor::run() {
 }  // namespace
 
 void editLog() {
-    if (state.qsoCount == 0 || !logFullyInMemory()) return;
+    if (logBook().count() == 0 || !logFullyInMemory()) return;
     LogEditor().run();
 }
 

@@ -20,35 +20,23 @@ namespace {
 // The prefix line the table rule starts from in a rewrite.
 constexpr int rewriteFirstTableLine = 7;
 
-// Everything that scoring the log builds up, back to zero; the station-list entries of the
-// worked table stay, unmarked.
-void resetScores() {
-    for (auto& band : state.bandStats) band.fill(0);
-    state.totalStats.fill(0);
-    for (auto& area : state.multWorked) area.fill(false);
-    keepStationListOnly();
-    state.shownHour = 25;
-    state.bandMinutes.fill(0);
-    state.totalMinutes = 0;
-    state.lastAccountedBand = 0;
-}
-
-// One contact of the list scored again and written; its record takes the new score. The
-// callsign counts up to its first blank.
-void recommit(QsoRecord& record) {
-    accountOperatingTime(record.time, record.bandIndex());
-    QsoRecord contact = record;
-    contact.call = record.call.word();
-    scoreQso(contact, rewriteFirstTableLine);
-    writeLogLine(qsoLine(contact));
+// One contact of the log book scored again into the tally and written; the book's record
+// takes the new score. The callsign counts up to its first blank.
+void recommit(Tally& fresh, NewLog& log, int number) {
+    QsoRecord contact = logBook().at(number);
+    contact.call = contact.call.word();
+    scoreQso(fresh, contact, rewriteFirstTableLine);
+    log.writeLine(qsoLine(contact));
+    QsoRecord record = logBook().at(number);
     record.points = contact.points;
     record.mult = contact.mult;
+    logBook().replace(number, record);
 }
 
 }  // namespace
 
 bool logFullyInMemory() {
-    if (state.qsosNotKept == 0) return true;
+    if (logBook().notKept() == 0) return true;
     openPanel(55, 21, 80, 21, colour(Colour::StatusBackground), 15);
     platform::write(" Log too long: not edited");
     entryLineColours();
@@ -61,23 +49,24 @@ int rewriteLog() {
     platform::setTextColour(7);
     platform::gotoXY(15, 3);
     platform::write("Rewriting Log:      QSOs");
-    resetScores();
-    startLog();
-    for (const std::string& line : state.damagedLines) writeLogLine(line);
-    for (int i = 0; i < state.qsoCount; ++i) {
-        recommit(state.qsoList[i]);
+    display().shownHour = 25;
+    Tally fresh = tally().fresh();
+    NewLog log;
+    for (const std::string& line : logBook().damagedLines()) log.writeLine(line);
+    for (int number = 1; number <= logBook().count(); ++number) {
+        recommit(fresh, log, number);
         platform::setWindow(32, 16, 36, 17);
-        std::string number = std::to_string(i + 1);
-        platform::writeLine(rightAligned(number, 4));
+        platform::writeLine(rightAligned(std::to_string(number), 4));
     }
-    closeNewLog(stationFile(".bak"));
-    if (state.qsoCount == 0) return 0;
-    const QsoRecord& last = state.qsoList.back();
-    state.committedSentText = last.sent;
+    log.close(stationFile(".bak"));
+    tally() = std::move(fresh);
+    if (logBook().count() == 0) return 0;
+    const QsoRecord& last = logBook().last();
+    entry().committedSentText = last.sent;
     const std::string_view hour = last.hour();
     if (hour.find_first_not_of("0123456789") != std::string_view::npos) return 0;
-    state.shownHour = std::stoi(std::string(hour));
-    return state.shownHour;
+    display().shownHour = std::stoi(std::string(hour));
+    return display().shownHour;
 }
 
 }  // namespace tavrix

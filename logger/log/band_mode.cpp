@@ -12,36 +12,36 @@
 namespace tavrix {
 void changeBand(BandStep step) {
     if (step == BandStep::Up)
-        setBand(state.band == bandCount ? 1 : state.band + 1);
+        setBand(entry().band == bandCount ? 1 : entry().band + 1);
     else
-        setBand(state.band == 1 ? bandCount : state.band - 1);
-    tuneRig(state.band);
+        setBand(entry().band == 1 ? bandCount : entry().band - 1);
+    tuneRig(entry().band);
 }
 
 void setBand(int band) {
-    state.band = band;
-    writeEntryPlace(4, 7, bandOf(state.band).label);
-    state.contactPhase = ContactPhase::Restart;
+    entry().band = band;
+    writeEntryPlace(4, 7, bandOf(entry().band).label);
+    entry().contactPhase = ContactPhase::Restart;
 }
 
 void showMode() {
-    writeEntryPlace(8, 11, modeLabel(state.mode));
+    writeEntryPlace(8, 11, modeLabel(entry().mode));
     openPanel(55, 21, 79, 22, colour(Colour::StatusBackground), colour(Colour::StatusText));
-    bool cw = state.mode == Mode::Cw;
+    bool cw = entry().mode == Mode::Cw;
     drawCwPanel(cw);
     if (cw) {
         showSendingStyle();
         showSenderLabel(false);
-        if (state.loggingMode != LoggingMode::Writelog) changeSpeed(SpeedChange::Same);
+        if (settings().loggingMode != LoggingMode::Writelog) changeSpeed(SpeedChange::Same);
     } else {
-        state.halfBaud = false;
+        settings().halfBaud = false;
     }
     platform::setBackground(colour(Colour::EntryBackground));
-    state.contactPhase = ContactPhase::Restart;
+    entry().contactPhase = ContactPhase::Restart;
 }
 
 void toggleMode() {
-    state.mode = state.mode == Mode::Cw ? Mode::Ssb : Mode::Cw;
+    entry().mode = entry().mode == Mode::Cw ? Mode::Ssb : Mode::Cw;
     showMode();
 }
 

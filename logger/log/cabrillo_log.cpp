@@ -28,32 +28,32 @@ std::string headerValue(const std::string& line) {
 void takeHeaderLine(const std::string& line, int& addressLines) {
     const std::string value = headerValue(line);
     auto has = [&](std::string_view key) { return line.find(key) != std::string::npos; };
-    if (has("CONTEST:") && value.size() >= 3) state.contestTitle = value;
+    if (has("CONTEST:") && value.size() >= 3) settings().contestTitle = value;
     if (const std::string call = validCallsign(value); has("CALLSIGN:") && call.size() >= 4) {
-        state.ownCall = call;
-        ++state.settingsFound;
+        settings().ownCall = call;
+        ++setup().settingsFound;
     }
     if (has("CATEGORY:") && value.size() >= 2) {
-        state.categoryText = singleBlanks(value);  // "SO-MIX  (A)" still fits as "SO-MIX (A)"
-        ++state.settingsFound;
+        settings().categoryText = singleBlanks(value);  // "SO-MIX  (A)" still fits as "SO-MIX (A)"
+        ++setup().settingsFound;
     }
     if (line.rfind("NAME:", 0) == 0 && value.size() >= 2) {
-        state.operatorName = value;
-        ++state.settingsFound;
+        settings().operatorName = value;
+        ++setup().settingsFound;
     }
     if (has("E-MAIL:") && value.size() >= 2) {
-        state.emailAddress = value;
-        ++state.settingsFound;
+        settings().emailAddress = value;
+        ++setup().settingsFound;
     }
     if (has("ADDRESS:") && value.size() >= 2 && addressLines < 3) {
-        state.addressLines[addressLines] = value;
-        if (addressLines++ == 0) ++state.settingsFound;
+        settings().addressLines[addressLines] = value;
+        if (addressLines++ == 0) ++setup().settingsFound;
     }
 }
 
 // No log of this station: Enter or "Y" goes on, Alt+X ends the program.
 void confirmNewLog() {
-    platform::write(state.ownCall.str() + ".log is not found. OK?");
+    platform::write(settings().ownCall.str() + ".log is not found. OK?");
     for (;;) {
         Key key = nextKey();
         if (key.isScan(scan::altX)) endFromSetup();
@@ -86,8 +86,8 @@ std::string freeBaseName(const std::string& base) {
 // The station's log for this run alone: a second copy of the program that finds it held
 // says by which process, and ends without touching a file.
 void lockStationLog() {
-    state.logLock = std::make_unique<platform::FileLock>();
-    const long holder = state.logLock->acquire(stationFile(".lck"));
+    setup().logLock = std::make_unique<platform::FileLock>();
+    const long holder = setup().logLock->acquire(stationFile(".lck"));
     if (holder == 0) return;
     platform::clearWindow();
     platform::write(stationFile(".LOG") + " is in use" +
@@ -104,8 +104,8 @@ std::string stationFile(std::string_view extension) { return logBaseName() + std
 void checkPreviousLog() {
     openPanel(15, 6, 60, 6, 7, 0);
     // The log is the one under the typed callsign's name for the whole run.
-    const std::string typed = state.ownCall.str();
-    state.logBase = logBaseName(typed);
+    const std::string typed = settings().ownCall.str();
+    settings().logBase = logBaseName(typed);
     lockStationLog();
     platform::TextFile log;
     if (log.open(stationFile(".LOG"), platform::TextFile::Mode::Read) != 0) {
@@ -113,10 +113,10 @@ void checkPreviousLog() {
         platform::clearWindow();
         return;
     }
-    const int settingsBefore = state.settingsFound;
-    state.previousLogFound = true;
-    ++state.settingsFound;
-    platform::write("Checking " + state.ownCall.str() + " log...");
+    const int settingsBefore = setup().settingsFound;
+    setup().previousLogFound = true;
+    ++setup().settingsFound;
+    platform::write("Checking " + settings().ownCall.str() + " log...");
     std::string line;
     int addressLines = 0;
     while (log.readLine(line, headerLineCapacity)) {
@@ -124,55 +124,51 @@ void checkPreviousLog() {
         if (line.find("QSO:") != std::string::npos) break;
     }
     log.close();
-    if (state.ownCall != typed) {
-        const std::string other = state.ownCall.str();
+    if (settings().ownCall != typed) {
+        const std::string other = settings().ownCall.str();
         if (continueOthersLog(other)) {
-            state.ownCallPadded = other + std::string(12 - other.size(), ' ');
+            settings().ownCallPadded = other + std::string(12 - other.size(), ' ');
         } else {
-            state.ownCall = typed;
-            state.logBase = freeBaseName(state.logBase.str());
+            settings().ownCall = typed;
+            settings().logBase = freeBaseName(settings().logBase.str());
             lockStationLog();
-            state.previousLogFound = false;
-            state.settingsFound = settingsBefore;
+            setup().previousLogFound = false;
+            setup().settingsFound = settingsBefore;
         }
     }
     platform::clearWindow();
 }
 
-void startLog() {
-    state.newLog = std::make_unique<platform::TextFile>();
-    state.newLog->openChecked(stationFile(".LOG"), platform::TextFile::Mode::Replace);
-    state.categoryText = singleBlanks(state.categoryText.str());
-    writeLogLine("START-OF-LOG: 2.0");
-    writeLogLine("CONTEST: " + state.contestTitle.str());
-    writeLogLine("CALLSIGN: " + state.ownCall.str());
-    writeLogLine("CATEGORY: " + state.categoryText.str());
-    writeLogLine("NAME: " + state.operatorName.str());
-    writeLogLine("E-MAIL: " + state.emailAddress.str());
-    for (const auto& address : state.addressLines) writeLogLine("ADDRESS: " + address.str());
-    writeLogLine("EQUIPMENT: ");
-    writeLogLine("ANTENNAE: ");
-    writeLogLine("SOAPBOX: ");
+NewLog::NewLog() {
+    file_.openChecked(stationFile(".LOG"), platform::TextFile::Mode::Replace);
+    settings().categoryText = singleBlanks(settings().categoryText.str());
+    writeLine("START-OF-LOG: 2.0");
+    writeLine("CONTEST: " + settings().contestTitle.str());
+    writeLine("CALLSIGN: " + settings().ownCall.str());
+    writeLine("CATEGORY: " + settings().categoryText.str());
+    writeLine("NAME: " + settings().operatorName.str());
+    writeLine("E-MAIL: " + settings().emailAddress.str());
+    for (const auto& address : settings().addressLines) writeLine("ADDRESS: " + address.str());
+    writeLine("EQUIPMENT: ");
+    writeLine("ANTENNAE: ");
+    writeLine("SOAPBOX: ");
 }
-
-void writeLogLine(std::string_view line) { state.newLog->writeLine(line); }
 
 std::string qsoLine(const QsoRecord& c) {
     const Mode mode = c.modeIndex();
     const std::string rst = mode == Mode::Cw ? "599 " : "59  ";
-    const FixedText<12> ownCall(state.ownCallPadded);
+    const FixedText<12> ownCall(settings().ownCallPadded);
     return "QSO: " + std::string(c.frequencyColumn()) + " " + std::string(modeLabel(mode)) + " " +
            c.date.str() + " " + c.time.str() + " " + ownCall.str() + "  " + rst + c.sent.str() +
            "   " + c.call.str() + "  " + rst + c.received.str() + "  " + c.points.str() + "  " +
            c.mult.str();
 }
 
-void closeNewLog(std::string_view keepAs) {
+void NewLog::close(std::string_view keepAs) {
     if (keepAs.empty())
-        state.newLog->closeChecked();
+        file_.closeChecked();
     else
-        state.newLog->closeKeeping(keepAs);
-    state.newLog.reset();
+        file_.closeKeeping(keepAs);
 }
 
 void enterNote() {
@@ -211,7 +207,7 @@ void enterNote() {
         }
     }
     if (save && !note.empty()) {
-        const std::string& call = state.entry.callField.str();
+        const std::string& call = entry().line.callField.str();
         platform::TextFile notes;
         if (notes.open(stationFile(".NOT"), platform::TextFile::Mode::Append) != 0)
             notes.openChecked(stationFile(".NOT"), platform::TextFile::Mode::Create);

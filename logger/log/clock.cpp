@@ -8,31 +8,30 @@
 namespace tavrix {
 std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
-void showHourText() { writeEntryPlace(11, 13, state.hourText); }
-void showMinuteText() { writeEntryPlace(14, 16, state.minuteText); }
+void showHourText() { writeEntryPlace(11, 13, entry().hourText); }
+void showMinuteText() { writeEntryPlace(14, 16, entry().minuteText); }
 
 void clockTick() {
     platform::TimeOfDay now = platform::timeOfDay();
-    bool redraw = state.clockRedraw;
-    if (now.hour != state.shownHour || redraw) {
-        if (now.hour != state.shownHour) takePcDate();
-        state.shownHour = now.hour;
-        state.hourText = twoDigits(now.hour);
+    bool redraw = display().clockRedraw;
+    if (now.hour != display().shownHour || redraw) {
+        if (now.hour != display().shownHour) takePcDate();
+        display().shownHour = now.hour;
+        entry().hourText = twoDigits(now.hour);
         showHourText();
     }
-    if (now.minute != state.shownMinute || redraw) {
-        state.shownMinute = now.minute;
-        state.minuteText = twoDigits(now.minute);
-        state.rateSlot = now.minute % 10 + 1;
-        updateRate();
+    if (now.minute != display().shownMinute || redraw) {
+        display().shownMinute = now.minute;
+        entry().minuteText = twoDigits(now.minute);
+        updateRate(now.minute % 10 + 1);
         entryLineColours();
         showMinuteText();
     }
-    if (now.second != state.shownSecond || redraw) {
-        state.shownSecond = now.second;
+    if (now.second != display().shownSecond || redraw) {
+        display().shownSecond = now.second;
         writeEntryPlace(17, 20, twoDigits(now.second));
     }
-    state.clockRedraw = false;
+    display().clockRedraw = false;
     placeEntryCursor();
 }
 
@@ -41,11 +40,11 @@ void takePcDate() {
     std::string year = std::to_string(date.year);
     // A clock that reports 19xx stands for 20xx.
     if (year[0] == '1') year = "20" + year.substr(year.size() - 2);
-    state.contestDate = year + "-" + twoDigits(date.month) + "-" + twoDigits(date.day);
+    settings().contestDate = year + "-" + twoDigits(date.month) + "-" + twoDigits(date.day);
 }
 
 void hourSignal() {
-    const int unit = state.speedCalibration * 30 / 100;
+    const int unit = settings().speedCalibration * 30 / 100;
     for (char d : std::string_view("113311")) {
         platform::toneOn(540);
         platform::delay((d - '0') * unit);
@@ -57,7 +56,7 @@ void hourSignal() {
 void clearDateArea() {
     platform::setWindow(55, 21, 80, 22);
     platform::setBackground(
-        colour(state.mode == Mode::Cw ? Colour::StatusBackground : Colour::AreaBackground));
+        colour(entry().mode == Mode::Cw ? Colour::StatusBackground : Colour::AreaBackground));
     platform::clearWindow();
     platform::setBackground(colour(Colour::EntryBackground));
 }

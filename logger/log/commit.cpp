@@ -15,8 +15,6 @@
 namespace tavrix {
 namespace {
 
-constexpr long recordBytes = 48;
-
 // A received number of one or two digits gets leading zeros to three.
 std::string receivedNumber(std::string number) {
     if (!number.empty() && number[0] >= '0' && number[0] <= '9' && number.size() < 3)
@@ -24,63 +22,36 @@ std::string receivedNumber(std::string number) {
     return number;
 }
 
-// The points column: a blank and "-" for a contact not scored.
-std::string pointsColumn(int points) {
-    if (points == 0) return " -";
-    return rightAligned(std::to_string(points), 2);
-}
-
 }  // namespace
 
 QsoRecord entryContact() {
-    const EntryLine& e = state.entry;
-    return {.date = state.contestDate,
-            .band = bandOf(state.band).label,
-            .mode = modeLabel(state.mode),
-            .time = state.hourText.str() + state.minuteText.str(),
+    const EntryLine& e = entry().line;
+    return {.date = settings().contestDate,
+            .band = bandOf(entry().band).label,
+            .mode = modeLabel(entry().mode),
+            .time = entry().hourText.str() + entry().minuteText.str(),
             .call = e.callField,
-            .sent = state.sentText,
+            .sent = entry().sentText,
             .received = receivedNumber(e.numberField.str()),
             .points = {},
             .mult = {},
-            .frequency = rightAligned(rigFrequency(state.band), 5)};
+            .frequency = rightAligned(rigFrequency(entry().band), 5)};
 }
 
-void scoreQso(QsoRecord& contact, int firstTableLine) {
-    const int band = contact.bandIndex();
-    const Mode mode = contact.modeIndex();
-    ++state.bandStats[band - 1][static_cast<int>(mode) - 1];
-    ++state.totalStats[static_cast<int>(mode) - 1];
-    ContactScore score;
-    if (!recordWorked(contact.call, workedColumnOf(band, mode))) {
-        const CallAnalysis area = analyseCall(contact.call.word(), firstTableLine);
-        if (area.areaIndex != 0) score = scoreContact(area, band);
-    }
-    contact.points = pointsColumn(score.points);
-    contact.mult = score.newMultText;
-}
-
-std::string buildQsoLine(const QsoRecord& contact) {
-    if (state.qsoCount < qsoListCapacity && platform::largestFreeBlock() >= recordBytes) {
-        state.qsoList.push_back(contact);
-        state.qsoCount = static_cast<int>(state.qsoList.size());
-    } else {
-        ++state.qsosNotKept;
-    }
+std::string keepContact(const QsoRecord& contact) {
+    logBook().add(contact);
     return qsoLine(contact);
 }
 
 void commitContact() {
     QsoRecord contact = entryContact();
-    if (state.loggingMode == LoggingMode::Training && !state.caller.callerCall.empty())
+    if (settings().loggingMode == LoggingMode::Training && !training().caller.callerCall.empty())
         recordMistakes(contact);
-    if (state.loggingMode != LoggingMode::Writelog && state.rateSlot > 0)
-        ++state.rateSlots[state.rateSlot - 1];
-    scoreQso(contact, commitFirstTableLine);
+    scoreQso(tally(), contact, commitFirstTableLine,
+             settings().loggingMode != LoggingMode::Writelog);
     platform::TextFile log;
     log.openChecked(stationFile(".LOG"), platform::TextFile::Mode::Append);
-    log.writeLine(buildQsoLine(contact));
-    accountOperatingTime(contact.time, contact.bandIndex());
+    log.writeLine(keepContact(contact));
     log.closeChecked();
 }
 

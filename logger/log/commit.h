@@ -1,6 +1,6 @@
 #pragma once
-// Logging a contact: the one rule that counts and scores it, the record kept in memory,
-// its line appended to the log.
+// Logging a contact: scored into the tally, kept in the log book, its line appended to
+// the log.
 #include <string>
 
 #include "logger/state/qso_record.h"
@@ -16,12 +16,7 @@ void commitContact();
 // The contact as the entry line shows it: band, mode, date, time, callsign, the sent
 // number, and the received number (one or two digits get leading zeros to three).
 QsoRecord entryContact();
-// The one rule by which a contact is counted and scored, at commit, at start and in a
-// rewrite: counted on its band and mode (dupes too) and marked in the worked table; a
-// dupe, or a callsign whose analysis finds no area, scores nothing. Fills the record's
-// points and multiplier columns.
-void scoreQso(QsoRecord& contact, int firstTableLine);
-// Keeps the record in the in-memory log while there is room; gives its log line.
-std::string buildQsoLine(const QsoRecord& contact);
+// Keeps the record in the log book while there is room; gives its log line.
+std::string keepContact(const QsoRecord& contact);
 
 }  // namespace tavrix

@@ -28,11 +28,11 @@ void writeEndOfLog() {
     log.writeLine("           CW    SB");
     log.writeLine(rule);
     for (int band = 1; band <= bandCount; ++band) {
-        const auto& s = state.bandStats[band - 1];
+        const Counters& s = tally().bandCounters(band);
         log.writeLine(std::string(bandOf(band).label) + width(s[0], 10) + width(s[1], 6) +
                       width(s[2], 7));
     }
-    const auto& t = state.totalStats;
+    const Counters& t = tally().totals();
     log.writeLine();
     log.writeLine("Total" + width(t[0], 8) + width(t[1], 6) + width(t[2], 7));
     log.writeLine(std::string(26, '-'));

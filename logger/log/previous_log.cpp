@@ -22,7 +22,7 @@ constexpr size_t keptLineCapacity = 1000;  // a damaged line is kept whole
 
 void showCount(int row) {
     platform::setWindow(28, row, 31, row);
-    std::string count = std::to_string(state.qsoCount);
+    std::string count = std::to_string(logBook().count());
     platform::write(rightAligned(count, 4));
 }
 
@@ -30,25 +30,25 @@ void showCount(int row) {
 // not begin with a digit is sent next as it stands.
 void followLastSentNumber(std::string_view lastSent) {
     const std::string sent(lastSent.substr(0, lastSent.find(' ')));
-    state.committedSentText = sent;
-    state.sentText = sent;
+    entry().committedSentText = sent;
+    entry().sentText = sent;
     if (sent.empty() || sent[0] < '0' || sent[0] > '9') return;
     std::string digits;
     for (char c : sent)
         if (c >= '0' && c <= '9') digits += c;
-    state.sentNumber = std::stoi(digits.substr(0, 9)) + 1;
-    state.sentText = serialText(state.sentNumber);
+    entry().sentNumber = std::stoi(digits.substr(0, 9)) + 1;
+    entry().sentText = serialText(entry().sentNumber);
 }
 
 // After the last contact of the log: the operator goes on from it.
 void continueFrom(const QsoRecord& last) {
-    state.band = last.bandIndex();
-    state.mode = last.modeIndex();
-    state.contestDate = last.date.view().substr(0, last.date.view().find_last_not_of(' ') + 1);
-    state.committedCall = last.call.word();
+    entry().band = last.bandIndex();
+    entry().mode = last.modeIndex();
+    settings().contestDate = last.date.view().substr(0, last.date.view().find_last_not_of(' ') + 1);
+    entry().committedCall = last.call.word();
     followLastSentNumber(last.sent);
-    state.rememberedHour = last.hour();
-    state.rememberedMinute = last.minute();
+    entry().rememberedHour = last.hour();
+    entry().rememberedMinute = last.minute();
 }
 
 }  // namespace
@@ -62,23 +62,6 @@ int bandOfFrequency(std::string_view field) {
         for (std::string_view s : starts[band - 1])
             if (!s.empty() && two == s) return band;
     return 1;
-}
-
-void accountOperatingTime(std::string_view time, int band) {
-    std::string t(time);
-    t.resize(4, ' ');
-    long hour = fieldNumber(t.substr(0, 2));
-    long minute = fieldNumber(t.substr(2, 2));
-    int contestMinute = static_cast<int>(60 * (hour < 12 ? hour + 24 : hour) + minute);
-    int gap = contestMinute - state.lastAccountedMinute;
-    bool first = state.lastAccountedBand == 0;
-    if (!first && gap > 0) {
-        int added = std::min(gap, 10);
-        state.bandMinutes[state.lastAccountedBand - 1] += added;
-        state.totalMinutes += added;
-    }
-    state.lastAccountedBand = band;
-    if (first || gap >= 0) state.lastAccountedMinute = contestMinute;
 }
 
 namespace {
@@ -125,20 +108,20 @@ std::optional<QsoRecord> parseQsoLine(std::string_view line) {
     return contact;
 }
 
-void replayContact(QsoRecord contact) {
-    scoreQso(contact, commitFirstTableLine);
-    writeLogLine(buildQsoLine(contact));
+void replayContact(NewLog& log, QsoRecord contact) {
+    scoreQso(tally(), contact, commitFirstTableLine);
+    log.writeLine(keepContact(contact));
 }
 
 // A line of the previous log that begins like a contact but cannot be read whole: it is
 // written again as it stands, so that nothing of the log is lost, and kept for rewrites.
-void keepDamagedLine(const std::string& line) {
-    writeLogLine(line);
-    state.damagedLines.push_back(line);
+void keepDamagedLine(NewLog& log, const std::string& line) {
+    log.writeLine(line);
+    logBook().keepDamaged(line);
 }
 
 void reportDamagedLines(int row) {
-    const size_t n = state.damagedLines.size();
+    const size_t n = logBook().damagedLines().size();
     if (n == 0) return;
     platform::setWindow(4, row, 77, row);
     platform::gotoXY(36, 1);  // beside the count of contacts
@@ -146,13 +129,13 @@ void reportDamagedLines(int row) {
                            : std::to_string(n) + " damaged lines kept as they are");
 }
 
-void reloadPreviousLog() {
-    const int row = ++state.setupRow;
+void reloadPreviousLog(NewLog& log) {
+    const int row = ++setup().row;
     openPanel(4, row, 77, row + 1, 7, 0);
     platform::gotoXY(12, 1);
     platform::write("Reading log:    0 QSOs");
-    state.committedSentText = state.sentText;
-    state.damagedLines.clear();
+    entry().committedSentText = entry().sentText;
+    logBook().clearDamaged();
     // The previous log is still in place under its own name: the new one is written beside
     // it and takes the name only when it is complete.
     platform::TextFile old;
@@ -166,22 +149,21 @@ void reloadPreviousLog() {
             if (line.size() > 55) contact = parseQsoLine(line.substr(0, oldLineCapacity));
             if (contact) {
                 last = contact;
-                accountOperatingTime(last->time, last->bandIndex());
-                replayContact(*last);
+                replayContact(log, *last);
                 showCount(row);
             } else {
-                keepDamagedLine(line);
+                keepDamagedLine(log, line);
             }
         }
         while (platform::keyAvailable()) platform::readKey();
     }
     old.close();
     reportDamagedLines(row);
-    state.committedCall = state.committedCall.str().substr(0, state.committedCall.str().find(' '));
+    entry().committedCall = entry().committedCall.str().substr(0, entry().committedCall.str().find(' '));
     if (last)
         continueFrom(*last);
-    else if (state.loggingMode == LoggingMode::Writelog)
-        state.rememberedHour = "12";
+    else if (settings().loggingMode == LoggingMode::Writelog)
+        entry().rememberedHour = "12";
 }
 
 }  // namespace tavrix

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "logger/log/cabrillo_log.h"
 #include "logger/state/qso_record.h"
 
 namespace tavrix {
@@ -10,15 +11,13 @@ namespace tavrix {
 // Reads the previous log into the tables and statistics, writing its contacts to the new
 // log; the band, mode and date, the next serial number and the WRITELOG time follow from
 // its last contact.
-void reloadPreviousLog();
+void reloadPreviousLog(NewLog& log);
 // The contact of a QSO line, its fields taken apart by blanks; none when the line does not
 // hold every field (frequency, mode, date, time, own call, report, sent number, callsign,
 // report, received number) in its form.
 std::optional<QsoRecord> parseQsoLine(std::string_view line);
 // Counts, records, scores, keeps and writes anew one contact of the previous log.
-void replayContact(QsoRecord contact);
-// Adds the minutes since the last contact (at most 10) to the last contact's band.
-void accountOperatingTime(std::string_view time, int band);
+void replayContact(NewLog& log, QsoRecord contact);
 // The band of a Cabrillo frequency field, by its first two characters.
 int bandOfFrequency(std::string_view field);
 

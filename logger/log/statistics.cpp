@@ -28,7 +28,7 @@ void drawScoreFrame() {
     writeAt(15, 3, "Band  Time  % of     QSOs:   Points");
     writeAt(15, 4, "      h:m  result   CW  SSB");
     for (int band = 1; band <= bandCount; ++band) writeAt(15, 4 + band, bandOf(band).label);
-    if (state.loggingMode == LoggingMode::Writelog) {
+    if (settings().loggingMode == LoggingMode::Writelog) {
         writeAt(2, 5, "WRITELOG");
         writeAt(4, 6, "mode");
     } else {
@@ -37,7 +37,7 @@ void drawScoreFrame() {
     writeAt(6, 10, "Total:");
     drawBox(2, 12, 54, 22, colour(Colour::FrameText));
     writeAt(4, 13, "Mc  Md  UT      Station      Sent Rec   Pts DXCC");
-    writeAt(3, 12, " " + state.ownCall.str() + " ");
+    writeAt(3, 12, " " + settings().ownCall.str() + " ");
     openPanel(14, 11, 29, 11, colour(Colour::EntryBackground), colour(Colour::EntryText));
     platform::write(" Sum");
 }
@@ -76,34 +76,28 @@ void writeRow(int row, bool current, const std::string& text) {
 }  // namespace
 
 void showStatistics() {
-    const long total = state.totalStats[2];
+    const Tally& t = tally();
+    const long total = t.totals()[2];
     for (int band = 1; band <= bandCount; ++band) {
-        if (total > 0)
-            state.pointsShare[band - 1] = 100.0 * static_cast<double>(state.bandStats[band - 1][2]) /
-                                          static_cast<double>(total);
-        writeRow(4 + band, band == state.band,
-                 " " + hoursMinutes(state.bandMinutes[band - 1]) +
-                     percent(state.pointsShare[band - 1]) + figures(state.bandStats[band - 1]));
+        const Counters& counters = t.bandCounters(band);
+        const double share =
+            total > 0 ? 100.0 * static_cast<double>(counters[2]) / static_cast<double>(total) : 0.0;
+        writeRow(4 + band, band == entry().band,
+                 " " + hoursMinutes(t.bandMinutes(band)) + percent(share) + figures(counters));
     }
     selectPanel(2, 11, 10, 11, colour(Colour::EntryBackground), colour(Colour::EntryText));
     platform::write(rightAligned(total, 9));
-    std::string time = state.totalMinutes == 0          ? "00:00"
-                       : state.totalMinutes / 60 > 24   ? "  :  "
-                                                        : hoursMinutes(state.totalMinutes);
-    writeRow(11, true, " " + time + (total > 0 ? " 100.0%" : "   0.0%") + figures(state.totalStats));
+    const int minutes = t.totalMinutes();
+    const std::string time = minutes == 0 ? "00:00" : minutes / 60 > 24 ? "  :  " : hoursMinutes(minutes);
+    writeRow(11, true, " " + time + (total > 0 ? " 100.0%" : "   0.0%") + figures(t.totals()));
     platform::setBackground(colour(Colour::EntryBackground));
     platform::setTextColour(colour(Colour::EntryText));
 }
 
-void clearRateCounters() { state.rateSlots.fill(0); }
-
-void updateRate() {
-    int sum = 0;
-    for (int slot : state.rateSlots) sum += slot;
-    state.qsoRate = sum * 6;
-    if (state.rateSlot > 0) state.rateSlots[state.rateSlot - 1] = 0;
+void updateRate(int slot) {
+    const int rate = tally().startMinute(slot);
     selectPanel(5, 8, 10, 8, colour(Colour::AreaBackground), colour(Colour::FrameText));
-    platform::write(rightAligned(state.qsoRate, 6));
+    platform::write(rightAligned(rate, 6));
 }
 
 }  // namespace tavrix

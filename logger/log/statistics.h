@@ -8,9 +8,7 @@ namespace tavrix {
 void drawScoreFrame();
 // Redraws every figure of the score window.
 void showStatistics();
-// Clears the ten per-minute QSO counters.
-void clearRateCounters();
-// At a new clock minute: computes and shows the QSO rate.
-void updateRate();
+// At a new clock minute, in rate slot 1..10: computes and shows the QSO rate.
+void updateRate(int slot);
 
 }  // namespace tavrix

@@ -76,16 +76,16 @@ bool insertAt(TimeField& f, char c) {
 bool sharedExtendedKey(Key key, TimeField& f) {
     const int c = key.code;
     if (c == scan::altH) {
-        if (state.entry.helpShown) {
+        if (entry().line.helpShown) {
             closeHelp();
             showWorkedBefore();
         } else {
-            state.entry.helpShown = true;
-            state.helpPage = 0;
+            entry().line.helpShown = true;
+            display().helpPage = 0;
             showHelp();
         }
     } else if (c == scan::pgUp || c == scan::pgDn) {
-        if (state.entry.helpShown) c == scan::pgUp ? helpPageUp() : helpPageDown();
+        if (entry().line.helpShown) c == scan::pgUp ? helpPageUp() : helpPageDown();
     } else if (c == scan::altX) {
         requestQuit();
     } else if (c == scan::altV || c == scan::altF1) {
@@ -108,7 +108,7 @@ bool sharedExtendedKey(Key key, TimeField& f) {
 
 // Alt+E in a time editor: the log editor, when there are contacts.
 bool logEditorKey(Key key) {
-    if (!key.isScan(scan::altE) || state.qsoCount == 0) return false;
+    if (!key.isScan(scan::altE) || logBook().count() == 0) return false;
     requestLogEditor();
     return true;
 }
@@ -120,12 +120,12 @@ void padTwoDigits(Text<2>& text) {
 
 // After the minute is typed: minutes that went backwards in the same hour mean a new hour.
 void hourAdvance() {
-    if (!(state.minuteText < state.rememberedMinute.str() && state.hourText == state.rememberedHour))
+    if (!(entry().minuteText < entry().rememberedMinute.str() && entry().hourText == entry().rememberedHour))
         return;
-    const std::string& hour = state.hourText.str();
+    const std::string& hour = entry().hourText.str();
     if (hour.empty() || hour.find_first_not_of("0123456789") != std::string::npos) return;
     int h = std::stoi(hour) + 1;
-    state.hourText = twoDigits(h == 24 ? 0 : h);
+    entry().hourText = twoDigits(h == 24 ? 0 : h);
     showHourText();
     hourSignal();
 }
@@ -133,33 +133,33 @@ void hourAdvance() {
 enum class Editor { Minute, Hour, Done };
 
 Editor minuteEditor() {
-    TimeField f{state.minuteText, state.minuteText.size() + 1, 14, 16};
+    TimeField f{entry().minuteText, entry().minuteText.size() + 1, 14, 16};
     for (;;) {
         writeField(f, false);
         Key key = upperCase(nextKey());
         if (key.extended) {
             if (logEditorKey(key)) {
                 // The time entry begins again from the last contact.
-                state.hourText = state.rememberedHour;
+                entry().hourText = entry().rememberedHour;
                 showHourText();
-                state.minuteText.clear();
+                entry().minuteText.clear();
                 f.cursor = 1;
             } else {
                 sharedExtendedKey(key, f);
             }
-            if (state.contactPhase != ContactPhase::Entering) return Editor::Done;
+            if (entry().contactPhase != ContactPhase::Entering) return Editor::Done;
             continue;
         }
         if (isDigit(key.code)) {
             if (insertAt(f, static_cast<char>(key.code)) && f.cursor++ == 2) break;
         } else if (finishes(key)) {
-            padTwoDigits(state.minuteText);
+            padTwoDigits(entry().minuteText);
             break;
         } else if (key.is(keycode::backspace)) {
             if (f.cursor == 1) return Editor::Hour;
-            state.minuteText.erase(--f.cursor - 1);
+            entry().minuteText.erase(--f.cursor - 1);
         } else if (key.is(keycode::esc)) {
-            state.minuteText.clear();
+            entry().minuteText.clear();
             f.cursor = 1;
         } else if (key.code >= ':') {  // the characters after the digits
             rejectKey();
@@ -171,16 +171,16 @@ Editor minuteEditor() {
 }
 
 Editor hourEditorKeys() {
-    TimeField f{state.hourText, state.hourText.size() + 1, 11, 13};
+    TimeField f{entry().hourText, entry().hourText.size() + 1, 11, 13};
     for (;;) {
         writeField(f, true);
         Key key = upperCase(nextKey());
         if (key.extended) {
             if (logEditorKey(key))
-                state.contactPhase = ContactPhase::Cleared;
+                entry().contactPhase = ContactPhase::Cleared;
             else
                 sharedExtendedKey(key, f);
-            if (state.contactPhase != ContactPhase::Entering) return Editor::Done;
+            if (entry().contactPhase != ContactPhase::Entering) return Editor::Done;
             continue;
         }
         const int c = key.code;
@@ -189,15 +189,15 @@ Editor hourEditorKeys() {
             if (f.cursor == 2) break;
             ++f.cursor;
         } else if (c >= '4' && c <= '9') {
-            if (f.cursor == 2 && (state.hourText[0] == '0' || state.hourText[0] == '1') &&
+            if (f.cursor == 2 && (entry().hourText[0] == '0' || entry().hourText[0] == '1') &&
                 insertAt(f, static_cast<char>(c)))
                 break;
         } else if (finishes(key)) {
-            if (!state.hourText.empty()) break;
+            if (!entry().hourText.empty()) break;
         } else if (key.is(keycode::backspace)) {
-            if (f.cursor > 1) state.hourText.erase(--f.cursor - 1);
+            if (f.cursor > 1) entry().hourText.erase(--f.cursor - 1);
         } else if (key.is(keycode::esc)) {
-            state.hourText.clear();
+            entry().hourText.clear();
             f.cursor = 1;
         } else if (c >= ':') {
             rejectKey();
@@ -208,7 +208,7 @@ Editor hourEditorKeys() {
 
 Editor hourEditor() {
     Editor next = hourEditorKeys();
-    padTwoDigits(state.hourText);
+    padTwoDigits(entry().hourText);
     showHourText();
     return next;
 }
@@ -222,25 +222,25 @@ void enterContestDate() {
     openPanel(55, 21, 64, 21, 4, 15);
     platform::write(" Date :");
     // A date the prompt could not mend (one read from a damaged log) starts as the PC's.
-    if (!dateShaped(state.contestDate)) takePcDate();
+    if (!dateShaped(settings().contestDate)) takePcDate();
     size_t p = 1;
     for (;;) {
         platform::setWindow(65, 21, 75, 21);  // the date and a column for the cursor
         platform::clearWindow();
-        platform::write(state.contestDate);
+        platform::write(settings().contestDate);
         platform::gotoXY(static_cast<int>(p), 1);
         Key key = nextKey();
         if (key.is(keycode::enter) || key.is(keycode::esc) || key.is(keycode::ctrlD) ||
             key.isScan(scan::altQ) || key.isScan(scan::altX)) {
-            if (possibleDate(state.contestDate)) break;
+            if (possibleDate(settings().contestDate)) break;
             rejectKey();  // no contact is logged on a date that does not exist
             continue;
         }
         if (!key.extended && isDigit(key.code)) {
-            if (!digitPlace(p) || p > state.contestDate.size()) continue;
-            std::string date = state.contestDate.str();
+            if (!digitPlace(p) || p > settings().contestDate.size()) continue;
+            std::string date = settings().contestDate.str();
             date[p - 1] = static_cast<char>(key.code);
-            state.contestDate = date;
+            settings().contestDate = date;
             p += (p == 4 || p == 7) ? 2 : 1;
         } else if (key.is(keycode::backspace) || key.isScan(scan::left)) {
             if (p > 1) --p;
@@ -256,13 +256,13 @@ void enterContestDate() {
 }
 
 void enterContactTime(ContactCycle&) {
-    state.contactPhase = ContactPhase::Entering;
-    state.hourText = state.rememberedHour;
+    entry().contactPhase = ContactPhase::Entering;
+    entry().hourText = entry().rememberedHour;
     showHourText();
     Editor editor = Editor::Minute;
-    while (editor != Editor::Done && state.contactPhase == ContactPhase::Entering)
+    while (editor != Editor::Done && entry().contactPhase == ContactPhase::Entering)
         editor = editor == Editor::Minute ? minuteEditor() : hourEditor();
-    if (state.hourText == "00" && state.rememberedHour != "00") enterContestDate();
+    if (entry().hourText == "00" && entry().rememberedHour != "00") enterContestDate();
 }
 
 }  // namespace tavrix

@@ -22,10 +22,10 @@ RigSession::~RigSession() { link.reset(); }
 
 RigSession connectRig() {
     // WRITELOG enters contacts made before: the radio of now has nothing to say of them.
-    const char* settings = std::getenv("TAVRIX_RIG");
-    if (settings && *settings && state.loggingMode != LoggingMode::Writelog) {
+    const char* rigSettings = std::getenv("TAVRIX_RIG");
+    if (rigSettings && *rigSettings && settings().loggingMode != LoggingMode::Writelog) {
         std::string error;
-        link = platform::RigLink::open(settings, error);
+        link = platform::RigLink::open(rigSettings, error);
         if (!link) platform::notify(error);
     }
     return {};
@@ -46,13 +46,13 @@ bool followRig() {
     bool changed = false;
     if (band != 0) {
         lastKhz[band - 1] = khz;
-        if (band != state.band) {
+        if (band != entry().band) {
             setBand(band);
             changed = true;
         }
     }
     const Mode mode = reading->cw ? Mode::Cw : Mode::Ssb;
-    if (mode != state.mode && state.loggingMode != LoggingMode::Training) {
+    if (mode != entry().mode && settings().loggingMode != LoggingMode::Training) {
         toggleMode();
         changed = true;
     }
@@ -70,7 +70,7 @@ void tuneRig(int band) {
     if (!link) return;
     const BandRange& range = bandRanges[band - 1];
     long khz = lastKhz[band - 1];
-    if (khz == 0) khz = state.mode == Mode::Cw ? range.cwStartKhz : range.ssbStartKhz;
+    if (khz == 0) khz = entry().mode == Mode::Cw ? range.cwStartKhz : range.ssbStartKhz;
     link->tune(khz * 1000);
 }
 

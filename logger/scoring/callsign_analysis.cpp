@@ -88,7 +88,7 @@ std::string lineLabel(const std::string& line) {
 
 int matchingLine(std::string_view callsign, int firstLine) {
     std::string_view text = matchText(callsign);
-    const auto& table = state.prefixTable;
+    const auto& table = tables().prefixTable;
     for (int line = firstLine; line <= static_cast<int>(table.size()); ++line) {
         bool found = forEachPrefix(table[line - 1], [text](std::string_view prefix) {
             return !prefix.empty() && text.substr(0, prefix.size()) == prefix;
@@ -102,53 +102,54 @@ CallAnalysis analyseCall(std::string_view call, int firstTableLine) {
     if (const HomeArea* home = homeAreaOf(call))
         return {home->area, '1', Text<4>(std::string(home->prefix) + "  "), true};
     if (russianCall(call)) return russianAnalysis(russianArea(call));
-    int line = state.prefixTable.size() >= 4 ? matchingLine(call, firstTableLine) : 0;
+    int line = tables().prefixTable.size() >= 4 ? matchingLine(call, firstTableLine) : 0;
     if (line == 0) return {};
-    const std::string& text = state.prefixTable[line - 1];
+    const std::string& text = tables().prefixTable[line - 1];
     return {line, text.empty() ? '1' : text[0], Text<4>(lineLabel(text))};
 }
 
-ContactScore scoreContact(const CallAnalysis& worked, int band) {
-    ContactScore score;
-    if (state.ownInHomeArea)
-        score.points = worked.pointsClass == '1' ? 1 : 2;
-    else if (worked.inHomeArea)
-        score.points = state.ownClass == '1' ? 10 : 20;
-    else
-        score.points = 1;
-    state.bandStats[band - 1][2] += score.points;
-    state.totalStats[2] += score.points;
-    bool& marked = state.multWorked[worked.areaIndex][band - 1];
-    if (!marked) {
-        marked = true;
-        score.newMultText = worked.areaPrefix;
-    }
-    return score;
+namespace {
+
+// The points column: a blank and "-" for a contact not scored.
+std::string pointsColumn(int points) {
+    if (points == 0) return " -";
+    return rightAligned(std::to_string(points), 2);
+}
+
+}  // namespace
+
+void scoreQso(Tally& tally, QsoRecord& contact, int firstTableLine, bool inRate) {
+    const ContactScore score = tally.add(contact, analyseCall(contact.call.word(), firstTableLine), inRate);
+    contact.points = pointsColumn(score.points);
+    contact.mult = score.newMultText;
 }
 
 void analyseWorkedCall() {
-    const CallAnalysis found = analyseCall(state.entry.callField.str(), 4);
-    state.areaIndex = found.areaIndex;
-    state.workedInHomeArea = found.inHomeArea;
+    const CallAnalysis found = analyseCall(entry().line.callField.str(), 4);
+    entry().areaIndex = found.areaIndex;
+    entry().workedInHomeArea = found.inHomeArea;
     if (found.withoutDigit) return;  // class and label stay as they were
-    state.pointsClass = found.pointsClass;
-    state.areaPrefix = found.areaPrefix;
+    entry().pointsClass = found.pointsClass;
+    entry().areaPrefix = found.areaPrefix;
 }
 
 void analyseOwnCall() {
-    const std::string& call = state.ownCall.str();
-    state.ownInHomeArea = homeAreaOf(call) != nullptr;
-    if (state.ownInHomeArea) return;  // the class stays as it was
-    if (russianCall(call)) {
-        int area = russianArea(call);
-        if (area == antarcticArea) state.ownClass = '7';
-        else if (area == asiaticRussiaArea) state.ownClass = '2';
-        else if (area != 0) state.ownClass = '1';
-        return;
+    const std::string& call = settings().ownCall.str();
+    OwnStation own = tally().ownStation();
+    own.inHomeArea = homeAreaOf(call) != nullptr;
+    if (own.inHomeArea) {
+        // the class stays as it was
+    } else if (russianCall(call)) {
+        const int area = russianArea(call);
+        if (area == antarcticArea) own.pointsClass = '7';
+        else if (area == asiaticRussiaArea) own.pointsClass = '2';
+        else if (area != 0) own.pointsClass = '1';
+    } else {
+        const int line = matchingLine(call, 1);
+        const std::string* text = line == 0 ? nullptr : &tables().prefixTable[line - 1];
+        own.pointsClass = text == nullptr || text->empty() ? '1' : (*text)[0];
     }
-    int line = matchingLine(call, 1);
-    const std::string* text = line == 0 ? nullptr : &state.prefixTable[line - 1];
-    state.ownClass = text == nullptr || text->empty() ? '1' : (*text)[0];
+    tally().setOwnStation(own);
 }
 
 }  // namespace tavrix

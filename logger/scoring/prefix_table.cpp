@@ -15,8 +15,8 @@ bool loadPrefixTable() {
     platform::TextFile file;
     if (file.open(platform::dataFile("DXCC.lst"), platform::TextFile::Mode::Read) != 0) return false;
     std::string line;
-    while (static_cast<int>(state.prefixTable.size()) < maxAreas && file.readLine(line, lineCapacity))
-        state.prefixTable.push_back(line);
+    while (static_cast<int>(tables().prefixTable.size()) < maxAreas && file.readLine(line, lineCapacity))
+        tables().prefixTable.push_back(line);
     file.close();
     return true;
 }

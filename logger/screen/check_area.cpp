@@ -27,11 +27,11 @@ std::string padded(std::string_view text, size_t width) {
 }
 
 void showDupe(const std::string& key) {
-    state.entry.isDupe = true;
+    entry().line.isDupe = true;
     openPanel(55, 19, 80, 20, colour(Colour::CheckText), colour(Colour::CheckBackground));
     platform::writeLine(heading);
     platform::setTextColour(15);
-    if (const QsoRecord* record = latestContact(key, state.band, state.mode))
+    if (const QsoRecord* record = latestContact(key, entry().band, entry().mode))
         platform::write(contactSummary(*record));
     platform::setWindow(44, 21, 53, 21);
     platform::setTextColour(14);
@@ -41,22 +41,22 @@ void showDupe(const std::string& key) {
 
 // Writes one partial match into its slot of the check area.
 void showMatch(const std::string& entry, int slot) {
-    int column = 55 + 8 * (slot / state.checkPerColumn);
-    int row = state.checkFirstRow + slot % state.checkPerColumn;
+    int column = 55 + 8 * (slot / display().checkPerColumn);
+    int row = display().checkFirstRow + slot % display().checkPerColumn;
     platform::setWindow(1, 1, 80, 25);
     platform::gotoXY(column, row);
     platform::setBackground(colour(Colour::CheckBackground));
     platform::setTextColour(
-        colour(workedAt(entry, state.workedColumn) ? Colour::WorkedText : Colour::CheckText));
+        colour(workedAt(entry, tavrix::entry().workedColumn) ? Colour::WorkedText : Colour::CheckText));
     platform::write(std::string_view(entry).substr(0, 8));
 }
 
 }  // namespace
 
 void showWorkedBefore() {
-    EntryLine& e = state.entry;
+    EntryLine& e = entry().line;
     openPanel(44, 21, 53, 21, colour(Colour::EntryBackground), colour(Colour::EntryText));
-    openPanel(55, e.helpShown ? 19 : state.checkFirstRow, 80, 20, colour(Colour::CheckBackground),
+    openPanel(55, e.helpShown ? 19 : display().checkFirstRow, 80, 20, colour(Colour::CheckBackground),
               colour(Colour::CheckText));
     const std::string& typed = e.callField.str();
     if (typed.size() >= 2) {
@@ -64,10 +64,10 @@ void showWorkedBefore() {
         const PartialMatches matches = partialMatches(typed);
         if (!e.helpShown) {
             const int shown =
-                std::min<int>(state.checkMaxShown, static_cast<int>(matches.entries.size()));
+                std::min<int>(display().checkMaxShown, static_cast<int>(matches.entries.size()));
             for (int slot = 0; slot < shown; ++slot) showMatch(*matches.entries[slot], slot);
         }
-        if (matches.same && workedAt(*matches.same, state.workedColumn))
+        if (matches.same && workedAt(*matches.same, entry().workedColumn))
             showDupe(padded(typed, 10));
     }
     entryLineColours();
@@ -76,12 +76,12 @@ void showWorkedBefore() {
 }
 
 void showCallHistory() {
-    state.checkFirstRow = 2;
-    state.checkMaxShown = 50;
-    state.checkPerColumn = 17;
-    const std::string key = padded(state.entry.callField.str(), 8);
+    display().checkFirstRow = 2;
+    display().checkMaxShown = 50;
+    display().checkPerColumn = 17;
+    const std::string key = padded(entry().line.callField.str(), 8);
     bool first = true;
-    for (const QsoRecord& record : state.qsoList) {
+    for (const QsoRecord& record : logBook().records()) {
         if (record.call.view().substr(0, 8) != key) continue;
         if (first) {
             openPanel(55, 2, 80, 20, colour(Colour::CheckBackground), colour(Colour::CheckText));
@@ -95,22 +95,23 @@ void showCallHistory() {
 }
 
 void showNeededOn() {
-    const int area = state.areaIndex;
+    const int area = entry().areaIndex;
     if (area == 0) return;
-    const auto& flags = state.multWorked[area];
-    if (std::all_of(flags.begin(), flags.end(), [](bool f) { return f; })) return;
+    bool all = true;
+    for (int band = 1; band <= bandCount; ++band) all = all && tally().multWorked(area, band);
+    if (all) return;
     openPanel(55, 19, 80, 20, colour(Colour::CheckBackground), colour(Colour::CheckText));
-    const auto& table = state.prefixTable;
+    const auto& table = tables().prefixTable;
     platform::write((area <= static_cast<int>(table.size()) ? areaName(table[area - 1]) : "") +
                     " needed on:");
     platform::writeLine();
     for (int band = 1; band <= bandCount; ++band)
-        if (!flags[band - 1]) platform::write(std::string(bandOf(band).shortLabel) + "  ");
+        if (!tally().multWorked(area, band)) platform::write(std::string(bandOf(band).shortLabel) + "  ");
     entryLineColours();
 }
 
 void clearCheckArea() {
-    platform::setWindow(55, state.entry.helpShown ? 19 : state.checkFirstRow, 80, 20);
+    platform::setWindow(55, entry().line.helpShown ? 19 : display().checkFirstRow, 80, 20);
     platform::setBackground(colour(Colour::CheckBackground));
     platform::clearWindow();
     entryLineColours();

@@ -18,29 +18,29 @@ constexpr int callWindowLeft = 20, callWindowRight = 32;
 constexpr int numberWindowLeft = 38, numberWindowRight = 42;
 constexpr int entryRow = 21;
 
-EntryLine& entry() { return state.entry; }
-bool inCallField() { return entry().activeField == Field::Call; }
+EntryLine& line() { return entry().line; }
+bool inCallField() { return line().activeField == Field::Call; }
 
 void callWindow() { platform::setWindow(callWindowLeft, entryRow, callWindowRight, entryRow); }
 void numberWindow() {
     platform::setWindow(numberWindowLeft, entryRow, numberWindowRight, entryRow);
 }
-void cursorToColumn() { platform::gotoXY(entry().cursorColumn, 1); }
+void cursorToColumn() { platform::gotoXY(line().cursorColumn, 1); }
 
 // Inserts at the cursor; a character pushed past the field's capacity falls off the end.
 template <size_t N>
 void insertAtCursor(Text<N>& field, char c) {
     std::string text = field.str();
-    text.insert(static_cast<size_t>(entry().cursorColumn - 1), 1, c);
+    text.insert(static_cast<size_t>(line().cursorColumn - 1), 1, c);
     field = text;
-    ++entry().cursorColumn;
+    ++line().cursorColumn;
 }
 
 void insertCallCharacter(Key key) {
-    if (entry().cursorColumn > 12) return;
-    insertAtCursor(entry().callField, static_cast<char>(key.code));
+    if (line().cursorColumn > 12) return;
+    insertAtCursor(line().callField, static_cast<char>(key.code));
     redrawCallField();
-    entry().callChanged = true;
+    line().callChanged = true;
 }
 
 void insertDigit(Key key) {
@@ -48,8 +48,8 @@ void insertDigit(Key key) {
         insertCallCharacter(key);
         return;
     }
-    if (entry().cursorColumn > 4) return;
-    insertAtCursor(entry().numberField, static_cast<char>(key.code));
+    if (line().cursorColumn > 4) return;
+    insertAtCursor(line().numberField, static_cast<char>(key.code));
     redrawNumberField();
     cursorToColumn();
 }
@@ -59,7 +59,7 @@ void insertLetter(Key key) {
 }
 
 void deleteLeft(Key) {
-    EntryLine& e = entry();
+    EntryLine& e = line();
     if (inCallField()) {
         if (e.cursorColumn > 1) {
             e.callField.erase(static_cast<size_t>(--e.cursorColumn - 1));
@@ -79,9 +79,9 @@ void deleteLeft(Key) {
 
 void switchField(Key) {
     if (inCallField()) {
-        if (entry().callField.size() >= 2) {
+        if (line().callField.size() >= 2) {
             analyseWorkedCall();
-            if (entry().neededMultShown) showNeededOn();
+            if (line().neededMultShown) showNeededOn();
         }
         activateNumberField();
     } else {
@@ -92,8 +92,8 @@ void switchField(Key) {
 void toggleNeededMultArrow(Key) {
     platform::setWindow(80, 21, 80, 22);
     platform::setBackground(colour(Colour::StatusBackground));
-    entry().neededMultShown = !entry().neededMultShown;
-    if (!entry().neededMultShown) {
+    line().neededMultShown = !line().neededMultShown;
+    if (!line().neededMultShown) {
         platform::clearWindow();
     } else {
         platform::setTextColour(10);
@@ -104,11 +104,11 @@ void toggleNeededMultArrow(Key) {
 }
 
 void toggleSidetone(Key) {
-    if (state.mode == Mode::Cw) state.sidetoneOn = !state.sidetoneOn;
+    if (entry().mode == Mode::Cw) settings().sidetoneOn = !settings().sidetoneOn;
 }
 
 void stopSendingKey(Key) {
-    state.stopSending = true;
+    entry().stopSending = true;
     platform::toneOff();
 }
 
@@ -117,7 +117,7 @@ void noAction(Key) {}
 }  // namespace
 
 void buildKeyHandlerTable() {
-    auto& table = state.keyHandlerTable;
+    auto& table = display().keyHandlerTable;
     table.fill(noAction);
     auto set = [&](std::initializer_list<int> codes, KeyHandler h) {
         for (int c : codes) table[c] = h;
@@ -139,13 +139,13 @@ void buildKeyHandlerTable() {
 }
 
 void queueAction(PendingAction action) {
-    if (state.pendingCount >= pendingActionCapacity) return;
-    state.pendingActions[state.pendingCount++] = action;
+    if (entry().pendingCount >= pendingActionCapacity) return;
+    entry().pendingActions[entry().pendingCount++] = action;
 }
 
 void handleEntryKey(Key key) {
     if (key.extended) return;
-    if (KeyHandler handler = state.keyHandlerTable[key.code & 0xFF]) handler(key);
+    if (KeyHandler handler = display().keyHandlerTable[key.code & 0xFF]) handler(key);
 }
 
 void entryLineColours() {
@@ -171,18 +171,18 @@ void redrawCallField() {
     callWindow();
     entryLineColours();
     platform::clearWindow();
-    platform::write(entry().callField);
+    platform::write(line().callField);
 }
 
 void redrawNumberField() {
     numberWindow();
     entryLineColours();
     platform::clearWindow();
-    platform::write(entry().numberField);
+    platform::write(line().numberField);
 }
 
 bool callLooksValid() {
-    const std::string& call = entry().callField.str();
+    const std::string& call = line().callField.str();
     bool digit = call.find_first_of("0123456789?") != std::string::npos;
     bool letter =
         std::any_of(call.begin(), call.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
@@ -196,30 +196,30 @@ bool callLooksValid() {
     return false;
 }
 
-bool contactComplete() { return !entry().callField.empty() && !entry().numberField.empty(); }
+bool contactComplete() { return !line().callField.empty() && !line().numberField.empty(); }
 
 void activateNumberField() {
-    entry().activeField = Field::Number;
+    line().activeField = Field::Number;
     redrawNumberField();
-    entry().cursorColumn = static_cast<int>(entry().numberField.size()) + 1;
+    line().cursorColumn = static_cast<int>(line().numberField.size()) + 1;
     cursorToColumn();
 }
 
 void activateCallField() {
-    entry().activeField = Field::Call;
-    entry().cursorColumn = static_cast<int>(entry().callField.size()) + 1;
+    line().activeField = Field::Call;
+    line().cursorColumn = static_cast<int>(line().callField.size()) + 1;
     callWindow();
     cursorToColumn();
 }
 
 void deleteAtCursor() {
-    auto at = static_cast<size_t>(entry().cursorColumn - 1);
+    auto at = static_cast<size_t>(line().cursorColumn - 1);
     if (inCallField()) {
-        entry().callField.erase(at);
+        line().callField.erase(at);
         redrawCallField();
         showWorkedBefore();
     } else {
-        entry().numberField.erase(at);
+        line().numberField.erase(at);
         redrawNumberField();
         cursorToColumn();
     }

@@ -45,7 +45,7 @@ void showHelp() {
     platform::setWindow(55, 2, 80, 18);
     platform::clearWindow();
     for (int i = 1; i <= linesPerPage; ++i) {
-        int number = state.helpPage + i;
+        int number = display().helpPage + i;
         platform::gotoXY(1, i);
         platform::setTextColour(redLine(number) ? 4 : colour(Colour::EditorText));
         platform::write(" ");
@@ -55,19 +55,19 @@ void showHelp() {
 }
 
 void closeHelp() {
-    state.entry.helpShown = false;
+    entry().line.helpShown = false;
     openPanel(55, 1, 80, 1, colour(Colour::StatusBackground), 7);
     platform::gotoXY(14, 1);
     platform::write("Alt+H = Help");
 }
 
 void helpPageUp() {
-    state.helpPage = state.helpPage == 34 ? 17 : 0;
+    display().helpPage = display().helpPage == 34 ? 17 : 0;
     showHelp();
 }
 
 void helpPageDown() {
-    state.helpPage = state.helpPage == 0 ? 17 : 34;
+    display().helpPage = display().helpPage == 0 ? 17 : 34;
     showHelp();
 }
 

@@ -30,14 +30,14 @@ void drawBox(int left, int top, int right, int bottom, int colour) {
 }
 
 void showSentNumber(int step) {
-    if (step > 0 && state.sentNumber < 9999) ++state.sentNumber;
-    if (step < 0 && state.sentNumber > 0) --state.sentNumber;
-    state.sentText = serialText(state.sentNumber);
+    if (step > 0 && entry().sentNumber < 9999) ++entry().sentNumber;
+    if (step < 0 && entry().sentNumber > 0) --entry().sentNumber;
+    entry().sentText = serialText(entry().sentNumber);
     platform::setWindow(33, 21, 37, 21);
     platform::clearWindow();
-    platform::write(state.sentText);
+    platform::write(entry().sentText);
 }
 
-void selectColourScheme(int k) { state.colours = colourSchemes[k - 1]; }
+void selectColourScheme(int k) { settings().colours = colourSchemes[k - 1]; }
 
 }  // namespace tavrix

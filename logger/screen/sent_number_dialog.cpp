@@ -21,10 +21,10 @@ bool confirms(Key key) {
 }  // namespace
 
 void sentNumberDialog() {
-    const int r = ++state.setupRow;
+    const int r = ++setup().row;
     openPanel(5, r, 77, r, 7, 0);
     platform::write("Sent Nr:");
-    std::string text = beforeFirstBlank(state.sentText.str());
+    std::string text = beforeFirstBlank(entry().sentText.str());
     openPanel(14, r, 19, r, 7, 0);
     TextField field{15, 19, r, 7, 0, false, 4, [](int c) { return c >= '0' && c <= '9'; }};
     size_t cursor = text.size();
@@ -33,7 +33,7 @@ void sentNumberDialog() {
         if (confirms(key) && !text.empty()) break;
     }
     takeSentNumber(text);
-    state.committedSentText = state.sentText;
+    entry().committedSentText = entry().sentText;
 }
 
 void takeSentNumber(std::string text) {
@@ -42,8 +42,8 @@ void takeSentNumber(std::string text) {
         text.clear();
     else
         std::erase_if(text, [](char c) { return c < '0' || c > '9'; });
-    state.sentNumber = text.empty() ? 0 : std::stoi(text.substr(0, 4));
-    state.sentText = text;
+    entry().sentNumber = text.empty() ? 0 : std::stoi(text.substr(0, 4));
+    entry().sentText = text;
 }
 
 }  // namespace tavrix

@@ -20,7 +20,7 @@ void formLine(int row, std::string_view text, int right = 77) {
     platform::write(text);
 }
 
-void lowerSettingsFound() { state.settingsFound = std::max(0, state.settingsFound - 1); }
+void lowerSettingsFound() { setup().settingsFound = std::max(0, setup().settingsFound - 1); }
 
 bool forward(Key key) { return key.is(keycode::enter) || key.is(keycode::tab); }
 bool ctrlEnter(Key key) { return key.is(keycode::ctrlEnter); }
@@ -33,146 +33,146 @@ TextField formField(int left, int row, bool leadingBlank, size_t capacity,
 
 // The e-mail and address screens go back one item less complete when both are short.
 void lowerWhenAddressUnknown() {
-    if (state.emailAddress.size() < 3 && state.addressLines[0].size() < 3) lowerSettingsFound();
+    if (settings().emailAddress.size() < 3 && settings().addressLines[0].size() < 3) lowerSettingsFound();
 }
 
 }  // namespace
 
 void stationScreen() {
-    const std::string before = state.ownCall.str();
+    const std::string before = settings().ownCall.str();
     formLine(5, " Station:");
-    if (state.settingsFound > 3) {
+    if (setup().settingsFound > 3) {
         platform::gotoXY(40 - 3, 1);
         platform::write(previousSetupHint);
     }
     std::string call = before;
     size_t cursor = call.size();
     TextField field{15, 28, 5, 1, 15, true, 12, callsignCharacter, true};
-    while (state.setupStep == 1) {
+    while (setup().step == 1) {
         Key key = editTextField(field, call, cursor);
         if (call.size() < 3) continue;
-        if (forward(key)) state.setupStep = 2;
-        if (ctrlEnter(key) && state.settingsFound > 3) {
-            state.setupAccepted = true;
-            state.setupStep = 2;
+        if (forward(key)) setup().step = 2;
+        if (ctrlEnter(key) && setup().settingsFound > 3) {
+            setup().accepted = true;
+            setup().step = 2;
         }
     }
-    state.ownCall = call;
-    formLine(5, " Station:  " + state.ownCall.str());
-    if (state.ownCall.str() != before) {
-        state.settingsFound = 0;
-        state.sentText.clear();
-        state.setupStep = 2;
+    settings().ownCall = call;
+    formLine(5, " Station:  " + settings().ownCall.str());
+    if (settings().ownCall.str() != before) {
+        setup().settingsFound = 0;
+        entry().sentText.clear();
+        setup().step = 2;
     }
-    state.ownCallPadded = call + std::string(12 - call.size(), ' ');
+    settings().ownCallPadded = call + std::string(12 - call.size(), ' ');
 }
 
 void entryScreen() {
-    if (!state.setupAccepted) {
+    if (!setup().accepted) {
         // The log's header holds the name with its blanks reduced, as the log writes it.
-        const std::string text = singleBlanks(state.categoryText.str());
+        const std::string text = singleBlanks(settings().categoryText.str());
         auto named =
             std::find_if(categoryNames.begin(), categoryNames.end(),
                          [&](std::string_view n) { return singleBlanks(std::string(n)) == text; });
         if (named != categoryNames.end())
-            state.categoryIndex = static_cast<int>(named - categoryNames.begin()) + 1;
+            settings().categoryIndex = static_cast<int>(named - categoryNames.begin()) + 1;
     }
     // An index without a name (the settings file allows up to 15) counts as category 1.
-    int selected = state.categoryIndex >= 1 && state.categoryIndex <= 6 ? state.categoryIndex - 1 : 0;
-    if (state.setupAccepted) {
-        state.setupStep = 3;
+    int selected = settings().categoryIndex >= 1 && settings().categoryIndex <= 6 ? settings().categoryIndex - 1 : 0;
+    if (setup().accepted) {
+        setup().step = 3;
     } else {
         openPanel(4, 6, 78, 7, 7, 0);
         platform::write("   Entry:");
         platform::gotoXY(1, 2);
         platform::write(std::string("    ") + glyph::arrowUp + ' ' + glyph::arrowDown);
-        if (state.settingsFound > 7) {
+        if (setup().settingsFound > 7) {
             platform::gotoXY(33 - 3, 1);
             platform::write(previousSetupHint);
         }
-        while (state.setupStep == 2) {
+        while (setup().step == 2) {
             Key key = selectFromList({categoryNames, 14, 26, 6, true, false}, selected);
-            if (forward(key)) state.setupStep = 3;
-            if (ctrlEnter(key) && state.settingsFound > 7) {
-                state.setupAccepted = true;
-                state.setupStep = 3;
+            if (forward(key)) setup().step = 3;
+            if (ctrlEnter(key) && setup().settingsFound > 7) {
+                setup().accepted = true;
+                setup().step = 3;
             }
-            if (key.is(keycode::backspace) || shiftTab(key)) state.setupStep = 1;
+            if (key.is(keycode::backspace) || shiftTab(key)) setup().step = 1;
         }
     }
-    state.categoryIndex = selected + 1;
-    state.categoryText = categoryNames[selected];
+    settings().categoryIndex = selected + 1;
+    settings().categoryText = categoryNames[selected];
     openPanel(15, 7, 26, 23, 7, 0);
-    formLine(6, "   Entry:  " + state.categoryText.str(), 78);
+    formLine(6, "   Entry:  " + settings().categoryText.str(), 78);
 }
 
 void nameScreen() {
-    if (state.setupAccepted) {
-        state.setupStep = 4;
+    if (setup().accepted) {
+        setup().step = 4;
     } else {
         formLine(7, "    Name:");
-        std::string name = state.operatorName.str();
+        std::string name = settings().operatorName.str();
         size_t cursor = name.size();
         TextField field = formField(14, 7, true, 62, [](int c) { return c >= 32 && c <= 241; });
-        while (state.setupStep == 3) {
+        while (setup().step == 3) {
             Key key = editTextField(field, name, cursor);
             if (shiftTab(key)) {
-                state.operatorName = name;
+                settings().operatorName = name;
                 openPanel(8, 6, 62, 12, 7, 0);
                 if (name.size() < 2) lowerSettingsFound();
-                state.setupStep = 2;
+                setup().step = 2;
                 return;
             }
-            if (forward(key) && name.size() >= 2) state.setupStep = 4;
-            if (ctrlEnter(key) && name.size() >= 3 && state.settingsFound > 7) {
-                state.setupAccepted = true;
-                state.setupStep = 4;
+            if (forward(key) && name.size() >= 2) setup().step = 4;
+            if (ctrlEnter(key) && name.size() >= 3 && setup().settingsFound > 7) {
+                setup().accepted = true;
+                setup().step = 4;
             }
         }
-        state.operatorName = name;
+        settings().operatorName = name;
     }
     openPanel(33, 8, 78, 8, 7, 7);
-    formLine(7, "    Name:  " + state.operatorName.str());
+    formLine(7, "    Name:  " + settings().operatorName.str());
 }
 
 void emailScreen() {
-    if (state.setupAccepted) {
-        state.setupStep = 5;
+    if (setup().accepted) {
+        setup().step = 5;
     } else {
         formLine(8, "  E-mail:");
-        std::string email = state.emailAddress.str();
+        std::string email = settings().emailAddress.str();
         size_t cursor = email.size();
         TextField field = formField(14, 8, true, 62, [](int c) { return c >= 33 && c <= 126; });
-        while (state.setupStep == 4) {
+        while (setup().step == 4) {
             Key key = editTextField(field, email, cursor);
-            if (forward(key)) state.setupStep = 5;
-            if (ctrlEnter(key) && state.settingsFound > 4) state.setupStep = 10;
+            if (forward(key)) setup().step = 5;
+            if (ctrlEnter(key) && setup().settingsFound > 4) setup().step = 10;
             if (shiftTab(key)) {
-                state.emailAddress = email;
+                settings().emailAddress = email;
                 lowerWhenAddressUnknown();
-                state.setupStep = 3;
+                setup().step = 3;
             }
         }
-        state.emailAddress = email;
+        settings().emailAddress = email;
     }
     formLine(8, "");
-    if (state.emailAddress.empty()) {
-        state.setupRow = 7;
+    if (settings().emailAddress.empty()) {
+        setup().row = 7;
     } else {
-        platform::write("  E-mail:  " + state.emailAddress.str());
-        state.setupRow = 8;
+        platform::write("  E-mail:  " + settings().emailAddress.str());
+        setup().row = 8;
     }
 }
 
 void addressScreen() {
-    const int r = state.setupRow;
-    if (state.setupAccepted) {
-        state.setupStep = 6;
+    const int r = setup().row;
+    if (setup().accepted) {
+        setup().step = 6;
     } else {
         formLine(r + 1, " Address:", 14);
         std::array<std::string, 3> lines;
         for (int i = 0; i < 3; ++i) {
-            lines[i] = state.addressLines[i].str();
+            lines[i] = settings().addressLines[i].str();
             openPanel(14, r + 1 + i, 77, r + 1 + i, 1, 15);
             platform::write(" " + lines[i]);
         }
@@ -182,7 +182,7 @@ void addressScreen() {
             line = to;
             cursor = lines[line].size();
         };
-        while (state.setupStep == 5) {
+        while (setup().step == 5) {
             TextField field =
                 formField(15, r + 1 + line, false, 62, [](int c) { return c >= 32 && c <= 254; });
             Key key = editTextField(field, lines[line], cursor);
@@ -191,69 +191,69 @@ void addressScreen() {
                 if (line < 2 && !lines[line].empty())
                     enterLine(line + 1);
                 else if (firstLineHeld)
-                    state.setupStep = 6;
+                    setup().step = 6;
             }
             if (key.isScan(scan::up) && line > 0) enterLine(line - 1);
             if (key.isScan(scan::down) && line < 2) enterLine(line + 1);
-            if (ctrlEnter(key) && state.settingsFound > 7 && firstLineHeld) {
-                state.setupStep = 6;
-                state.setupAccepted = true;
+            if (ctrlEnter(key) && setup().settingsFound > 7 && firstLineHeld) {
+                setup().step = 6;
+                setup().accepted = true;
             }
             if (shiftTab(key)) {
-                for (int i = 0; i < 3; ++i) state.addressLines[i] = lines[i];
+                for (int i = 0; i < 3; ++i) settings().addressLines[i] = lines[i];
                 lowerWhenAddressUnknown();
-                state.setupStep = 4;
+                setup().step = 4;
             }
         }
-        for (int i = 0; i < 3; ++i) state.addressLines[i] = lines[i];
+        for (int i = 0; i < 3; ++i) settings().addressLines[i] = lines[i];
     }
     // The rows the address screen used, down to row 12, become the summary's.
     openPanel(4, r + 1, 77, std::max(r + 1, 12), 7, 0);
-    for (const auto& addressLine : state.addressLines) {
+    for (const auto& addressLine : settings().addressLines) {
         if (addressLine.empty()) continue;
-        ++state.setupRow;
-        formLine(state.setupRow, " Address:  " + addressLine.str());
+        ++setup().row;
+        formLine(setup().row, " Address:  " + addressLine.str());
     }
-    ++state.setupRow;
+    ++setup().row;
 }
 
 void loggingScreen() {
-    const int r = state.setupRow;
-    int selected = static_cast<int>(state.loggingMode) - 1;
-    if (state.setupAccepted) {
-        state.setupStep = 8;
+    const int r = setup().row;
+    int selected = static_cast<int>(settings().loggingMode) - 1;
+    if (setup().accepted) {
+        setup().step = 8;
     } else {
         openPanel(4, r, 14, r + 1, 7, 0);
         platform::write(" Logging:");
         platform::gotoXY(4, 2);
         platform::write(std::string() + glyph::arrowUp + ' ' + glyph::arrowDown);
-        while (state.setupStep == 6) {
+        while (setup().step == 6) {
             Key key = selectFromList({loggingModeNames, 14, 24, r, false, true}, selected);
-            if (forward(key)) state.setupStep = 7;
-            if (ctrlEnter(key) && state.settingsFound > 7) {
-                state.setupAccepted = true;
-                state.setupStep = 8;
+            if (forward(key)) setup().step = 7;
+            if (ctrlEnter(key) && setup().settingsFound > 7) {
+                setup().accepted = true;
+                setup().step = 8;
             }
-            if (shiftTab(key)) state.setupStep = 4;
+            if (shiftTab(key)) setup().step = 4;
         }
     }
-    state.loggingMode = static_cast<LoggingMode>(selected + 1);
+    settings().loggingMode = static_cast<LoggingMode>(selected + 1);
     openPanel(4, r + 1, 26, r + 2, 7, 0);
     formLine(r, std::string(" Logging: ") + std::string(loggingModeNames[selected]), 26);
 }
 
 void cwPortScreen() {
-    const int r = ++state.setupRow;
+    const int r = ++setup().row;
     openPanel(4, r, 13, r + 1, 7, 0);
     platform::write(" CW port:");
     platform::gotoXY(1, 2);
     platform::write(std::string("   ") + glyph::arrowUp + ' ' + glyph::arrowDown);
-    int selected = state.cwPort - 1;
-    while (state.setupStep == 7) {
+    int selected = settings().cwPort - 1;
+    while (setup().step == 7) {
         Key key = selectFromList({cwPortNames, 14, 19, r, false, true}, selected);
-        if (forward(key) || ctrlEnter(key)) state.setupStep = 8;
+        if (forward(key) || ctrlEnter(key)) setup().step = 8;
     }
-    state.cwPort = selected + 1;
+    settings().cwPort = selected + 1;
     openPanel(4, r, 20, r + 6, 7, 0);
     platform::write(std::string(" CW Port: ") + std::string(cwPortNames[selected]));
 }

@@ -16,46 +16,46 @@ constexpr size_t lineCapacity = 62;
 void readCallsignLine(const std::string& line) {
     const std::string call = validCallsign(line);
     if (call.size() <= 2) return;
-    state.ownCall = call;
-    ++state.settingsFound;
+    settings().ownCall = call;
+    ++setup().settingsFound;
 }
 
 void readChoicesLine(std::string line) {
     line += "      ";  // at least the six columns read below
     auto digit = [&](size_t column) { return fieldNumber(line.substr(column - 1, 1)); };
-    if (long band = digit(1); band >= 1 && band <= 6) state.band = static_cast<int>(band);
-    if (long mode = digit(2); mode >= 1 && mode <= 2) state.mode = static_cast<Mode>(mode);
+    if (long band = digit(1); band >= 1 && band <= 6) entry().band = static_cast<int>(band);
+    if (long mode = digit(2); mode >= 1 && mode <= 2) entry().mode = static_cast<Mode>(mode);
     if (long logging = digit(3); logging >= 1 && logging <= 3) {
-        state.loggingMode = static_cast<LoggingMode>(logging);
-        ++state.settingsFound;
+        settings().loggingMode = static_cast<LoggingMode>(logging);
+        ++setup().settingsFound;
     }
     if (long port = digit(4); port >= 1 && port <= 7) {
-        state.cwPort = static_cast<int>(port);
-        ++state.settingsFound;
+        settings().cwPort = static_cast<int>(port);
+        ++setup().settingsFound;
     }
     long category = fieldNumber(line.substr(4, line[5] == ' ' ? 1 : 2));
     if (category >= 1 && category <= 15) {
-        state.categoryIndex = static_cast<int>(category);
-        ++state.settingsFound;
+        settings().categoryIndex = static_cast<int>(category);
+        ++setup().settingsFound;
     }
 }
 
 void readKeyingLine(std::string line) {
     line += "       ";
     if (line.size() < 11) line.resize(11, ' ');  // every column read below, for a short line
-    if (line[0] == '0' || line[0] == 'O' || line[0] == 'T') state.sendZeroAs = line[0];
-    if (line[1] == '1' || line[1] == 'A') state.sendOneAs = line[1];
-    if (line[2] == '9' || line[2] == 'N') state.sendNineAs = line[2];
+    if (line[0] == '0' || line[0] == 'O' || line[0] == 'T') settings().sendZeroAs = line[0];
+    if (line[1] == '1' || line[1] == 'A') settings().sendOneAs = line[1];
+    if (line[2] == '9' || line[2] == 'N') settings().sendNineAs = line[2];
     long speed = fieldNumber(line.substr(3, 2));
-    state.cwSpeedStep = speed >= 1 && speed <= 22 ? static_cast<int>(speed) : 14;
+    settings().cwSpeedStep = speed >= 1 && speed <= 22 ? static_cast<int>(speed) : 14;
     auto ptt = static_cast<uint16_t>(fieldNumber(line.substr(5, 3)));
-    if (ptt <= 1000) state.pttDelayMs = ptt;
+    if (ptt <= 1000) settings().pttDelayMs = ptt;
     auto calibration = static_cast<uint16_t>(fieldNumber(line.substr(8, 3)));
     if (calibration >= 1 && calibration <= 999) {
-        state.speedCalibration = calibration;
+        settings().speedCalibration = calibration;
         platform::writeLine("Ok!");
     } else {
-        state.speedCalibration = 250;
+        settings().speedCalibration = 250;
     }
 }
 
@@ -91,7 +91,7 @@ void readConfiguration() {
         switch (number) {
             case 1: readCallsignLine(line); break;
             case 2: readChoicesLine(line); break;
-            case 3: state.sentText = line; break;
+            case 3: entry().sentText = line; break;
             case 4: readKeyingLine(line); break;
             default: break;
         }
@@ -100,17 +100,17 @@ void readConfiguration() {
 }
 
 void writeConfiguration() {
-    std::string speed = (state.cwSpeedStep < 10 ? "0" : "") + std::to_string(state.cwSpeedStep);
+    std::string speed = (settings().cwSpeedStep < 10 ? "0" : "") + std::to_string(settings().cwSpeedStep);
     platform::setNormalAttributes(fileName);
     platform::TextFile file;
     file.openChecked(fileName, platform::TextFile::Mode::Replace);
-    file.writeLine(state.ownCall);
-    file.writeLine(std::to_string(state.band) + std::to_string(static_cast<int>(state.mode)) +
-                   std::to_string(static_cast<int>(state.loggingMode)) +
-                   std::to_string(state.cwPort) + std::to_string(state.categoryIndex));
-    file.writeLine(state.sentText);
-    file.writeLine(std::string{state.sendZeroAs, state.sendOneAs, state.sendNineAs} + speed +
-                   threeDigits(state.pttDelayMs) + threeDigits(state.speedCalibration));
+    file.writeLine(settings().ownCall);
+    file.writeLine(std::to_string(entry().band) + std::to_string(static_cast<int>(entry().mode)) +
+                   std::to_string(static_cast<int>(settings().loggingMode)) +
+                   std::to_string(settings().cwPort) + std::to_string(settings().categoryIndex));
+    file.writeLine(entry().sentText);
+    file.writeLine(std::string{settings().sendZeroAs, settings().sendOneAs, settings().sendNineAs} + speed +
+                   threeDigits(settings().pttDelayMs) + threeDigits(settings().speedCalibration));
     file.closeChecked();
 }
 

@@ -1,12 +1,50 @@
 #include "logger/state/contest_state.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace tavrix {
+namespace {
 
-ContestState state;
+// The parts of the run.
+struct Parts {
+    Settings settings;
+    Tally tally;
+    LogBook logBook;
+    OperatorEntry entry;
+    Keying keying;
+    SetupProgress setup;
+    Display display;
+    Training training;
+    Tables tables;
+};
+Parts parts;
 
-void resetContestState() { state = ContestState{}; }
+}  // namespace
+
+Settings& settings() { return parts.settings; }
+Tally& tally() { return parts.tally; }
+LogBook& logBook() { return parts.logBook; }
+OperatorEntry& entry() { return parts.entry; }
+Keying& keying() { return parts.keying; }
+SetupProgress& setup() { return parts.setup; }
+Display& display() { return parts.display; }
+Training& training() { return parts.training; }
+Tables& tables() { return parts.tables; }
+
+void resetContestState() { parts = Parts{}; }
+
+Text<18>& messageText(Message m) {
+    const auto index = static_cast<size_t>(m) - 1;
+    assert(index < parts.settings.messages.size());
+    return parts.settings.messages[index];
+}
+
+int colour(Colour role) {
+    const auto index = static_cast<size_t>(role);
+    assert(index < parts.settings.colours.size());
+    return parts.settings.colours[index];
+}
 
 bool callsignCharacter(int c) {
     return c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
@@ -28,7 +66,7 @@ std::string logBaseName(std::string_view callsign) {
 }
 
 std::string logBaseName() {
-    return state.logBase.empty() ? logBaseName(state.ownCall.str()) : state.logBase.str();
+    return parts.settings.logBase.empty() ? logBaseName(parts.settings.ownCall.str()) : parts.settings.logBase.str();
 }
 
 std::string serialText(int number) {

@@ -14,17 +14,17 @@
 namespace tavrix {
 namespace {
 
-SimulatedCaller& caller() { return state.caller; }
+SimulatedCaller& caller() { return training().caller; }
 
 void seedFromClock() {
     platform::TimeOfDay t = platform::timeOfDay();
-    state.randomSeed = static_cast<uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths);
+    training().randomSeed = static_cast<uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths);
 }
 
 // A uniform integer 0..n-1 (0 when n is 0).
 int randomBelow(int n) {
-    state.randomSeed = state.randomSeed * 134775813u + 1u;
-    return static_cast<int>((static_cast<uint64_t>(state.randomSeed) * static_cast<uint64_t>(n)) >> 32);
+    training().randomSeed = training().randomSeed * 134775813u + 1u;
+    return static_cast<int>((static_cast<uint64_t>(training().randomSeed) * static_cast<uint64_t>(n)) >> 32);
 }
 
 std::string padded(std::string_view text, size_t width) {
@@ -39,15 +39,15 @@ std::string callerCall() { return caller().callerCall.str(); }
 using S = SequenceState;
 
 std::string replyToCq(int r) {
-    state.sequenceState = S::CallerCalled;
+    entry().sequenceState = S::CallerCalled;
     return r <= 2 ? "DE " + callerCall() : callerCall();
 }
 
 std::string replyToExchange(int r) {
     static constexpr std::string_view openings[] = {"NR 5NN ", "UR 5NN ", "TU 5NN ", "CFM 5NN "};
-    state.sequenceState = S::ExchangeReceived;
+    entry().sequenceState = S::ExchangeReceived;
     if (r == 14 || r == 15) {
-        state.sequenceState = S::CallerCalled;
+        entry().sequenceState = S::CallerCalled;
         return r == 14 ? "?" : "NR ?";
     }
     return std::string(r <= 3 ? openings[r] : "5NN ") + caller().callerNumberSent.str();
@@ -55,11 +55,11 @@ std::string replyToExchange(int r) {
 
 std::string replyAsCqStation(int r) {
     if (r == 0) {
-        state.sequenceState = S::ExchangeReceived;
+        entry().sequenceState = S::ExchangeReceived;
         return "QRZ? " + callerCall();
     }
-    state.sequenceState = S::CqStationExchanged;
-    return state.ownCall.str() + " 5NN " + caller().callerNumberSent.str();
+    entry().sequenceState = S::CqStationExchanged;
+    return settings().ownCall.str() + " 5NN " + caller().callerNumberSent.str();
 }
 
 std::string closingReply(int r) {
@@ -69,20 +69,20 @@ std::string closingReply(int r) {
                                    "CFM TU " + call + " TEST", "QSL TU " + call + " TEST",
                                    "TU 73 TEST " + call, "CFM 73 " + call + " TEST", "73 TEST " + call,
                                    "CFM GL " + call + " TEST"};
-    state.sequenceState = r < 2 ? S::CqStationExchanged : S::Idle;
+    entry().sequenceState = r < 2 ? S::CqStationExchanged : S::Idle;
     if (r >= 2) caller().callerCall.clear();
     return replies[r];
 }
 
 void sound(const std::string& reply) {
-    platform::delay(state.pttDelayMs);  // the PTT lead, exactly as set
-    state.stopSending = false;
+    platform::delay(settings().pttDelayMs);  // the PTT lead, exactly as set
+    entry().stopSending = false;
     for (char c : reply) {
         if (c == ' ')
             unitPause(2, caller().callerStep);
         else if (c == '"' || (c >= '/' && c <= 'Z'))
             soundCallerCharacter(c, caller().callerPitch, caller().callerStep);
-        if (state.stopSending) break;
+        if (entry().stopSending) break;
     }
     platform::toneOff();
 }
@@ -111,8 +111,8 @@ void createMistakesList() {
         return;
     }
     list.openChecked(mistakesFile(), platform::TextFile::Mode::Create);
-    list.writeLine("Contest: " + state.contestTitle.str());
-    list.writeLine("         " + state.ownCall.str() + " mistakes list");
+    list.writeLine("Contest: " + settings().contestTitle.str());
+    list.writeLine("         " + settings().ownCall.str() + " mistakes list");
     list.writeLine();
     list.writeLine("BAND MODE UT STATION SENT RCVD  Mistakes:");
     list.writeLine();
@@ -122,15 +122,15 @@ void createMistakesList() {
 void makeCaller() {
     seedFromClock();
     SimulatedCaller& c = caller();
-    if (state.entry.callField.size() < 2) {
-        if (state.workedTable.empty()) return;
-        const std::string& entry = state.workedTable[randomBelow(static_cast<int>(state.workedTable.size()))];
+    if (entry().line.callField.size() < 2) {
+        if (tally().workedTable().empty()) return;
+        const std::string& entry = tally().workedTable()[randomBelow(static_cast<int>(tally().workedTable().size()))];
         std::string call = entry.substr(0, 10);
         c.callerCall = call.substr(0, call.find(' '));
     } else {
-        c.callerCall = state.entry.callField;
+        c.callerCall = entry().line.callField;
     }
-    const int n = 1 + randomBelow(2 * state.sentNumber);
+    const int n = 1 + randomBelow(2 * entry().sentNumber);
     c.callerNumber = serialText(n);
     c.callerCallLogged = c.callerCall;
     std::string sent = c.callerNumber.str();
@@ -140,19 +140,19 @@ void makeCaller() {
         if (ch == '0') ch = zero;
     c.callerNumberSent = sent;
     c.callerPitch = 300 + randomBelow(400);
-    c.callerStep = state.callerSpeedStep - randomBelow(10);
+    c.callerStep = settings().callerSpeedStep - randomBelow(10);
 }
 
 void callerActs(ContactCycle&) {
     if (caller().callerCall.empty()) {
         if (randomBelow(15) == 10) return;
         makeCaller();
-        if (caller().callerCall.empty() && state.workedTable.empty() && state.entry.callField.size() < 2)
+        if (caller().callerCall.empty() && tally().workedTable().empty() && entry().line.callField.size() < 2)
             return;
     }
     const int r = randomBelow(16);
     std::string reply;
-    switch (state.sequenceState) {
+    switch (entry().sequenceState) {
         case S::CqSent: reply = replyToCq(r); break;
         case S::ExchangeSent: reply = replyToExchange(r); break;
         case S::OwnCallSent: reply = replyAsCqStation(r); break;
@@ -169,7 +169,7 @@ void callerSendingKey() {
         if (scan >= scan::f1 && scan <= scan::f10) {
             platform::toneOff();
             queueAction(sending(functionKeyMessage(scan - scan::f1 + 1)));
-            state.stopSending = true;
+            entry().stopSending = true;
         } else if (scan == scan::ins || scan == scan::pgUp) {
             queueAction(sending(Message::Ins));
         } else if (scan == scan::pgDn) {
@@ -182,7 +182,7 @@ void callerSendingKey() {
     if (key.code == '+' || key.code == '-') {
         platform::toneOff();
         queueAction(key.code == '+' ? sending(Message::Plus) : sending(Message::Minus));
-        state.stopSending = true;
+        entry().stopSending = true;
         return;
     }
     placeEntryCursor();

@@ -45,7 +45,7 @@ void loadStationList() {
     if (file.open(platform::dataFile("STNS.LST"), platform::TextFile::Mode::Read) != 0) return;
     openPanel(28, 12, 54, 12, 1, 15);
     platform::write("Reading stations data...");
-    auto& table = state.workedTable;
+    std::vector<std::string> table = tally().workedTable();
     std::string line;
     while (file.readLine(line, 12)) {
         if (static_cast<int>(table.size()) < workedTableCapacity &&
@@ -53,8 +53,8 @@ void loadStationList() {
             table.push_back(workedEntry(stationCall(line), '*'));
     }
     file.close();
-    state.workedCount = static_cast<int>(table.size());
-    if (state.workedCount > 1) quicksort(table, 1, state.workedCount);
+    if (table.size() > 1) quicksort(table, 1, static_cast<int>(table.size()));
+    tally().setKnownStations(std::move(table));
     platform::clearWindow();
 }
 

@@ -18,10 +18,10 @@ class Keyer : public test::SimTest {
 protected:
     void SetUp() override {
         buildMorseTable();
-        state.keyingPort = {0x3FC, 0, 2, 3};
-        state.cwSpeedStep = 10;  // 30 WpM: units of 1200 / 30 = 40 ms
-        state.messageStep = 10;
-        state.stopSending = false;
+        keying().port = {0x3FC, 0, 2, 3};
+        settings().cwSpeedStep = 10;  // 30 WpM: units of 1200 / 30 = 40 ms
+        entry().messageStep = 10;
+        entry().stopSending = false;
     }
     std::vector<std::pair<long, int>> writes() const {
         std::vector<std::pair<long, int>> out;
@@ -47,7 +47,7 @@ TEST_F(Keyer, CharactersWithoutPatternCostTwoUnitsAndOthersNothing) {
     keyMessageCharacter('e', false);
     EXPECT_EQ(sim.now(), 80);
     EXPECT_TRUE(sim.portWrites().empty());
-    state.sidetoneOn = false;
+    settings().sidetoneOn = false;
     keyMessageCharacter('E', false);
     for (const auto& tone : sim.tones()) EXPECT_EQ(tone.hz, 0);  // only the stops, no tone
     EXPECT_EQ(sim.portWrites().size(), 2u);
@@ -66,11 +66,11 @@ TEST_F(Keyer, TypedCharactersAndCallerCharacters) {
 }
 
 TEST_F(Keyer, SpeedSteps) {
-    state.cwSpeedStep = 1;
+    settings().cwSpeedStep = 1;
     changeSpeed(SpeedChange::Faster);
-    EXPECT_EQ(state.cwSpeedStep, 1);
+    EXPECT_EQ(settings().cwSpeedStep, 1);
     EXPECT_EQ(sim.screen().text(73, 22, 8), "48 WpM  ");
-    state.cwSpeedStep = 22;
+    settings().cwSpeedStep = 22;
     changeSpeed(SpeedChange::Slower);
     EXPECT_EQ(sim.screen().text(73, 22, 8), "6 WpM   ");
 }
@@ -78,28 +78,28 @@ TEST_F(Keyer, SpeedSteps) {
 TEST_F(Keyer, TextsLstIsReadByPositionAndWrittenInFull) {
     test::TavrixRun::writeFile("Texts.lst", "no colon here\r\n   F2:    5NN #\r\nF3:TU\r\n");
     loadMessages();
-    EXPECT_EQ(state.messages[0], "");
-    EXPECT_EQ(state.messages[1], "5NN #");
-    EXPECT_EQ(state.messages[2], "TU");
-    EXPECT_EQ(state.messages[14], " 5NN #");
-    state.messages[4] = "@";
-    state.messages[9] = "CQ TEST $ TEST";
+    EXPECT_EQ(settings().messages[0], "");
+    EXPECT_EQ(settings().messages[1], "5NN #");
+    EXPECT_EQ(settings().messages[2], "TU");
+    EXPECT_EQ(settings().messages[14], " 5NN #");
+    settings().messages[4] = "@";
+    settings().messages[9] = "CQ TEST $ TEST";
     saveMessages();
     EXPECT_EQ(test::TavrixRun::readFile("Texts.lst"),
               "F1:  \r\nF2:  5NN #\r\nF3:  TU\r\nF4:  \r\nF5:  @\r\nF6:  \r\nF7:  \r\nF8:  \r\n"
               "F9:  \r\nF10: CQ TEST $ TEST\r\n + : \r\n - : \r\n \\ : \r\n ~ : \r\nIns = F5 + F2\r\n" +
                   std::string(54, '_') + "\r\n\r\n$ = Own CallSign,  @ = Other station,  # = Sent Number\r\n" +
                   std::string(54, '_') + "\r\n");
-    EXPECT_EQ(state.messages[14], "@ 5NN #");
+    EXPECT_EQ(settings().messages[14], "@ 5NN #");
 }
 
 TEST_F(Keyer, MessagesExpandTheirMacros) {
-    state.ownCall = "DL1ABC";
-    state.sentText = "109";
-    state.entry.callField = "OH2BH";
-    state.sendZeroAs = 'T';
-    state.sendOneAs = 'A';
-    state.sendNineAs = 'N';
+    settings().ownCall = "DL1ABC";
+    entry().sentText = "109";
+    entry().line.callField = "OH2BH";
+    settings().sendZeroAs = 'T';
+    settings().sendOneAs = 'A';
+    settings().sendNineAs = 'N';
     sendMessage("$ @ #", true);
     EXPECT_EQ(test::keyedText(sim, 40), "DL1ABC OH2BH ATN|");
     EXPECT_EQ(sim.portWrites().front().value, 2);  // PTT first, 25 ms before the first element
@@ -108,17 +108,17 @@ TEST_F(Keyer, MessagesExpandTheirMacros) {
 }
 
 TEST_F(Keyer, AfterTheContactTheMacrosTakeTheLoggedOne) {
-    state.committedCall = "ES1ABC";
-    state.committedSentText = "007";
-    state.sentText = "008";
-    state.sendZeroAs = '0';
+    entry().committedCall = "ES1ABC";
+    entry().committedSentText = "007";
+    entry().sentText = "008";
+    settings().sendZeroAs = '0';
     sendMessage("TU @ #", true);
     EXPECT_EQ(test::keyedText(sim, 40), "TU ES1ABC 007|");
 }
 
 TEST_F(Keyer, SpeedMarksAndHalfBaud) {
-    state.ownCall = "E";
-    state.halfBaud = true;
+    settings().ownCall = "E";
+    settings().halfBaud = true;
     sendMessage("T+E T $", true);
     // T at step 10 (30 WpM, 40 ms units), E four steps faster (step 6, 38 WpM: 31.6 ms), then
     // T at the half-baud step (step 7, 36 WpM: 33.3 ms), the own call at the set step again.
@@ -134,10 +134,10 @@ TEST_F(Keyer, SpeedMarksAndHalfBaud) {
 }
 
 TEST_F(Keyer, NothingIsSentOutsideCwOrInWritelog) {
-    state.mode = Mode::Ssb;
+    entry().mode = Mode::Ssb;
     sendMessage("TEST", true);
-    state.mode = Mode::Cw;
-    state.loggingMode = LoggingMode::Writelog;
+    entry().mode = Mode::Cw;
+    settings().loggingMode = LoggingMode::Writelog;
     sendMessage("TEST", true);
     sendMessage("", true);
     EXPECT_TRUE(sim.portWrites().empty());

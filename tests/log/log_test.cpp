@@ -18,29 +18,39 @@ using test::TavrixRun;
 class Log : public test::SimTest {};
 
 TEST_F(Log, HeaderValuesComeBackFromThePreviousLog) {
-    state.ownCall = "LY2ABC/P";
+    settings().ownCall = "LY2ABC/P";
     TavrixRun::writeFile("LY2ABC-P.LOG",
                          "START-OF-LOG: 2.0\r\nCONTEST: XYZ CUP\r\nCALLSIGN: LY2\r\n"
                          "CATEGORY: SO-MIX  (A)\r\nNAME: J\r\nE-MAIL: a@b\r\nADDRESS: One\r\n"
                          "ADDRESS: Two\r\nADDRESS: Three\r\nADDRESS: Four\r\nSOAPBOX: NAME: x\r\n"
                          "QSO:  3500 CW\r\nNAME: After the first contact\r\n");
     checkPreviousLog();
-    EXPECT_TRUE(state.previousLogFound);
-    EXPECT_EQ(state.contestTitle, "XYZ CUP");
-    EXPECT_EQ(state.ownCall, "LY2ABC/P");       // a callsign of 3 characters is not taken
-    EXPECT_EQ(state.categoryText, "SO-MIX (A)");
-    EXPECT_TRUE(state.operatorName.empty());    // a name of 1 character is not taken
-    EXPECT_EQ(state.emailAddress, "a@b");
-    EXPECT_EQ(state.addressLines[0], "One");
-    EXPECT_EQ(state.addressLines[2], "Three");
-    EXPECT_EQ(state.settingsFound, 1 + 1 + 1 + 1);  // found, category, e-mail, address
+    EXPECT_TRUE(setup().previousLogFound);
+    EXPECT_EQ(settings().contestTitle, "XYZ CUP");
+    EXPECT_EQ(settings().ownCall, "LY2ABC/P");       // a callsign of 3 characters is not taken
+    EXPECT_EQ(settings().categoryText, "SO-MIX (A)");
+    EXPECT_TRUE(settings().operatorName.empty());    // a name of 1 character is not taken
+    EXPECT_EQ(settings().emailAddress, "a@b");
+    EXPECT_EQ(settings().addressLines[0], "One");
+    EXPECT_EQ(settings().addressLines[2], "Three");
+    EXPECT_EQ(setup().settingsFound, 1 + 1 + 1 + 1);  // found, category, e-mail, address
 }
 
 TEST_F(Log, FileNamesComeFromTheBaseName) {
-    state.ownCall = "SP9ABCDE/M";
+    settings().ownCall = "SP9ABCDE/M";
     EXPECT_EQ(stationFile(".LOG"), "SP9ABCDE.LOG");
-    state.ownCall = "LY2ABC/P";
+    settings().ownCall = "LY2ABC/P";
     EXPECT_EQ(stationFile(".old"), "LY2ABC-P.old");
+}
+
+// A contact at a time on a band, as the tally counts it.
+QsoRecord contactAt(std::string_view time, int band, std::string_view call = "OH2BH") {
+    QsoRecord contact;
+    contact.band = bandOf(band).label;
+    contact.mode = modeLabel(Mode::Cw);
+    contact.time = time;
+    contact.call = call;
+    return contact;
 }
 
 TEST_F(Log, OperatingTimeCountsGapsUpToTenMinutesOnTheEarlierBand) {
@@ -49,11 +59,12 @@ TEST_F(Log, OperatingTimeCountsGapsUpToTenMinutesOnTheEarlierBand) {
         int band;
     };
     const Step steps[] = {{"2355", 1}, {"0003", 2}, {"0030", 2}, {"0020", 3}, {"0025", 3}, {"1159", 4}};
-    for (Step s : steps) accountOperatingTime(s.time, s.band);
-    EXPECT_EQ(state.bandMinutes[0], 8);   // across midnight
-    EXPECT_EQ(state.bandMinutes[1], 10);  // a gap of 27 minutes counts 10; going back, nothing
-    EXPECT_EQ(state.bandMinutes[2], 10);  // 00:30 stays the last minute: 00:25 adds nothing
-    EXPECT_EQ(state.totalMinutes, 28);
+    Tally t;
+    for (Step s : steps) t.add(contactAt(s.time, s.band), CallAnalysis{}, false);
+    EXPECT_EQ(t.bandMinutes(1), 8);   // across midnight
+    EXPECT_EQ(t.bandMinutes(2), 10);  // a gap of 27 minutes counts 10; going back, nothing
+    EXPECT_EQ(t.bandMinutes(3), 10);  // 00:30 stays the last minute: 00:25 adds nothing
+    EXPECT_EQ(t.totalMinutes(), 28);
 }
 
 TEST_F(Log, BandOfTheFrequencyField) {
@@ -69,25 +80,24 @@ TEST_F(Log, BandOfTheFrequencyField) {
 }
 
 TEST_F(Log, TheInMemoryLogHoldsAt5000Contacts) {
-    state.qsoList.assign(4999, QsoRecord());
-    state.qsoCount = 4999;
-    state.ownCallPadded = "DL1ABC      ";
-    QsoRecord contact;
-    contact.time = "1205";
-    contact.call = "OH2BH";
-    std::string line = buildQsoLine(contact);
+    for (int i = 0; i < 4999; ++i) ASSERT_TRUE(logBook().add(QsoRecord()));
+    settings().ownCallPadded = "DL1ABC      ";
+    const QsoRecord contact = contactAt("1205", 2);
+    std::string line = keepContact(contact);
     EXPECT_EQ(line.size(), 87u);
-    EXPECT_EQ(state.qsoCount, 5000);
-    buildQsoLine(contact);
-    EXPECT_EQ(state.qsoCount, 5000);
-    EXPECT_EQ(state.qsosNotKept, 1);
+    EXPECT_EQ(logBook().count(), 5000);
+    keepContact(contact);
+    EXPECT_EQ(logBook().count(), 5000);
+    EXPECT_EQ(logBook().notKept(), 1);
 }
 
 TEST_F(Log, TheScoreTableLinesUpUnderItsHeadings) {
-    state.ownCall = "DL1ABC";
+    settings().ownCall = "DL1ABC";
     TavrixRun::writeFile("DL1ABC.LOG", "");
-    state.bandStats[1] = {1500, 0, 1800, 0};
-    state.totalStats = {1500, 0, 1800, 0};
+    // 180 home-area stations at 10 points, then 1320 dupes: 1500 QSOs, 1800 points on 3.5.
+    const CallAnalysis home{.areaIndex = 208, .pointsClass = '1', .areaPrefix = "LY  ", .inHomeArea = true};
+    for (int i = 0; i < 1500; ++i)
+        tally().add(contactAt("1200", 2, "LY" + std::to_string(1000 + std::min(i, 179))), home, false);
     writeEndOfLog();
     std::string block = TavrixRun::readFile("DL1ABC.LOG");
     EXPECT_NE(block.find("\r\n3.5      1500     0   1800\r\n"), std::string::npos) << block;

@@ -7,7 +7,8 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::entry;
+using tavrix::tables;
 
 TEST(CheckArea, TypingShowsThePartialListAndLeavingTheFieldTheNeededBands) {
     TavrixRun t;
@@ -33,8 +34,8 @@ TEST(CheckArea, TypingShowsThePartialListAndLeavingTheFieldTheNeededBands) {
     // Leaving the field: the callsign's area is still needed on every band.
     EXPECT_EQ(t.row(19, 55, 26), "LY needed on:");
     EXPECT_EQ(t.row(20, 55, 26), "1.8  3.5  7  14  21  28");
-    EXPECT_EQ(state.areaIndex, 208);
-    EXPECT_EQ(state.entry.activeField, tavrix::Field::Number);
+    EXPECT_EQ(entry().areaIndex, 208);
+    EXPECT_EQ(entry().line.activeField, tavrix::Field::Number);
 }
 
 TEST(CheckArea, CtrlCTurnsTheNeededOnWindowOff) {
@@ -43,7 +44,7 @@ TEST(CheckArea, CtrlCTurnsTheNeededOnWindowOff) {
     t.sim.keys("Ctrl+C").type("DL1ABC ");
     t.run();
     EXPECT_EQ(t.row(19, 55, 26), "");
-    EXPECT_GT(state.areaIndex, 6);
+    EXPECT_GT(entry().areaIndex, 6);
 }
 
 TEST(CheckArea, EscClearsTheListAndTheCallsign) {
@@ -54,7 +55,7 @@ TEST(CheckArea, EscClearsTheListAndTheCallsign) {
     t.run();
     EXPECT_EQ(rowOf(t.sim.snapshotOf("typed"), 2, 55, 8), "LY2ABC");
     EXPECT_EQ(t.row(2, 55, 26), "");
-    EXPECT_EQ(state.entry.callField, "");
+    EXPECT_EQ(entry().line.callField, "");
 }
 
 TEST(PrefixTable, AMissingFileIsReportedAndAltXEndsTheProgram) {
@@ -69,7 +70,7 @@ TEST(PrefixTable, AMissingFileIsReportedAndAltXEndsTheProgram) {
         EXPECT_EQ(rowOf(missing, 10, 40, 33), "           \"Alt+X\" to EXIT...");
         EXPECT_EQ(missing.cell(40, 5).attr, 0x1F);
         EXPECT_EQ(rowOf(t.sim.snapshotOf("memory"), 10, 28, 27), "  400 kB of free memory");
-        EXPECT_TRUE(state.prefixTable.empty());
+        EXPECT_TRUE(tables().prefixTable.empty());
     }
     {
         TavrixRun t;
@@ -89,9 +90,9 @@ TEST(PrefixTable, AtMost400LinesOf255Characters) {
         for (int i = 2; i <= 401; ++i) out << "2 Q" << i << ",\r\n";
     }
     t.run();
-    ASSERT_EQ(state.prefixTable.size(), 400u);
-    EXPECT_EQ(state.prefixTable[0].size(), 255u);
-    EXPECT_EQ(state.prefixTable[399], "2 Q400,");
+    ASSERT_EQ(tables().prefixTable.size(), 400u);
+    EXPECT_EQ(tables().prefixTable[0].size(), 255u);
+    EXPECT_EQ(tables().prefixTable[399], "2 Q400,");
 }
 
 }  // namespace

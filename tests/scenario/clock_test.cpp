@@ -6,7 +6,8 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::entry;
+using tavrix::settings;
 
 TEST(Clock, FirstTickShowsEverythingAndANewHourTakesTheDateAgain) {
     TavrixRun t;
@@ -18,9 +19,9 @@ TEST(Clock, FirstTickShowsEverythingAndANewHourTakesTheDateAgain) {
     EXPECT_EQ(t.sim.snapshotOf("start").text(11, 21, 8), "23:59:57");
     EXPECT_EQ(t.sim.snapshotOf("second").text(11, 21, 8), "23:59:58");
     EXPECT_EQ(t.sim.snapshotOf("midnight").text(11, 21, 8), "00:00:01");
-    EXPECT_EQ(state.contestDate, "2007-05-17");
-    EXPECT_EQ(state.hourText, "00");
-    EXPECT_EQ(state.minuteText, "00");
+    EXPECT_EQ(settings().contestDate, "2007-05-17");
+    EXPECT_EQ(entry().hourText, "00");
+    EXPECT_EQ(entry().minuteText, "00");
 }
 
 }  // namespace

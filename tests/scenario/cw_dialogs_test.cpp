@@ -7,13 +7,16 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::display;
+using tavrix::entry;
+using tavrix::logBook;
+using tavrix::settings;
 
 TEST(CwDialogs, SpeedCheckAnsweredYesMeasuresTheDelay) {
     TavrixRun t;
     t.sim.type(" dl1abc\ry\rJo\r\rStreet\r\r\r\r").type("y").after(100);
     t.run();
-    EXPECT_EQ(state.speedCalibration, 100);  // the delay of 3000 ms took 3.00 s
+    EXPECT_EQ(settings().speedCalibration, 100);  // the delay of 3000 ms took 3.00 s
 }
 
 TEST(CwDialogs, SpeedCheckAnsweredNoKeepsTheFactor) {
@@ -21,8 +24,8 @@ TEST(CwDialogs, SpeedCheckAnsweredNoKeepsTheFactor) {
     TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n21121\r\n\r\nT1914300250\r\n");
     t.sim.type(" \ry\rJo\r\rStreet\r\r\r\r").type("n").after(100);
     t.run();
-    EXPECT_EQ(state.speedCalibration, 250);
-    EXPECT_EQ(state.pttDelayMs, 300);
+    EXPECT_EQ(settings().speedCalibration, 250);
+    EXPECT_EQ(settings().pttDelayMs, 300);
 }
 
 struct Case {
@@ -34,33 +37,33 @@ struct Case {
 TEST(CwDialogs, Dialogs) {
     const Case cases[] = {
         {"send-as 0: O, Esc keeps it", [](auto& s) { s.keys("Alt+0").type("xo").keys("Esc"); },
-         [] { EXPECT_EQ(state.sendZeroAs, 'O'); }},
+         [] { EXPECT_EQ(settings().sendZeroAs, 'O'); }},
         {"send-as 1: A", [](auto& s) { s.keys("Alt+1").type("a\r"); },
-         [] { EXPECT_EQ(state.sendOneAs, 'A'); }},
+         [] { EXPECT_EQ(settings().sendOneAs, 'A'); }},
         {"send-as 9: 1 is not accepted", [](auto& s) { s.keys("Alt+9").type("1\r"); },
-         [] { EXPECT_EQ(state.sendNineAs, '9'); }},
+         [] { EXPECT_EQ(settings().sendNineAs, '9'); }},
         {"PTT delay 120", [](auto& s) { s.keys("Alt+L").type("120\r"); },
-         [] { EXPECT_EQ(state.pttDelayMs, 120); }},
+         [] { EXPECT_EQ(settings().pttDelayMs, 120); }},
         {"PTT delay edited", [](auto& s) { s.keys("Alt+L End Backspace Backspace").type("\r"); },
-         [] { EXPECT_EQ(state.pttDelayMs, 2); }},
+         [] { EXPECT_EQ(settings().pttDelayMs, 2); }},
         {"AUTO-CQ pause 5, 0 ignored", [](auto& s) { s.keys("Alt+A").type("50\r"); },
-         [] { EXPECT_EQ(state.autoCqPause, 5); }},
+         [] { EXPECT_EQ(settings().autoCqPause, 5); }},
         {"speed 31 WpM gives 30", [](auto& s) { s.keys("Alt+S").type("31\r"); },
-         [] { EXPECT_EQ(state.cwSpeedStep, 10); }},
+         [] { EXPECT_EQ(settings().cwSpeedStep, 10); }},
         {"speed 5 WpM gives 6", [](auto& s) { s.keys("Alt+S Del Del").type("5\r"); },
-         [] { EXPECT_EQ(state.cwSpeedStep, 22); }},
+         [] { EXPECT_EQ(settings().cwSpeedStep, 22); }},
         {"speed: Esc on an empty field keeps it", [](auto& s) { s.keys("Alt+S Del Del Esc"); },
-         [] { EXPECT_EQ(state.cwSpeedStep, 14); }},
+         [] { EXPECT_EQ(settings().cwSpeedStep, 14); }},
         {"sent number 42", [](auto& s) { s.keys("Alt+N").type("0042\r"); },
          [] {
-             EXPECT_EQ(state.sentNumber, 42);
-             EXPECT_EQ(state.sentText, "042");
+             EXPECT_EQ(entry().sentNumber, 42);
+             EXPECT_EQ(entry().sentText, "042");
          }},
         {"sent number with letters keeps the number",
          [](auto& s) { s.keys("Alt+N").type("AB1\r"); },
          [] {
-             EXPECT_EQ(state.sentNumber, 1);
-             EXPECT_EQ(state.sentText, "001");
+             EXPECT_EQ(entry().sentNumber, 1);
+             EXPECT_EQ(entry().sentText, "001");
          }},
     };
     for (const Case& c : cases) {
@@ -81,7 +84,7 @@ TEST(KeyboardSender, TypedTextIsKeyedAndPlusLogs) {
     EXPECT_EQ(rowOf(t.sim.snapshotOf("open"), 22, 55, 18), " KeyBoard sender:");
     EXPECT_EQ(t.sim.snapshotOf("open").cell(56, 22).textColour(), 15);
     EXPECT_EQ(keyedText(t.sim, 54), "TU TU DL1ABC TEST|");
-    EXPECT_EQ(state.qsoCount, 1);
+    EXPECT_EQ(logBook().count(), 1);
     EXPECT_EQ(t.row(22, 55, 18), " FuncKeys sender:");
     ASSERT_GE(t.sim.portWrites().size(), 2u);
     EXPECT_EQ(t.sim.portWrites()[0].value, 0);  // idle from the start
@@ -97,7 +100,7 @@ TEST(KeyboardSender, EscClosesItAndTheWordGapIsNineUnits) {
     ASSERT_GE(w.size(), 5u);
     EXPECT_NEAR(static_cast<double>(w[4].timeMs - w[3].timeMs), 490.9, 1.0);  // first key-up to second key-down: 9 units of 54.5 ms
     EXPECT_EQ(w.back().value, 0);
-    EXPECT_EQ(state.qsoCount, 0);
+    EXPECT_EQ(logBook().count(), 0);
 }
 
 }  // namespace
@@ -122,14 +125,14 @@ TEST(MessageEditor, EditsAreStoredAndSavedInTheNineteenLineForm) {
     EXPECT_EQ(rowOf(t.sim.snapshotOf("panel"), 3, 57, 2), "F1");
     EXPECT_EQ(rowOf(t.sim.snapshotOf("panel"), 17, 56, 14), "Ins  = F5 + F2");
     EXPECT_EQ(t.sim.snapshotOf("back").cursorColumn(), 61 + 7 - 1);  // column 7 kept
-    EXPECT_EQ(state.messages[0], "CQ TEST $ $ TESTXX");
-    EXPECT_EQ(state.messages[1], "5NN #Y");
-    EXPECT_EQ(state.messages[14], "@ 5NN #Y");
+    EXPECT_EQ(settings().messages[0], "CQ TEST $ $ TESTXX");
+    EXPECT_EQ(settings().messages[1], "5NN #Y");
+    EXPECT_EQ(settings().messages[14], "@ 5NN #Y");
     const std::string file = TavrixRun::readFile("Texts.lst");
     EXPECT_EQ(file.substr(0, file.find("\r\n")), "F1:  CQ TEST $ $ TESTXX");
     EXPECT_NE(file.find("\r\nIns = F5 + F2\r\n"), std::string::npos);
     EXPECT_EQ(t.row(1, 55, 26), "             Alt+H = Help");
-    EXPECT_EQ(state.checkMaxShown, 33);
+    EXPECT_EQ(display().checkMaxShown, 33);
 }
 
 TEST(MessageEditor, LeavingWithoutAChangeRewritesTheFile) {

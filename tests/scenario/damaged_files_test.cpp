@@ -13,7 +13,8 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::logBook;
+using tavrix::settings;
 
 // A first run that logs two contacts as DL1ABC and quits.
 void firstRun(TavrixRun& t) {
@@ -67,7 +68,7 @@ TEST(DamagedFiles, TheCallsignOfTheSettingsFileTakesTheStationScreensRules) {
         TavrixRun::writeFile("TAVRIX.INI", c.line1 + "\r\n21111\r\n\r\nT1914025100\r\n");
         laterRun(t);
         ASSERT_EQ(t.exitCode, 0);
-        EXPECT_EQ(state.ownCall, "DL1ABC");
+        EXPECT_EQ(settings().ownCall, "DL1ABC");
         EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG")).size(), 3u);  // the log went on
         EXPECT_EQ(TavrixRun::readFile("DL1ABC.old"), previous);
         EXPECT_EQ(files(), (std::vector<std::string>{"DL1ABC.LOG", "DL1ABC.lck", "DL1ABC.old",
@@ -84,7 +85,7 @@ TEST(DamagedFiles, ShortSettingsLinesTakeTheirDefaults) {
         TavrixRun::writeFile("TAVRIX.INI", lines);
         laterRun(t);
         ASSERT_EQ(t.exitCode, 0);
-        EXPECT_EQ(state.cwSpeedStep, 14);
+        EXPECT_EQ(settings().cwSpeedStep, 14);
         EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG")).size(), 3u);
     }
 }
@@ -115,7 +116,7 @@ TEST(DamagedFiles, TheLogFoundIsUsedForTheWholeRun) {
         TavrixRun::writeFile("DL1ABC.LOG", log);
         laterRun(t, c.answer);
         ASSERT_EQ(t.exitCode, 0) << t.sim.keysLeft();
-        EXPECT_EQ(state.ownCall, c.ownCall);
+        EXPECT_EQ(settings().ownCall, c.ownCall);
         const std::string after = TavrixRun::readFile("DL1ABC.LOG");
         EXPECT_EQ(qsoLines(after).size(), c.linesInTheLog);
         EXPECT_FALSE(platform::fileExists("DL1ABC-P.LOG"));
@@ -154,7 +155,7 @@ TEST(DamagedFiles, DamagedQsoLinesAreKeptAsTheyAre) {
     const std::string log = TavrixRun::readFile("DL1ABC.LOG");
     EXPECT_NE(log.find("\r\n" + cut + "\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\r\n" + blanks + "\r\n"), std::string::npos) << log;
-    ASSERT_EQ(state.qsoCount, 2);  // the short-number contact went with Ctrl+Y
+    ASSERT_EQ(logBook().count(), 2);  // the short-number contact went with Ctrl+Y
     // Before the rewrite: the number "5" read as it stands, the line 87 columns again.
     const std::string bak = TavrixRun::readFile("DL1ABC.bak");
     const std::string regenerated =

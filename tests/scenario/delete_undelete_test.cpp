@@ -9,7 +9,8 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::entry;
+using tavrix::logBook;
 
 // Three contacts in SSB (no CW sending): two with LY on 3.5 MHz, one with OH.
 void scriptThreeContacts(platform::SimBackend& sim) {
@@ -26,9 +27,9 @@ TEST(DeleteUndelete, DeleteRewritesTheLogAndUndeleteBringsTheContactBack) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2].substr(55, 6), "LY2XYZ");
     EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.bak")).size(), 2u);  // the log before undelete
-    EXPECT_EQ(state.qsoCount, 3);
-    EXPECT_EQ(state.sentNumber, 4);
-    EXPECT_TRUE(!state.undoSlot.has_value());
+    EXPECT_EQ(logBook().count(), 3);
+    EXPECT_EQ(entry().sentNumber, 4);
+    EXPECT_TRUE(!logBook().undoSlot().has_value());
     EXPECT_EQ(rowOf(t.sim.snapshotOf("deleted"), 21, 33, 4), "003");
 }
 
@@ -41,7 +42,7 @@ TEST(DeleteUndelete, DeletingTwiceLeavesTheFirstContactWithItsMark) {
     const auto lines = qsoLines(TavrixRun::readFile("DL1ABC.LOG"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(83, 4), "LY  ");
-    EXPECT_EQ(state.sentNumber, 2);
+    EXPECT_EQ(entry().sentNumber, 2);
 }
 
 TEST(DeleteUndelete, UndeleteWithNothingHeldOrNoRoomDoesNothing) {
@@ -49,7 +50,7 @@ TEST(DeleteUndelete, UndeleteWithNothingHeldOrNoRoomDoesNothing) {
     scriptThreeContacts(t.sim);
     t.sim.keys("Ctrl+U");
     t.run();
-    EXPECT_EQ(state.qsoCount, 3);
+    EXPECT_EQ(logBook().count(), 3);
     EXPECT_FALSE(platform::fileExists("DL1ABC.bak"));
 }
 
@@ -69,7 +70,7 @@ TEST(DeleteUndelete, OnlyTheLastDeletedContactComesBack) {
     t.sim.keys("Ctrl+Y Ctrl+Y Ctrl+U Ctrl+U");
     t.run();
     EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"LY2ABC", "OH2BH"}));
-    EXPECT_EQ(state.sentNumber, 3);
+    EXPECT_EQ(entry().sentNumber, 3);
 }
 
 TEST(DeleteUndelete, AContactBroughtBackAfterANewOneIsLoggedLast) {
@@ -78,7 +79,7 @@ TEST(DeleteUndelete, AContactBroughtBackAfterANewOneIsLoggedLast) {
     t.sim.keys("Ctrl+Y").type("SM5AAA 4+").keys("Ctrl+U");
     t.run();
     EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"LY2ABC", "OH2BH", "SM5AAA", "LY2XYZ"}));
-    EXPECT_EQ(state.sentNumber, 5);  // one above the 4 before the delete
+    EXPECT_EQ(entry().sentNumber, 5);  // one above the 4 before the delete
 }
 
 TEST(DeleteUndelete, DeletingTheOnlyContactLeavesTheHeaderAlone) {
@@ -90,8 +91,8 @@ TEST(DeleteUndelete, DeletingTheOnlyContactLeavesTheHeaderAlone) {
     EXPECT_EQ(log.find("QSO:"), std::string::npos);
     EXPECT_EQ(log.rfind("START-OF-LOG:", 0), 0u);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 12);
-    EXPECT_EQ(state.qsoCount, 0);
-    EXPECT_EQ(state.sentNumber, 1);
+    EXPECT_EQ(logBook().count(), 0);
+    EXPECT_EQ(entry().sentNumber, 1);
 }
 
 // A log of 5001 contacts: the in-memory log keeps 5000, so neither the editor nor a delete
@@ -120,7 +121,7 @@ TEST(DeleteUndelete, ALogLongerThanTheInMemoryLogIsNeverRewritten) {
             .keys(keys)
             .snapshot("refused");
         t.run();
-        EXPECT_EQ(state.qsoCount, 5000) << keys;
+        EXPECT_EQ(logBook().count(), 5000) << keys;
         EXPECT_NE(rowOf(t.sim.snapshotOf("before"), 21, 55, 26), " Log too long: not edited")
             << keys;
         EXPECT_EQ(rowOf(t.sim.snapshotOf("refused"), 21, 55, 26), " Log too long: not edited")

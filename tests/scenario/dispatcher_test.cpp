@@ -8,7 +8,8 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::entry;
+using tavrix::settings;
 
 struct Case {
     const char* name;
@@ -52,10 +53,10 @@ TEST(Dispatcher, WhichKeysLogTheContact) {
         c.keys(t.sim);
         t.run();
         ASSERT_TRUE(t.scriptEnded) << c.name;
-        EXPECT_EQ(state.sentNumber, c.logged ? 2 : 1) << c.name;
+        EXPECT_EQ(entry().sentNumber, c.logged ? 2 : 1) << c.name;
         EXPECT_EQ(t.row(21, 33, 4), c.logged ? "002" : "001") << c.name;
-        EXPECT_EQ(state.entry.callField, c.call) << c.name;
-        EXPECT_EQ(state.entry.numberField, c.number) << c.name;
+        EXPECT_EQ(entry().line.callField, c.call) << c.name;
+        EXPECT_EQ(entry().line.numberField, c.number) << c.name;
         EXPECT_EQ(t.row(21, 20, 13), c.call) << c.name;
     }
 }
@@ -75,9 +76,9 @@ TEST(Dispatcher, PlusLogsAndTheNextContactStartsAfterTheTu) {
     scriptToOperating(t.sim);
     t.sim.type("ES1ABC 12+");
     t.run();
-    EXPECT_EQ(state.sequenceState,
+    EXPECT_EQ(entry().sequenceState,
               tavrix::SequenceState::CqSent);  // 8 after the TU becomes 1 in the next contact
-    EXPECT_EQ(state.entry.activeField, tavrix::Field::Call);
+    EXPECT_EQ(entry().line.activeField, tavrix::Field::Call);
 }
 
 TEST(Dispatcher, AltIRaisesTheReceivedNumber) {
@@ -91,8 +92,8 @@ TEST(Dispatcher, AltIRaisesTheReceivedNumber) {
         scriptToOperating(t.sim);
         t.sim.type("ES1ABC ").type(c.typed).keys("Alt+I");
         t.run();
-        EXPECT_EQ(state.entry.numberField, c.after) << c.typed;
-        EXPECT_EQ(state.entry.cursorColumn, static_cast<int>(std::string(c.after).size()) + 1);
+        EXPECT_EQ(entry().line.numberField, c.after) << c.typed;
+        EXPECT_EQ(entry().line.cursorColumn, static_cast<int>(std::string(c.after).size()) + 1);
         EXPECT_EQ(t.row(21, 38, 5), c.after) << c.typed;
     }
 }
@@ -103,21 +104,21 @@ TEST(Dispatcher, ModeKeysDependOnTheLoggingMode) {
         scriptToOperating(t.sim);
         t.sim.keys("Alt+M").type("ES1").keys("Ctrl+F9");
         t.run();
-        EXPECT_EQ(state.mode, tavrix::Mode::Ssb);
+        EXPECT_EQ(entry().mode, tavrix::Mode::Ssb);
         EXPECT_EQ(t.row(21, 8, 2), "PH");
         EXPECT_EQ(t.row(23), "");  // no CW panel in SSB
-        EXPECT_EQ(state.callerSpeedStep, 14);
-        EXPECT_EQ(state.entry.callField, "ES1");
+        EXPECT_EQ(settings().callerSpeedStep, 14);
+        EXPECT_EQ(entry().line.callField, "ES1");
     }
     {
         TavrixRun t;
         scriptToOperating(t.sim, 2);
         t.sim.keys("Alt+M Ctrl+F9 Ctrl+F9");
         t.run();
-        EXPECT_EQ(state.loggingMode, tavrix::LoggingMode::Training);
-        EXPECT_EQ(state.mode, tavrix::Mode::Cw);
+        EXPECT_EQ(settings().loggingMode, tavrix::LoggingMode::Training);
+        EXPECT_EQ(entry().mode, tavrix::Mode::Cw);
         EXPECT_EQ(t.row(21, 8, 2), "CW");
-        EXPECT_EQ(state.callerSpeedStep, 16);
+        EXPECT_EQ(settings().callerSpeedStep, 16);
     }
 }
 
@@ -127,13 +128,13 @@ TEST(Dispatcher, InSsbTheFunctionKeysDoNothing) {
     t.sim.keys("Alt+M");
     for (int f = 1; f <= 10; ++f) t.sim.extended(scan::function(f));
     t.run();
-    EXPECT_EQ(state.sequenceState, tavrix::SequenceState::Idle);
-    EXPECT_EQ(state.cqMode, tavrix::CqSearch::Search);
+    EXPECT_EQ(entry().sequenceState, tavrix::SequenceState::Idle);
+    EXPECT_EQ(settings().cqMode, tavrix::CqSearch::Search);
     TavrixRun cw;
     scriptToOperating(cw.sim);
     cw.sim.keys("F1");
     cw.run();
-    EXPECT_EQ(state.sequenceState, tavrix::SequenceState::CqSent);
+    EXPECT_EQ(entry().sequenceState, tavrix::SequenceState::CqSent);
 }
 
 TEST(Dispatcher, ABandChangeInTheMiddleOfAContactKeepsBothFields) {
@@ -149,12 +150,12 @@ TEST(Dispatcher, ABandChangeInTheMiddleOfAContactKeepsBothFields) {
     t.run();
     EXPECT_EQ(t.sim.snapshotOf("up").text(4, 21, 3), "7  ");
     EXPECT_EQ(t.sim.snapshotOf("down").text(4, 21, 3), "1.8");
-    EXPECT_EQ(state.band, 6);
+    EXPECT_EQ(entry().band, 6);
     EXPECT_EQ(t.row(21, 4, 3), "28");
-    EXPECT_EQ(state.entry.callField, "ES1ABC");
-    EXPECT_EQ(state.entry.numberField, "123");
-    EXPECT_EQ(state.sentNumber, 1);
-    EXPECT_EQ(state.workedColumn, 1 + 2 * 6 + 8);
+    EXPECT_EQ(entry().line.callField, "ES1ABC");
+    EXPECT_EQ(entry().line.numberField, "123");
+    EXPECT_EQ(entry().sentNumber, 1);
+    EXPECT_EQ(entry().workedColumn, 1 + 2 * 6 + 8);
 }
 
 TEST(Dispatcher, SentNumberKeys) {
@@ -162,7 +163,7 @@ TEST(Dispatcher, SentNumberKeys) {
     scriptToOperating(t.sim);
     t.sim.keys("Alt+J Ctrl+PgUp Ctrl+PgUp Ctrl+PgDn");
     t.run();
-    EXPECT_EQ(state.sentNumber, 3);
+    EXPECT_EQ(entry().sentNumber, 3);
     EXPECT_EQ(t.row(21, 33, 4), "003");
 }
 
@@ -246,7 +247,7 @@ TEST(Dispatcher, TheFiveColourSchemesRedrawTheWholeScreen) {
             if (!(r == 21 && c >= 17 && c <= 18)) {
                 EXPECT_EQ(first.cell(c, r), again.cell(c, r)) << c << "," << r;
             }
-    EXPECT_EQ(state.colourSchemeIndex, 1);
+    EXPECT_EQ(settings().colourSchemeIndex, 1);
 }
 
 }  // namespace

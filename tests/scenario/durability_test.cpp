@@ -15,7 +15,8 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::entry;
+using tavrix::logBook;
 
 constexpr int contactsBefore = 3;
 constexpr int contactsTyped = 2;
@@ -72,17 +73,17 @@ void expectRecovered(TavrixRun& t, int committed, long n) {
     t.sim.type(" \r\r\r\r\r\r\r");
     t.run();
     ASSERT_TRUE(t.scriptEnded) << n;
-    EXPECT_GE(state.qsoCount, contactsBefore + committed) << "stopped at operation " << n;
-    EXPECT_LE(state.qsoCount, contactsBefore + contactsTyped) << n;
+    EXPECT_GE(logBook().count(), contactsBefore + committed) << "stopped at operation " << n;
+    EXPECT_LE(logBook().count(), contactsBefore + contactsTyped) << n;
     const char* calls[] = {"LY2ABC", "OH2BH", "ES1AB", "SM5AAA", "OH1AA"};
-    for (int i = 0; i < state.qsoCount; ++i)
-        EXPECT_EQ(state.qsoList[i].call.str().find(calls[i]), 0u) << n;
+    for (int i = 0; i < logBook().count(); ++i)
+        EXPECT_EQ(logBook().records()[i].call.str().find(calls[i]), 0u) << n;
     expectWholeLines(TavrixRun::readFile("DL1ABC.LOG"));
 }
 
 // Contacts whose commit returned: the serial number had moved on from 004.
 int committedContacts() {
-    return std::max(0, state.sentNumber - 4);
+    return std::max(0, entry().sentNumber - 4);
 }
 
 // The second run corrects the last contact in the log editor, opened with Alt+E from the
@@ -186,8 +187,8 @@ TEST(Durability, ACrashDuringALogRewriteLeavesTheWholeOldOrNewLog) {
         t.restart();
         t.sim.type(" \r\r\r\r\r\r\r");
         t.run();
-        ASSERT_EQ(state.qsoCount, contactsBefore) << "stopped at operation " << n;
-        const std::string last = state.qsoList[2].call.str();
+        ASSERT_EQ(logBook().count(), contactsBefore) << "stopped at operation " << n;
+        const std::string last = logBook().records()[2].call.str();
         EXPECT_TRUE(last == "ES1AB       " || last == "XES1AB      ") << n << ": " << last;
         if (finished) {
             EXPECT_EQ(last, "XES1AB      ");  // the run went through: the correction is kept

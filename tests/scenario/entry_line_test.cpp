@@ -8,7 +8,8 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::entry;
+using tavrix::settings;
 
 struct Case {
     const char* name;
@@ -62,10 +63,10 @@ TEST(EntryLine, EditingCases) {
         c.keys(t.sim);
         t.run();
         ASSERT_TRUE(t.scriptEnded) << c.name;
-        EXPECT_EQ(state.entry.callField, c.call) << c.name;
-        EXPECT_EQ(state.entry.numberField, c.number) << c.name;
-        EXPECT_EQ(static_cast<int>(state.entry.activeField), c.activeField) << c.name;
-        EXPECT_EQ(state.entry.cursorColumn, c.cursorColumn) << c.name;
+        EXPECT_EQ(entry().line.callField, c.call) << c.name;
+        EXPECT_EQ(entry().line.numberField, c.number) << c.name;
+        EXPECT_EQ(static_cast<int>(entry().line.activeField), c.activeField) << c.name;
+        EXPECT_EQ(entry().line.cursorColumn, c.cursorColumn) << c.name;
         EXPECT_EQ(t.row(21, 20, 13), c.call) << c.name;
         EXPECT_EQ(t.row(21, 38, 5), c.number) << c.name;
         // The cursor waits in the active field.
@@ -83,8 +84,8 @@ TEST(EntryLine, CtrlCTogglesTheNeededMultArrowAndCtrlSTheSidetone) {
     EXPECT_EQ(t.sim.snapshotOf("on").text(80, 21, 1), "↑");
     EXPECT_EQ(t.sim.snapshotOf("on").cell(80, 21).textColour(), 10);
     EXPECT_EQ(t.sim.snapshotOf("off").text(80, 21, 1), " ");
-    EXPECT_FALSE(state.entry.neededMultShown);
-    EXPECT_FALSE(state.sidetoneOn);
+    EXPECT_FALSE(entry().line.neededMultShown);
+    EXPECT_FALSE(settings().sidetoneOn);
 }
 
 }  // namespace

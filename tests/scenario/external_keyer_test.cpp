@@ -11,7 +11,7 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::entry;
 
 // A keyer on the virtual clock: each character keeps it busy for `charMs` more.
 struct SimKeyer : platform::Keyer {
@@ -102,7 +102,7 @@ TEST(ExternalKeyer, TheQueueWaitsUntilTheKeyerIsNoLongerBusy) {
     const long uDone = t.keyer.handed[1].doneMs;
     EXPECT_GE(t.keyer.handed[2].timeMs, uDone);           // F6 only once F3 is keyed out
     EXPECT_LE(t.keyer.handed[2].timeMs, uDone + 3 * 55);  // and then at once: the leading gap
-    EXPECT_EQ(state.pendingCount, 0);
+    EXPECT_EQ(entry().pendingCount, 0);
 }
 
 TEST(ExternalKeyer, EscClearsTheKeyerAtOnceAndTheNextMessageGoesOut) {

@@ -13,7 +13,10 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::entry;
+using tavrix::keying;
+using tavrix::logBook;
+using tavrix::settings;
 
 constexpr long unit = 54;  // 22 WpM, step 14: 1200 / 22 = 54.5 ms
 
@@ -65,7 +68,7 @@ TEST(Keying, QueuedKeysGoOutInOrderAndTheLinesEndIdle) {
         EXPECT_EQ(keyedText(t.sim, unit), c.keyed);
         ASSERT_FALSE(t.sim.portWrites().empty());
         EXPECT_EQ(t.sim.portWrites().back().value, 0);  // idle: the program waits for a key
-        EXPECT_EQ(state.pendingCount, 0);
+        EXPECT_EQ(entry().pendingCount, 0);
     }
 }
 
@@ -92,8 +95,8 @@ class KeyingPaths : public SimTest {
   protected:
     KeyingPaths() {
         tavrix::buildMorseTable();
-        state.keyingPort = {0x3FC, 0, 2, 3};
-        state.stopSending = false;
+        keying().port = {0x3FC, 0, 2, 3};
+        entry().stopSending = false;
     }
 };
 
@@ -114,12 +117,12 @@ TEST_F(KeyingPaths, TheKeyedSpeedIsTheLabel) {
         const Path paths[] = {
             {"message",
              [step] {
-                 state.messageStep = step;
+                 entry().messageStep = step;
                  tavrix::keyMessageCharacter('E', false);
              }},
             {"keyboard sender",
              [step] {
-                 state.cwSpeedStep = step;
+                 settings().cwSpeedStep = step;
                  tavrix::keyTypedCharacter('E');
              }},
             {"caller", [step] { tavrix::soundCallerCharacter('E', 600, step); }},
@@ -127,7 +130,7 @@ TEST_F(KeyingPaths, TheKeyedSpeedIsTheLabel) {
         for (const Path& path : paths) {
             SCOPED_TRACE(::testing::Message() << path.name << " at step " << step);
             sim = platform::SimBackend();
-            state.unitCarryUs = 0;
+            keying().unitCarryUs = 0;
             for (int i = 0; i < 100; ++i) path.send();
             EXPECT_NEAR(static_cast<double>(sim.now()), units * unitMs, 2.0);
             const auto& tones = sim.tones();
@@ -172,7 +175,7 @@ TEST(Keying, TheSpeedCheckMeasuresTheNeutralFactorOnAnExactClock) {
     TavrixRun t;
     t.sim.type(" dl1abc\ry\rJo\r\rStreet\r\r\r\r").keys("y").after(3500).keys("Alt+X y");
     t.run();
-    EXPECT_EQ(state.speedCalibration, 100);
+    EXPECT_EQ(settings().speedCalibration, 100);
     EXPECT_NE(TavrixRun::readFile("TAVRIX.INI").find("025100\r\n"), std::string::npos);
 }
 
@@ -190,7 +193,7 @@ TEST(Keying, TheShippedMessagesInVegaSearch) {
     t.run();
     EXPECT_EQ(keyedText(t.sim, unit), "DE DL1ABC|5NN TT1|");
     EXPECT_EQ(rowOf(t.sim.snapshotOf("once"), 21, 20, 6), "ES1ABC");  // not logged yet
-    EXPECT_EQ(state.qsoCount, 1);
+    EXPECT_EQ(logBook().count(), 1);
 }
 
 // WRITELOG never keys: no port is opened, whichever way the set-up was left.
@@ -219,8 +222,8 @@ TEST(Keying, WritelogOpensNoPortOnAnySetUpPath) {
         c.keys(t.sim);
         t.sim.keys("Enter").type("05ES1AA 1").keys("Ctrl+Enter");
         t.run();
-        EXPECT_EQ(state.loggingMode, tavrix::LoggingMode::Writelog);
-        EXPECT_EQ(state.cwPort, tavrix::cwPortNone);
+        EXPECT_EQ(settings().loggingMode, tavrix::LoggingMode::Writelog);
+        EXPECT_EQ(settings().cwPort, tavrix::cwPortNone);
         EXPECT_TRUE(t.sim.portWrites().empty());
         EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG")).size(), 1u);
     }
@@ -232,7 +235,7 @@ TEST(Keying, AnEmptySpeedKeepsTheSpeedShown) {
     scriptToOperating(t.sim);
     t.sim.keys("Alt+S Del Del Enter");
     t.run();
-    EXPECT_EQ(state.cwSpeedStep, 14);
+    EXPECT_EQ(settings().cwSpeedStep, 14);
     EXPECT_EQ(t.row(22, 73, 8), "22 WpM");
 }
 

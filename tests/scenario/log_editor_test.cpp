@@ -7,7 +7,8 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::entry;
+using tavrix::logBook;
 
 // `n` contacts in SSB on 3.5 MHz: LY2AA, LY2AB, ... with received numbers 1, 2, ...
 void scriptContacts(platform::SimBackend& sim, int n) {
@@ -96,12 +97,12 @@ TEST(LogEditor, CorrectionsAreStoredAndTheLogRewrittenWithABackup) {
     EXPECT_EQ(t.sim.snapshotOf("hour").cursorColumn(), 3 + 11);
     EXPECT_EQ(t.sim.snapshotOf("minute").cursorColumn(), 3 + 17);  // on to the callsign
 
-    ASSERT_EQ(state.qsoCount, 3);
-    EXPECT_EQ(state.qsoList[0].band.str(), "7.5");  // stored as typed
-    EXPECT_EQ(state.qsoList[1].band.str(), "14 ");
-    EXPECT_EQ(state.qsoList[1].received.str(), "?   ");
-    EXPECT_EQ((state.qsoList[2].mode.str() + state.qsoList[2].time.str()), "CH1345");
-    EXPECT_EQ(state.qsoList[2].received.str(), "005 ");
+    ASSERT_EQ(logBook().count(), 3);
+    EXPECT_EQ(logBook().records()[0].band.str(), "7.5");  // stored as typed
+    EXPECT_EQ(logBook().records()[1].band.str(), "14 ");
+    EXPECT_EQ(logBook().records()[1].received.str(), "?   ");
+    EXPECT_EQ((logBook().records()[2].mode.str() + logBook().records()[2].time.str()), "CH1345");
+    EXPECT_EQ(logBook().records()[2].received.str(), "005 ");
 
     const auto lines = qsoLines(TavrixRun::readFile("DL1ABC.LOG"));
     ASSERT_EQ(lines.size(), 3u);
@@ -131,15 +132,15 @@ TEST(LogEditor, BlankedRowsAndASlashDeleteContacts) {
     t.run();
 
     EXPECT_EQ(rowOf(t.sim.snapshotOf("blanked"), 20, 4, 50), "");
-    ASSERT_EQ(state.qsoCount, 2);
+    ASSERT_EQ(logBook().count(), 2);
     const auto lines = qsoLines(TavrixRun::readFile("DL1ABC.LOG"));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(55, 5), "LY2AB");
     EXPECT_EQ(lines[0].substr(83, 4), "LY  ");  // the mark moved to the next contact of LY
     EXPECT_EQ(lines[1].substr(55, 5), "LY2AD");
     EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.bak")).size(), 5u);
-    EXPECT_EQ(state.sentNumber, 5);  // stepped back once for the last contact
-    EXPECT_TRUE(!state.undoSlot.has_value());
+    EXPECT_EQ(entry().sentNumber, 5);  // stepped back once for the last contact
+    EXPECT_TRUE(!logBook().undoSlot().has_value());
 }
 
 // In WRITELOG, Alt+E from the time field; the last contact's time corrected: the time entry
@@ -153,9 +154,9 @@ TEST(LogEditor, InWritelogTheTimeEntryFollowsTheLastContact) {
     t.sim.type("1347").keys("Esc").snapshot("left").type("50").snapshot("typed");
     t.sim.type("SM5AAA 9").keys("Ctrl+Enter");
     t.run();
-    ASSERT_EQ(state.qsoCount, 3);
-    EXPECT_EQ(state.qsoList[1].time.str(), "1347");
-    EXPECT_EQ(state.rememberedHour.str(), "13");
+    ASSERT_EQ(logBook().count(), 3);
+    EXPECT_EQ(logBook().records()[1].time.str(), "1347");
+    EXPECT_EQ(entry().rememberedHour.str(), "13");
     EXPECT_EQ(t.sim.snapshotOf("left").text(11, 21, 5), "13:  ");
     EXPECT_EQ(t.sim.snapshotOf("typed").text(11, 21, 5), "13:50");
     const auto lines = qsoLines(TavrixRun::readFile("DL1ABC.LOG"));
@@ -193,7 +194,7 @@ TEST(LogEditor, AnEditedDupeScoresNothingAndEachRewriteKeepsTheLogBefore) {
     const auto after = qsoLines(TavrixRun::readFile("DL1ABC.LOG"));
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[1].substr(55, 6), "XLY2AA");
-    EXPECT_EQ(state.qsoList[1].points.str(), after[1].substr(79, 2));
+    EXPECT_EQ(logBook().records()[1].points.str(), after[1].substr(79, 2));
 }
 
 // A blanked row left with PgUp, which jumps to QSO 1: after the deletion the cursor is
@@ -207,8 +208,8 @@ TEST(LogEditor, ADeletionAfterAJumpToTheFirstContactKeepsTheCursorOnIt) {
     EXPECT_EQ(screen.cursorRow(), 19);
     EXPECT_EQ(rowOf(screen, 19, 20, 12), "LY2AA");
     EXPECT_EQ(rowOf(screen, 18, 4, 48), "");
-    EXPECT_EQ(state.qsoCount, 2);
-    EXPECT_EQ(state.sentNumber, 3);  // the last contact went
+    EXPECT_EQ(logBook().count(), 2);
+    EXPECT_EQ(entry().sentNumber, 3);  // the last contact went
 }
 
 }  // namespace

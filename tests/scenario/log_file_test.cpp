@@ -7,7 +7,8 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::logBook;
+using tavrix::tally;
 
 // The first run, in WRITELOG: seven contacts with a dupe, a callsign without an area, a band
 // and a mode change in the middle of a contact, and midnight.
@@ -60,9 +61,9 @@ TEST(LogFile, TwoRunsGiveTheGoldenFiles) {
     EXPECT_EQ(TavrixRun::readFile("TAVRIX.INI"), "DL1ABC\r\n32271\r\n008\r\nT1914025100\r\n");
     EXPECT_EQ(TavrixRun::readFile("DL1ABC.NOT"), "YL2AA       hello\r\n");
     EXPECT_FALSE(platform::fileExists("DL1ABC.old"));
-    EXPECT_EQ(state.bandMinutes[1], 10);
-    EXPECT_EQ(state.bandMinutes[2], 23);  // 5 + 10 for the long gap + 8 across midnight
-    EXPECT_EQ(state.totalMinutes, 33);
+    EXPECT_EQ(tally().bandMinutes(2), 10);
+    EXPECT_EQ(tally().bandMinutes(3), 23);  // 5 + 10 for the long gap + 8 across midnight
+    EXPECT_EQ(tally().totalMinutes(), 33);
 
     // The dupe display, as the operator typed the callsign the second time.
     const auto& dupe = t.sim.snapshotOf("dupe");
@@ -97,8 +98,8 @@ TEST(LogFile, TwoRunsGiveTheGoldenFiles) {
     EXPECT_EQ(TavrixRun::readFile("DL1ABC.LOG"), TavrixRun::golden("run2.LOG"));
     EXPECT_EQ(TavrixRun::readFile("TAVRIX.INI"), "DL1ABC\r\n32271\r\n009\r\nT1914025100\r\n");
     EXPECT_EQ(TavrixRun::readFile("DL1ABC.NOT"), "YL2AA       hello\r\n");
-    EXPECT_EQ(state.bandMinutes[2], 33);
-    EXPECT_EQ(state.totalMinutes, 43);
+    EXPECT_EQ(tally().bandMinutes(3), 33);
+    EXPECT_EQ(tally().totalMinutes(), 43);
 
     EXPECT_EQ(rowOf(t.sim.snapshotOf("sent"), 10, 4, 74),
               "           Reading log:    7 QSOs  1 damaged line kept as it is");
@@ -139,7 +140,7 @@ TEST(LogFile, TheNextSerialFollowsTheLastContactOfThePreviousLog) {
         TavrixRun::writeFile("DL1ABC.LOG", c.log);
         t.sim.type(" dl1abc\r\rJo\r\rX\r\r\r\r").snapshot("sent");
         t.run();
-        EXPECT_EQ(state.qsoCount, c.qsos) << c.log;
+        EXPECT_EQ(logBook().count(), c.qsos) << c.log;
         EXPECT_EQ(t.formRow("sent", 12), c.sentShown) << c.log;
         EXPECT_EQ(rowOf(t.sim.snapshotOf("sent"), 11, 15, 22), "Reading log:    " +
                   std::to_string(c.qsos) + " QSOs") << c.log;
@@ -168,7 +169,7 @@ TEST(LogFile, TheRateCountsTheLastTenMinutes) {
     for (int minute = 1; minute <= 10; ++minute)
         EXPECT_EQ(rowOf(t.sim.snapshotOf(std::to_string(minute)), 8, 5, 6), "    30") << minute;
     EXPECT_EQ(rowOf(t.sim.snapshotOf("11"), 8, 5, 6), "     0");
-    EXPECT_EQ(state.qsoCount, 5);
+    EXPECT_EQ(logBook().count(), 5);
 }
 
 }  // namespace

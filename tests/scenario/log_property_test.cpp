@@ -10,7 +10,7 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::logBook;
 
 // One random step of the operator, as key names and typed text.
 class Operator {
@@ -81,12 +81,12 @@ TEST(LogProperty, RandomSessionsKeepTheLogWhole) {
             at = end + 2;
         }
         std::vector<std::string> inMemory;
-        for (const tavrix::QsoRecord& record : state.qsoList)
+        for (const tavrix::QsoRecord& record : logBook().records())
             inMemory.push_back(tavrix::qsoLine(record));
         for (const std::string& line : onDisk) EXPECT_EQ(line.size(), 87u) << line;
         EXPECT_EQ(onDisk, inMemory);
-        EXPECT_EQ(state.qsoCount, static_cast<int>(state.qsoList.size()));
-        EXPECT_GT(state.qsoCount, 10);
+        EXPECT_EQ(logBook().count(), static_cast<int>(logBook().records().size()));
+        EXPECT_GT(logBook().count(), 10);
     }
 }
 

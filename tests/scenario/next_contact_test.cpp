@@ -9,7 +9,7 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::settings;
 
 constexpr long unit = 54;  // 22 WpM, step 14: 1200 / 22 = 54.5 ms
 
@@ -231,7 +231,7 @@ TEST(NextContact, ThePreviousCategoryIsPreselected) {
         t.run();
         const auto& entry = t.sim.snapshotOf("entry");
         EXPECT_EQ(entry.cell(15, 6 + downs).attr, 0x1F) << category;  // the selected entry
-        EXPECT_EQ(state.categoryIndex, downs + 1) << category;
+        EXPECT_EQ(settings().categoryIndex, downs + 1) << category;
     }
 }
 

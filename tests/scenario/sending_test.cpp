@@ -8,7 +8,9 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::entry;
+using tavrix::logBook;
+using tavrix::settings;
 
 constexpr long unit = 54;  // 22 WpM, step 14: 1200 / 22 = 54.5 ms
 constexpr long later = 30000;
@@ -24,8 +26,8 @@ TEST(Sending, AVegaRunContact) {
         .type("5\r");  // TU: logged
     t.run();
     EXPECT_EQ(keyedText(t.sim, unit), "CQ TEST DL1ABC DL1ABC TEST|ES1ABC 5NN TT1|TU DL1ABC TEST|");
-    EXPECT_EQ(state.qsoCount, 1);
-    EXPECT_EQ(state.sequenceState, tavrix::SequenceState::CqSent);  // the TU counts as the next CQ
+    EXPECT_EQ(logBook().count(), 1);
+    EXPECT_EQ(entry().sequenceState, tavrix::SequenceState::CqSent);  // the TU counts as the next CQ
 }
 
 TEST(Sending, AVegaSearchContact) {
@@ -34,7 +36,7 @@ TEST(Sending, AVegaSearchContact) {
     t.sim.keys("Shift+Tab").type("ES1ABC\r").after(later).type("5\r");
     t.run();
     EXPECT_EQ(keyedText(t.sim, unit), "DE DL1ABC|5NN TT1|");
-    EXPECT_EQ(state.qsoCount, 1);
+    EXPECT_EQ(logBook().count(), 1);
 }
 
 TEST(Sending, VegaSearchWithBothFieldsTypedFirst) {
@@ -50,7 +52,7 @@ TEST(Sending, VegaSearchWithBothFieldsTypedFirst) {
         .type("\r");
     t.run();
     EXPECT_EQ(keyedText(t.sim, unit), "DL1ABC|5NN TT1|");
-    EXPECT_EQ(state.qsoCount, 1);
+    EXPECT_EQ(logBook().count(), 1);
 }
 
 TEST(Sending, ALyraContact) {
@@ -59,7 +61,7 @@ TEST(Sending, ALyraContact) {
     t.sim.type("ES1ABC\r5\r").after(later).type("OH2BH 7+");
     t.run();
     EXPECT_EQ(keyedText(t.sim, unit), "TU DL1ABC TEST|");  // Enter never sends in LYRA
-    EXPECT_EQ(state.qsoCount, 2);
+    EXPECT_EQ(logBook().count(), 2);
 }
 
 TEST(Sending, EscStopsTheMessageAndEmptiesTheQueue) {
@@ -72,7 +74,7 @@ TEST(Sending, EscStopsTheMessageAndEmptiesTheQueue) {
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes.back().value, 0);  // PTT idle
     EXPECT_LE(writes.back().timeMs - escAt, 4 * unit + 10);  // within the element in progress
-    EXPECT_EQ(state.pendingCount, 0);
+    EXPECT_EQ(entry().pendingCount, 0);
     EXPECT_EQ(keyedText(t.sim, unit).find("5NN"), std::string::npos);  // nothing queued went out
 }
 
@@ -81,9 +83,9 @@ TEST(Sending, KeysTypedDuringAMessageGoIntoTheFieldsOrTheQueue) {
     scriptToOperating(t.sim);
     t.sim.keys("F3").after(200).type("OH2").keys("F2");
     t.run();
-    EXPECT_EQ(state.entry.callField, "OH2");
+    EXPECT_EQ(entry().line.callField, "OH2");
     EXPECT_EQ(keyedText(t.sim, unit), "TU 5NN TT1|");  // F2 worked off after the TU
-    EXPECT_EQ(state.sequenceState,
+    EXPECT_EQ(entry().sequenceState,
               tavrix::SequenceState::ExchangeSent);  // a queued F2 below state 5
 }
 
@@ -97,8 +99,8 @@ TEST(Sending, AutoCqStopsAtTheFirstLetterOfACallsign) {
     ASSERT_FALSE(writes.empty());
     EXPECT_LE(writes.back().timeMs - letterAt, 4 * unit + 10);
     EXPECT_EQ(writes.back().value, 0);
-    EXPECT_EQ(state.entry.callField, "E");
-    EXPECT_FALSE(state.autoCqRunning);
+    EXPECT_EQ(entry().line.callField, "E");
+    EXPECT_FALSE(entry().autoCqRunning);
     EXPECT_EQ(t.cell(59, 24).textColour(), 3);
     const std::string keyed = keyedText(t.sim, unit);
     EXPECT_EQ(keyed.substr(0, 20), "CQ TEST DL1ABC TEST|");  // called more than once
@@ -114,7 +116,7 @@ TEST(Sending, F2TwiceMovesTheSequenceOnAndAQueuedF2Differs) {
     scriptToOperating(t.sim);
     t.sim.keys("F1").after(later).keys("F2").after(later).snapshot("once").keys("F2");
     t.run();
-    EXPECT_EQ(state.sequenceState,
+    EXPECT_EQ(entry().sequenceState,
               tavrix::SequenceState::ExchangeSentToCq);  // 1 after the CQ, then 7; from 2 it would
                                                          // go to 3
     // With both fields empty "#" is the number last logged: none yet.
@@ -132,7 +134,7 @@ TEST(Sending, AMissingTextsLstIsReportedAndAltXEnds) {
         EXPECT_EQ(rowOf(missing, 6, 42, 31), "(needed only for  CW sending)");
         EXPECT_EQ(rowOf(missing, 8, 42, 31), "        \"Alt+X\" to EXIT...");
         EXPECT_EQ(rowOf(t.sim.snapshotOf("memory"), 10, 28, 27), "  400 kB of free memory");
-        EXPECT_TRUE(state.messages[0].empty());
+        EXPECT_TRUE(settings().messages[0].empty());
     }
     TavrixRun t;
     std::filesystem::remove("Texts.lst");

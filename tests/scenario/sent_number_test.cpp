@@ -6,7 +6,8 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::entry;
+using tavrix::setup;
 
 // A set-up that keeps the callsign of the settings file, whose next serial is 057;
 // the dialog is on row 11.
@@ -47,8 +48,8 @@ TEST(SentNumberDialog, Cases) {
         EXPECT_TRUE(t.scriptEnded) << c.name;
         EXPECT_EQ(t.formRow("dialog", 11), " Sent Nr:  057") << c.name;
         EXPECT_EQ(t.formRow("speed", 11), std::string("    Sent:  ") + c.committed) << c.name;
-        EXPECT_EQ(state.committedSentText, c.committed) << c.name;
-        EXPECT_EQ(state.sentNumber, c.firstCycleNumber) << c.name;
+        EXPECT_EQ(entry().committedSentText, c.committed) << c.name;
+        EXPECT_EQ(entry().sentNumber, c.firstCycleNumber) << c.name;
     }
 }
 
@@ -71,9 +72,9 @@ TEST(SentNumberDialog, ANewCallsignStartsAtOneWithoutTheDialog) {
         .type("n")
         .after(100);
     t.run();
-    EXPECT_EQ(state.settingsFound, 0);
+    EXPECT_EQ(setup().settingsFound, 0);
     EXPECT_EQ(t.formRow("speed", 11), "    Sent:  001");
-    EXPECT_EQ(state.sentNumber, 1);
+    EXPECT_EQ(entry().sentNumber, 1);
 }
 
 }  // namespace

@@ -6,15 +6,16 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::settings;
+using tavrix::setup;
 
 TEST(Setup, CallsignNeedsThreeCharactersAndTakesOnlyCallsignCharacters) {
     TavrixRun t;
     t.sim.type(" ").type("d-l\r").snapshot("still").type("1#a*b\ry").snapshot("entry");
     t.run();
     EXPECT_EQ(t.formRow("still", 5), " Station:   DL");
-    EXPECT_EQ(state.ownCall, "DL1AB");
-    EXPECT_EQ(state.ownCallPadded, "DL1AB       ");
+    EXPECT_EQ(settings().ownCall, "DL1AB");
+    EXPECT_EQ(settings().ownCallPadded, "DL1AB       ");
     EXPECT_EQ(t.formRow(6), "   Entry:  SO-MIX (A)");
 }
 
@@ -31,10 +32,10 @@ TEST(Setup, CtrlEnterWithFourSettingsShowsTheHintButEveryQuestionIsAsked) {
     t.run();
     EXPECT_EQ(rowOf(t.sim.snapshotOf("station"), 5, 40, 29), "CTRL+ENTER for previous setup");
     EXPECT_EQ(t.formRow("station", 5).substr(0, 18), " Station:   DL1ABC");
-    EXPECT_FALSE(state.setupAccepted);
+    EXPECT_FALSE(setup().accepted);
     EXPECT_EQ(t.formRow("entry", 6), "   Entry:  SO-MIX (A)");  // the list is asked
     EXPECT_EQ(t.formRow("name", 7), "    Name:");
-    EXPECT_EQ(state.settingsFound, 4);
+    EXPECT_EQ(setup().settingsFound, 4);
 }
 
 TEST(Setup, NoHintWithThreeSettingsAndCtrlEnterDoesNothing) {
@@ -43,7 +44,7 @@ TEST(Setup, NoHintWithThreeSettingsAndCtrlEnterDoesNothing) {
     t.sim.type(" ").keys("Ctrl+Enter").snapshot("station");
     t.run();
     EXPECT_EQ(t.formRow("station", 5), " Station:   DL1ABC");
-    EXPECT_EQ(state.setupStep, 1);
+    EXPECT_EQ(setup().step, 1);
 }
 
 TEST(Setup, ShiftTabAndBackspaceGoBackThroughTheScreens) {
@@ -85,8 +86,8 @@ TEST(Setup, ShiftTabAndBackspaceGoBackThroughTheScreens) {
                                            " Address:  Street",  " Logging:  OPERATING",
                                            " CW Port:  COM1",    "    Sent:  001"};
     for (int r = 5; r <= 12; ++r) EXPECT_EQ(t.formRow("done", r), rows[r - 5]) << r;
-    EXPECT_EQ(state.categoryIndex, 2);
-    EXPECT_EQ(state.settingsFound, 0);
+    EXPECT_EQ(settings().categoryIndex, 2);
+    EXPECT_EQ(setup().settingsFound, 0);
 }
 
 TEST(Setup, ShiftTabWithShortTextsLowersTheSettingsCountButNotBelowZero) {
@@ -104,7 +105,7 @@ TEST(Setup, ShiftTabWithShortTextsLowersTheSettingsCountButNotBelowZero) {
         .type("Jo\r")
         .snapshot("email");
     t.run();
-    EXPECT_EQ(state.settingsFound, 1);
+    EXPECT_EQ(setup().settingsFound, 1);
     EXPECT_EQ(t.formRow("email", 8), "  E-mail:");
 }
 
@@ -119,7 +120,7 @@ TEST(Setup, AnEmptyEmailLeavesNoLineAndTheAddressStartsOnRow8) {
     EXPECT_EQ(t.sim.snapshotOf("done").cell(40, 8).background(), 7);  // no field left over
     EXPECT_EQ(t.formRow("done", 9), " Logging:  OPERATING");
     EXPECT_EQ(t.formRow("done", 10), " CW Port:  COM1");
-    EXPECT_TRUE(state.emailAddress.empty());
+    EXPECT_TRUE(settings().emailAddress.empty());
 }
 
 TEST(Setup, AddressNeedsItsFirstLineAndUpDownMoveBetweenLines) {
@@ -137,9 +138,9 @@ TEST(Setup, AddressNeedsItsFirstLineAndUpDownMoveBetweenLines) {
         .snapshot("logging");
     t.run();
     EXPECT_EQ(t.formRow("still", 8), " Address:");
-    EXPECT_EQ(state.addressLines[0], "One!");
-    EXPECT_EQ(state.addressLines[1], "Two");
-    EXPECT_EQ(state.addressLines[2], "Three");
+    EXPECT_EQ(settings().addressLines[0], "One!");
+    EXPECT_EQ(settings().addressLines[1], "Two");
+    EXPECT_EQ(settings().addressLines[2], "Three");
     EXPECT_EQ(t.formRow("logging", 8), " Address:  One!");
     EXPECT_EQ(t.formRow("logging", 10), " Address:  Three");
     EXPECT_EQ(t.formRow("logging", 11), " Logging:  OPERATING");
@@ -154,17 +155,17 @@ TEST(Setup, ListKeysWrapAndJump) {
         .keys("Ctrl+End Ctrl+PgUp End Home Down")
         .type("\r");  // WRITELOG: no CW port screen
     t.run();
-    EXPECT_EQ(state.categoryText, "CHECK LOG");  // the log header takes single blanks
-    EXPECT_EQ(state.categoryIndex, 6);
-    EXPECT_EQ(state.loggingMode, tavrix::LoggingMode::Writelog);
-    EXPECT_EQ(state.cwPort, 7);
-    EXPECT_EQ(state.setupRow, 10);  // logging summary on row 9, the sent number below it
+    EXPECT_EQ(settings().categoryText, "CHECK LOG");  // the log header takes single blanks
+    EXPECT_EQ(settings().categoryIndex, 6);
+    EXPECT_EQ(settings().loggingMode, tavrix::LoggingMode::Writelog);
+    EXPECT_EQ(settings().cwPort, 7);
+    EXPECT_EQ(setup().row, 10);  // logging summary on row 9, the sent number below it
     EXPECT_TRUE(t.sim.portWrites().empty());
 
     TavrixRun port;
     port.sim.type(" dl1abc\ry\rJo\r\rX\r\r\r").keys("End Down").type("\r");
     port.run();
-    EXPECT_EQ(state.cwPort, 1);
+    EXPECT_EQ(settings().cwPort, 1);
 }
 
 TEST(Setup, TextFieldEditingKeys) {
@@ -184,8 +185,8 @@ TEST(Setup, TextFieldEditingKeys) {
         .keys("Esc")
         .type("me@x.ee\r");  // Esc empties the field
     t.run();
-    EXPECT_EQ(state.operatorName, "john Smith");
-    EXPECT_EQ(state.emailAddress, "me@x.ee");
+    EXPECT_EQ(settings().operatorName, "john Smith");
+    EXPECT_EQ(settings().emailAddress, "me@x.ee");
 }
 
 TEST(Setup, AltXOnASetupScreenEndsWithoutWritingSettings) {

@@ -109,7 +109,7 @@ TEST(Startup, MemoryCheckLimitAndItsExits) {
         EXPECT_TRUE(t.scriptEnded);
         EXPECT_EQ(rowOf(t.sim.snapshotOf("enough"), 10, 28, 27), "  6 kB of free memory");
         EXPECT_EQ(rowOf(t.sim.snapshotOf("enough"), 11, 28, 27), " for more than 0 QSOs!");
-        EXPECT_EQ(tavrix::state.qsoCapacityEstimate, 88);
+        EXPECT_EQ(tavrix::setup().qsoCapacityEstimate, 88);
         EXPECT_EQ(t.formRow(5), " Station:");
     }
     for (int exitKey : {scan::altX, scan::altQ}) {
@@ -148,14 +148,14 @@ TEST(Startup, KeyingPortRegistersAndIdleByte) {
         ASSERT_EQ(t.sim.portWrites().size(), 1u) << c.downs;
         EXPECT_EQ(t.sim.portWrites()[0].address, c.address);
         EXPECT_EQ(t.sim.portWrites()[0].value, c.idle);
-        EXPECT_EQ(tavrix::state.keyingPort.pttByte, c.ptt);
-        EXPECT_EQ(tavrix::state.keyingPort.keyDownByte, c.keyDown);
+        EXPECT_EQ(tavrix::keying().port.pttByte, c.ptt);
+        EXPECT_EQ(tavrix::keying().port.keyDownByte, c.keyDown);
     }
     TavrixRun none;
     scriptSetupWithPort(none.sim, 6);
     none.run();
     EXPECT_TRUE(none.sim.portWrites().empty());
-    EXPECT_EQ(tavrix::state.keyingPort.address, 0);
+    EXPECT_EQ(tavrix::keying().port.address, 0);
 }
 
 }  // namespace

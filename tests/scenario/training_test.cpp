@@ -6,7 +6,10 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::entry;
+using tavrix::logBook;
+using tavrix::settings;
+using tavrix::training;
 
 constexpr long later = 30000;
 
@@ -51,9 +54,9 @@ std::pair<long, std::string> runTiming(const std::string& typed) {
         TavrixRun probe;
         scriptRunContact(probe.sim, delay, typed);
         probe.run();
-        if (state.sequenceState == tavrix::SequenceState::ExchangeReceived &&
-            state.caller.callerCall == "OH2BH")
-            return {delay, state.caller.callerNumber.str()};
+        if (entry().sequenceState == tavrix::SequenceState::ExchangeReceived &&
+            training().caller.callerCall == "OH2BH")
+            return {delay, training().caller.callerNumber.str()};
     }
     ADD_FAILURE() << "no caller sent its exchange";
     return {0, ""};
@@ -65,10 +68,10 @@ TEST(Training, ARunContactWithTheCallerHeardRight) {
     scriptRunContact(t.sim, delay, "OH2BH");
     t.sim.type(number + "+").after(later);
     t.run();
-    EXPECT_EQ(state.qsoCount, 1);
+    EXPECT_EQ(logBook().count(), 1);
     EXPECT_EQ(TavrixRun::readFile("DL1ABC.ubn"), header);  // nothing copied wrong
-    EXPECT_EQ(state.caller.callerCall, "OH2BH");            // the next caller came at once
-    const int pitch = state.caller.callerPitch;
+    EXPECT_EQ(training().caller.callerCall, "OH2BH");            // the next caller came at once
+    const int pitch = training().caller.callerPitch;
     EXPECT_GE(pitch, 300);
     EXPECT_LE(pitch, 699);
     // The key port is silent while a caller sends: no key-down or PTT write falls inside
@@ -115,20 +118,20 @@ TEST(Training, ASearchedContactAndItsClosingReplies) {
         TavrixRun probe;
         scriptSearch(probe.sim, delay);
         probe.run();
-        if (state.sequenceState == tavrix::SequenceState::ExchangeReceived)
+        if (entry().sequenceState == tavrix::SequenceState::ExchangeReceived)
             sawQrz = true;  // "QRZ? OH2BH"
-        if (state.sequenceState != tavrix::SequenceState::CqStationExchanged)
+        if (entry().sequenceState != tavrix::SequenceState::CqStationExchanged)
             continue;  // the station sent our call and its exchange
         TavrixRun t;
         scriptSearch(t.sim, delay);
         t.sim.type(" 5").keys("F2").after(later);  // F2: our exchange; the station answers at once
         t.run();
-        if (state.sequenceState == tavrix::SequenceState::Idle) {
+        if (entry().sequenceState == tavrix::SequenceState::Idle) {
             sawClose = true;
-            EXPECT_TRUE(state.caller.callerCall.empty());  // closed: not compared at commit
+            EXPECT_TRUE(training().caller.callerCall.empty());  // closed: not compared at commit
         } else {
             sawRepeat = true;
-            EXPECT_EQ(state.sequenceState,
+            EXPECT_EQ(entry().sequenceState,
                       tavrix::SequenceState::CqStationExchanged);  // "?" or "NR ?"
         }
     }
@@ -142,14 +145,14 @@ TEST(Training, ARepeatRequestSlowsTheCallerDown) {
     scriptToTraining(probe.sim);
     probe.sim.keys("F1").after(later);
     probe.run();
-    const int step = state.caller.callerStep;
-    ASSERT_EQ(state.sequenceState, tavrix::SequenceState::CallerCalled);
+    const int step = training().caller.callerStep;
+    ASSERT_EQ(entry().sequenceState, tavrix::SequenceState::CallerCalled);
     TavrixRun t;
     scriptToTraining(t.sim);
     t.sim.keys("F1").after(later).keys("F6").after(later);  // F6: "CL?"
     t.run();
-    EXPECT_EQ(state.caller.callerStep, std::min(step + 1, 22));
-    EXPECT_EQ(state.sequenceState, tavrix::SequenceState::CallerCalled);  // it sent its call again
+    EXPECT_EQ(training().caller.callerStep, std::min(step + 1, 22));
+    EXPECT_EQ(entry().sequenceState, tavrix::SequenceState::CallerCalled);  // it sent its call again
 }
 
 TEST(Training, CallerSpeedKeysStopAtTheirLimits) {
@@ -157,7 +160,7 @@ TEST(Training, CallerSpeedKeysStopAtTheirLimits) {
     scriptToTraining(t.sim);
     for (int i = 0; i < 8; ++i) t.sim.keys("Ctrl+F10");
     t.run();
-    EXPECT_EQ(state.callerSpeedStep, 10);
+    EXPECT_EQ(settings().callerSpeedStep, 10);
 }
 
 }  // namespace

@@ -11,50 +11,52 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::entry;
+using tavrix::settings;
+using tavrix::training;
 
 class Caller : public test::SimTest {
 protected:
     void SetUp() override {
         tavrix::buildMorseTable();
-        state.loggingMode = tavrix::LoggingMode::Training;
-        state.caller.callerCall = "OH2BH";
-        state.caller.callerCallLogged = "OH2BH";
-        state.caller.callerNumber = "105";
-        state.caller.callerNumberSent = "1T5";
-        state.caller.callerPitch = 512;
-        state.caller.callerStep = 12;
-        state.pttDelayMs = 0;
+        settings().loggingMode = tavrix::LoggingMode::Training;
+        training().caller.callerCall = "OH2BH";
+        training().caller.callerCallLogged = "OH2BH";
+        training().caller.callerNumber = "105";
+        training().caller.callerNumberSent = "1T5";
+        training().caller.callerPitch = 512;
+        training().caller.callerStep = 12;
+        settings().pttDelayMs = 0;
     }
 };
 
 TEST_F(Caller, AnswersAreCutAt18CharactersAndSoundAtItsPitchAndSpeed) {
-    state.ownCall = "ES1ABCDEFGHI";
+    settings().ownCall = "ES1ABCDEFGHI";
     tavrix::ContactCycle cycle;
     for (uint32_t seed = 0; seed < 50; ++seed) {  // a draw that sends the exchange, not QRZ?
-        state.randomSeed = seed;
-        state.sequenceState = tavrix::SequenceState::OwnCallSent;
+        training().randomSeed = seed;
+        entry().sequenceState = tavrix::SequenceState::OwnCallSent;
         sim = platform::SimBackend();
         platform::installBackend(&sim);
         tavrix::callerActs(cycle);
-        if (state.sequenceState == tavrix::SequenceState::CqStationExchanged) break;
+        if (entry().sequenceState == tavrix::SequenceState::CqStationExchanged) break;
     }
-    ASSERT_EQ(state.sequenceState, tavrix::SequenceState::CqStationExchanged);
+    ASSERT_EQ(entry().sequenceState, tavrix::SequenceState::CqStationExchanged);
     EXPECT_EQ(heardText(sim, 32, 512), "ES1ABCDEFGHI 5NN 1");  // "...5NN 1T5" cut at 18
     EXPECT_TRUE(sim.portWrites().empty());
 }
 
 TEST_F(Caller, ANumberSentWithTForZeroAndLoggedAsHeardIsAMistake) {
-    state.ownCall = "DL1ABC";
-    state.hourText = "12";
-    state.minuteText = "05";
-    state.entry.callField = "OH2BH";
-    state.entry.numberField = "1T5";
-    state.sentText = "001";
+    settings().ownCall = "DL1ABC";
+    entry().hourText = "12";
+    entry().minuteText = "05";
+    entry().line.callField = "OH2BH";
+    entry().line.numberField = "1T5";
+    entry().sentText = "001";
     TavrixRun::writeFile("DL1ABC.ubn", "");
     tavrix::recordMistakes(tavrix::entryContact());
     EXPECT_EQ(TavrixRun::readFile("DL1ABC.ubn"), "3.5 CW 12:05 OH2BH        001  1T5    OH2BH sent 105 \r\n");
-    state.entry.numberField = "105";
+    entry().line.numberField = "105";
     TavrixRun::writeFile("DL1ABC.ubn", "");
     tavrix::recordMistakes(tavrix::entryContact());
     EXPECT_EQ(TavrixRun::readFile("DL1ABC.ubn"), "");  // logged right: nothing

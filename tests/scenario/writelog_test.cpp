@@ -8,7 +8,8 @@
 namespace {
 
 using namespace test;
-using tavrix::state;
+using tavrix::entry;
+using tavrix::settings;
 
 // WRITELOG up to the date prompt at start.
 void scriptToWritelog(platform::SimBackend& sim) { scriptToOperating(sim, 1); }
@@ -28,7 +29,7 @@ TEST(Writelog, TheDatePromptSkipsTheHyphens) {
     EXPECT_EQ(rowOf(prompt, 22, 55, 25), "          year-mm-dd");
     EXPECT_EQ(prompt.cell(55, 21).background(), 4);
     EXPECT_EQ(rowOf(t.sim.snapshotOf("typed"), 21, 65, 10), "2007-06-01");
-    EXPECT_EQ(state.contestDate, "2007-06-01");  // digits past the end are ignored; Esc keeps it
+    EXPECT_EQ(settings().contestDate, "2007-06-01");  // digits past the end are ignored; Esc keeps it
     EXPECT_EQ(rowOf(t.sim.snapshotOf("minute"), 21, 55, 26), "");
     EXPECT_EQ(t.sim.snapshotOf("minute").cell(60, 21).background(), 0);
 }
@@ -45,7 +46,7 @@ TEST(Writelog, DatePromptCursorKeys) {
         .keys("Backspace")
         .type("9\r");
     t.run();
-    EXPECT_EQ(state.contestDate, "1009-05-18");
+    EXPECT_EQ(settings().contestDate, "1009-05-18");
 }
 
 // A contact at 23:58, then the minutes 03: the next contact is at 00:03 of the next day.
@@ -63,11 +64,11 @@ TEST(Writelog, MinutesGoingBackAdvanceTheHourWithTheSignalAndMidnightAsksForTheD
         .type("03")
         .snapshot("midnight");
     t.run();
-    EXPECT_EQ(state.rememberedHour, "23");
-    EXPECT_EQ(state.rememberedMinute, "58");
+    EXPECT_EQ(entry().rememberedHour, "23");
+    EXPECT_EQ(entry().rememberedMinute, "58");
     EXPECT_EQ(rowOf(t.sim.snapshotOf("next"), 21, 11, 5), "23:");
-    EXPECT_EQ(state.hourText, "00");
-    EXPECT_EQ(state.minuteText, "03");
+    EXPECT_EQ(entry().hourText, "00");
+    EXPECT_EQ(entry().minuteText, "03");
     EXPECT_EQ(t.sim.snapshotOf("midnight").text(11, 21, 2), "00");
     EXPECT_EQ(t.sim.snapshotOf("midnight").text(14, 21, 2), "03");
     EXPECT_EQ(rowOf(t.sim.snapshotOf("midnight"), 21, 55, 10), " Date :");
@@ -98,7 +99,7 @@ TEST(Writelog, HourEditorDigitRules) {
         scriptToWritelog(t.sim);
         t.sim.type("\r").keys("Backspace Esc").type(c.typed).keys("Enter");
         t.run();
-        EXPECT_EQ(state.hourText, c.hour) << c.typed;
+        EXPECT_EQ(entry().hourText, c.hour) << c.typed;
     }
 }
 
@@ -112,8 +113,8 @@ TEST(Writelog, MinuteEditorKeys) {
     ASSERT_GE(t.sim.tones().size(), 2u);
     EXPECT_EQ(t.sim.tones()[0].hz, 770);
     EXPECT_EQ(t.sim.tones()[1].timeMs - t.sim.tones()[0].timeMs, 50);
-    EXPECT_EQ(state.minuteText, "07");
-    EXPECT_EQ(state.hourText, "12");
+    EXPECT_EQ(entry().minuteText, "07");
+    EXPECT_EQ(entry().hourText, "12");
     EXPECT_EQ(t.sim.snapshotOf("contact").text(11, 21, 5), "12:07");
 }
 
@@ -128,9 +129,9 @@ TEST(Writelog, TabInTheNumberFieldAndCtrlTOpenTheTimeEntry) {
         .keys("Ctrl+T Esc")
         .type("45");
     t.run();
-    EXPECT_EQ(state.minuteText, "45");
+    EXPECT_EQ(entry().minuteText, "45");
     EXPECT_EQ(t.sim.snapshotOf("ctrl t").text(14, 21, 2), "20");
-    EXPECT_EQ(state.entry.numberField, "5");
+    EXPECT_EQ(entry().line.numberField, "5");
 }
 
 }  // namespace

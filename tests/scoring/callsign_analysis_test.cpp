@@ -10,6 +10,16 @@
 namespace tavrix {
 namespace {
 
+// A contact with the callsign on the band and mode.
+QsoRecord contactOn(int band, Mode mode, std::string_view call) {
+    QsoRecord contact;
+    contact.band = bandOf(band).label;
+    contact.mode = modeLabel(mode);
+    contact.time = "1200";
+    contact.call = call;
+    return contact;
+}
+
 // A prefix table with the fixed lines and a few areas; every other line matches nothing.
 std::vector<std::string> fixtureTable() {
     std::vector<std::string> lines;
@@ -40,10 +50,10 @@ std::vector<std::string> fixtureTable() {
 class Analysis : public test::SimTest {
 protected:
     void SetUp() override {
-        state.prefixTable = fixtureTable();
+        tables().prefixTable = fixtureTable();
     }
     void analyse(const std::string& call) {
-        state.entry.callField = call;
+        entry().line.callField = call;
         analyseWorkedCall();
     }
 };
@@ -73,19 +83,19 @@ TEST_F(Analysis, WorkedCallsigns) {
     };
     for (const Case& c : cases) {
         analyse(c.call);
-        EXPECT_EQ(state.areaIndex, c.area) << c.call;
-        EXPECT_EQ(state.areaPrefix, c.label) << c.call;
-        EXPECT_EQ(state.pointsClass, c.pointsClass) << c.call;
-        EXPECT_EQ(state.workedInHomeArea, c.home) << c.call;
+        EXPECT_EQ(entry().areaIndex, c.area) << c.call;
+        EXPECT_EQ(entry().areaPrefix, c.label) << c.call;
+        EXPECT_EQ(entry().pointsClass, c.pointsClass) << c.call;
+        EXPECT_EQ(entry().workedInHomeArea, c.home) << c.call;
     }
 }
 
 TEST_F(Analysis, ARussianCallsignWithoutDigitKeepsTheLastClassAndLabel) {
     analyse("UA9ABC");
     analyse("RAAA");
-    EXPECT_EQ(state.areaIndex, 0);
-    EXPECT_EQ(state.areaPrefix, "R9-0");
-    EXPECT_EQ(state.pointsClass, '2');
+    EXPECT_EQ(entry().areaIndex, 0);
+    EXPECT_EQ(entry().areaPrefix, "R9-0");
+    EXPECT_EQ(entry().pointsClass, '2');
 }
 
 TEST_F(Analysis, OwnCallsignsAreMatchedFromTheFirstLine) {
@@ -97,15 +107,15 @@ TEST_F(Analysis, OwnCallsignsAreMatchedFromTheFirstLine) {
     for (Case c : {Case{"KC4AAA", '7', false}, Case{"DL1ABC", '1', false}, Case{"JA1ABC", '2', false},
                    Case{"R1ANB", '7', false}, Case{"UA9ABC", '2', false}, Case{"UA3ABC", '1', false},
                    Case{"ZZ9ZZ", '1', false}, Case{"LY2ABC", '1', true}}) {
-        state.ownCall = c.call;
+        settings().ownCall = c.call;
         analyseOwnCall();
-        EXPECT_EQ(state.ownClass, c.ownClass) << c.call;
-        EXPECT_EQ(state.ownInHomeArea, c.home) << c.call;
+        EXPECT_EQ(tally().ownStation().pointsClass, c.ownClass) << c.call;
+        EXPECT_EQ(tally().ownStation().inHomeArea, c.home) << c.call;
     }
-    state.ownClass = '7';
-    state.ownCall = "ES1AA";
+    tally().setOwnStation({.inHomeArea = false, .pointsClass = '7'});
+    settings().ownCall = "ES1AA";
     analyseOwnCall();
-    EXPECT_EQ(state.ownClass, '7');  // a home-area callsign keeps the class it had
+    EXPECT_EQ(tally().ownStation().pointsClass, '7');  // a home-area callsign keeps the class it had
 }
 
 TEST_F(Analysis, PointsRule) {
@@ -117,36 +127,46 @@ TEST_F(Analysis, PointsRule) {
     for (Case c : {Case{"LY2ABC", "DL1ABC", 1}, Case{"LY2ABC", "JA1ABC", 2}, Case{"LY2ABC", "ES1ABC", 1},
                    Case{"DL1ABC", "LY2ABC", 10}, Case{"DL1ABC", "OH1ABC", 1}, Case{"UA9ABC", "YL2ABC", 20},
                    Case{"R1ANB", "ES1AA", 20}, Case{"JA1ABC", "JA2ABC", 1}}) {
-        state.ownCall = c.own;
+        settings().ownCall = c.own;
         analyseOwnCall();
-        EXPECT_EQ(scoreContact(analyseCall(c.worked, 4), 4).points, c.points)
-            << c.own << " " << c.worked;
+        Tally t = tally().fresh();
+        QsoRecord contact = contactOn(4, Mode::Cw, c.worked);
+        scoreQso(t, contact, 4);
+        EXPECT_EQ(t.totals()[2], c.points) << c.own << " " << c.worked;
+        EXPECT_EQ(contact.points, rightAligned(std::to_string(c.points), 2));
     }
 }
 
 TEST_F(Analysis, MultipliersArePerBandNotPerMode) {
-    state.ownCall = "DL1ABC";
+    settings().ownCall = "DL1ABC";
     analyseOwnCall();
-    auto score = [&](int band) {
-        return scoreContact(analyseCall("LY2ABC", 4), band).newMultText.str();
+    auto score = [&](int band, Mode mode) {
+        QsoRecord contact = contactOn(band, mode, "LY2ABC");
+        scoreQso(tally(), contact, 4);
+        return contact.mult.str();
     };
-    EXPECT_EQ(score(3), "LY  ");
-    EXPECT_EQ(score(3), "    ");  // the same band in the other mode
-    EXPECT_EQ(score(4), "LY  ");
-    EXPECT_EQ(state.bandStats[2][2], 20);
-    EXPECT_EQ(state.bandStats[3][2], 10);
-    EXPECT_EQ(state.totalStats[2], 30);
+    EXPECT_EQ(score(3, Mode::Cw), "LY  ");
+    EXPECT_EQ(score(3, Mode::Ssb), "    ");  // the same band in the other mode
+    EXPECT_EQ(score(4, Mode::Cw), "LY  ");
+    EXPECT_EQ(tally().bandCounters(3)[2], 20);
+    EXPECT_EQ(tally().bandCounters(4)[2], 10);
+    EXPECT_EQ(tally().totals()[2], 30);
 }
 
 TEST_F(Analysis, NeededOnShowsTheBandsStillMissing) {
     analyse("LY2ABC");
-    state.multWorked[208][0] = true;
-    state.multWorked[208][2] = true;
+    for (int band : {1, 3}) {
+        QsoRecord contact = contactOn(band, Mode::Cw, "LY2ABC");
+        scoreQso(tally(), contact, 4);
+    }
     showNeededOn();
     EXPECT_EQ(sim.screen().text(55, 19, 26), "LY needed on:             ");
     EXPECT_EQ(sim.screen().text(55, 20, 26), "3.5  14  21  28           ");
     EXPECT_EQ(sim.screen().cell(55, 19).attr, 0x17);  // entry 11 on entry 4
-    state.multWorked[208].fill(true);
+    for (int band = 1; band <= bandCount; ++band) {
+        QsoRecord contact = contactOn(band, Mode::Ssb, "LY2ABC");
+        scoreQso(tally(), contact, 4);
+    }
     sim.screen().setWindow(55, 19, 80, 20);
     sim.screen().clearWindow();
     showNeededOn();

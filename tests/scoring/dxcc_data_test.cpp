@@ -21,7 +21,7 @@ protected:
         std::filesystem::copy_file(std::string(TAVRIX_DATA_DIR) + "/DXCC.lst", "DXCC.lst");
         loadPrefixTable();
     }
-    const std::string& line(int n) const { return state.prefixTable[n - 1]; }
+    const std::string& line(int n) const { return tables().prefixTable[n - 1]; }
     // The area name: the free text after the prefix list.
     std::string nameOfArea(int n) const {
         const std::string& text = line(n);
@@ -30,13 +30,13 @@ protected:
 };
 
 TEST_F(ShippedPrefixTable, EveryLineParsesAndTheFixedLinesAreInPlace) {
-    ASSERT_GE(state.prefixTable.size(), 314u);
-    ASSERT_LE(state.prefixTable.size(), 400u);
+    ASSERT_GE(tables().prefixTable.size(), 314u);
+    ASSERT_LE(tables().prefixTable.size(), 400u);
     const std::regex form(R"(^[127] ([A-Za-z0-9]{1,4},)+ [^,].*$)");
     // A label in small letters ("3D2c") is followed by prefixes that match.
     const std::regex labelOnly(R"(^[127] [A-Za-z0-9]*[a-z][A-Za-z0-9]*, .*$)");
-    for (size_t i = 0; i < state.prefixTable.size(); ++i) {
-        const std::string& text = state.prefixTable[i];
+    for (size_t i = 0; i < tables().prefixTable.size(); ++i) {
+        const std::string& text = tables().prefixTable[i];
         EXPECT_TRUE(std::regex_match(text, form)) << i + 1 << ": " << text;
         EXPECT_LE(text.find(", "), 81u) << i + 1;  // the list fits the 79 characters read
         EXPECT_FALSE(std::regex_match(text, labelOnly)) << i + 1 << ": " << text;
@@ -51,7 +51,7 @@ TEST_F(ShippedPrefixTable, EveryLineParsesAndTheFixedLinesAreInPlace) {
         {"Japan", '2'}, {"United States of America", '2'}, {"Brazil", '2'}, {"Australia", '2'}};
     for (const auto& [name, pointsClass] : classes) {
         int found = 0;
-        for (int n = 1; n <= static_cast<int>(state.prefixTable.size()); ++n) {
+        for (int n = 1; n <= static_cast<int>(tables().prefixTable.size()); ++n) {
             if (nameOfArea(n) != name) continue;
             ++found;
             EXPECT_EQ(line(n)[0], pointsClass) << name;
@@ -69,7 +69,7 @@ TEST_F(ShippedPrefixTable, EveryLineParsesAndTheFixedLinesAreInPlace) {
 }
 
 TEST_F(ShippedPrefixTable, NoLineShadowsALaterOne) {
-    for (int n = 7; n <= static_cast<int>(state.prefixTable.size()); ++n) {
+    for (int n = 7; n <= static_cast<int>(tables().prefixTable.size()); ++n) {
         forEachPrefix(line(n), [&](std::string_view prefix) {
             // Labels in lower case match nothing; Russian callsigns never reach the table.
             if (prefix.empty() || std::islower(static_cast<unsigned char>(prefix.back()))) return false;
@@ -86,7 +86,7 @@ TEST_F(ShippedPrefixTable, NoLineShadowsALaterOne) {
 // Every area of the shipped table is reached by a callsign: one of its prefixes (a label in
 // small letters matches nothing, and a Russian callsign is taken by the Russian rule).
 TEST_F(ShippedPrefixTable, EveryLineIsReachedBySomeCallsign) {
-    for (int n = 7; n <= static_cast<int>(state.prefixTable.size()); ++n) {
+    for (int n = 7; n <= static_cast<int>(tables().prefixTable.size()); ++n) {
         bool reached = false, onlyRussian = true;
         forEachPrefix(line(n), [&](std::string_view prefix) {
             const bool russian = prefix[0] == 'R' || (prefix[0] == 'U' && prefix.size() > 1);

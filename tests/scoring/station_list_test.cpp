@@ -25,30 +25,30 @@ TEST_F(StationList, LinesBecomeSortedStationEntries) {
         "OH2BH     " + std::string(12, ' ') + "*",
         "UA1ABC    " + std::string(12, ' ') + "*",
     };
-    EXPECT_EQ(state.workedTable, expected);
-    EXPECT_EQ(state.workedCount, 6);
+    EXPECT_EQ(tally().workedTable(), expected);
+    EXPECT_EQ(tally().workedTable().size(), 6);
     EXPECT_EQ(sim.screen().text(28, 12, 24), std::string(24, ' '));  // the notice is gone
 }
 
 TEST_F(StationList, AtMost7000AreLoadedAndAMissingFileLoadsNothing) {
     loadStationList();
-    EXPECT_TRUE(state.workedTable.empty());
+    EXPECT_TRUE(tally().workedTable().empty());
     {
         std::ofstream out("STNS.LST");
         for (int i = 7100; i > 0; --i) out << "S" << i << "\n";
     }
     loadStationList();
-    EXPECT_EQ(state.workedCount, 7000);
-    EXPECT_TRUE(std::is_sorted(state.workedTable.begin(), state.workedTable.end()));
-    EXPECT_EQ(state.workedTable.front().substr(0, 10), "S1000     ");
-    EXPECT_EQ(state.workedTable.back().substr(0, 10), "S999      ");
+    EXPECT_EQ(tally().workedTable().size(), 7000);
+    EXPECT_TRUE(std::is_sorted(tally().workedTable().begin(), tally().workedTable().end()));
+    EXPECT_EQ(tally().workedTable().front().substr(0, 10), "S1000     ");
+    EXPECT_EQ(tally().workedTable().back().substr(0, 10), "S999      ");
 }
 
 TEST_F(StationList, ShortMemorySkipsEntries) {
     std::ofstream("STNS.LST") << "OH2BH\n";
     sim.setFreeMemory(20);
     loadStationList();
-    EXPECT_TRUE(state.workedTable.empty());
+    EXPECT_TRUE(tally().workedTable().empty());
 }
 
 }  // namespace

@@ -24,42 +24,42 @@ protected:
 
 TEST_F(Configuration, TheExampleFileSetsEveryStoredSetting) {
     read("DL1ABC\r\n41121\r\n057\r\nT1914025059\r\n");
-    EXPECT_EQ(state.ownCall, "DL1ABC");
-    EXPECT_EQ(state.band, 4);
-    EXPECT_EQ(state.mode, Mode::Cw);
-    EXPECT_EQ(state.loggingMode, LoggingMode::Operating);
-    EXPECT_EQ(state.cwPort, 2);
-    EXPECT_EQ(state.categoryIndex, 1);
-    EXPECT_EQ(state.sentText, "057");
-    EXPECT_EQ(state.sendZeroAs, 'T');
-    EXPECT_EQ(state.cwSpeedStep, 14);
-    EXPECT_EQ(state.pttDelayMs, 25);
-    EXPECT_EQ(state.speedCalibration, 59);
-    EXPECT_EQ(state.settingsFound, 4);
+    EXPECT_EQ(settings().ownCall, "DL1ABC");
+    EXPECT_EQ(entry().band, 4);
+    EXPECT_EQ(entry().mode, Mode::Cw);
+    EXPECT_EQ(settings().loggingMode, LoggingMode::Operating);
+    EXPECT_EQ(settings().cwPort, 2);
+    EXPECT_EQ(settings().categoryIndex, 1);
+    EXPECT_EQ(entry().sentText, "057");
+    EXPECT_EQ(settings().sendZeroAs, 'T');
+    EXPECT_EQ(settings().cwSpeedStep, 14);
+    EXPECT_EQ(settings().pttDelayMs, 25);
+    EXPECT_EQ(settings().speedCalibration, 59);
+    EXPECT_EQ(setup().settingsFound, 4);
     EXPECT_TRUE(okShown());
 }
 
 TEST_F(Configuration, AMissingFileChangesNothing) {
     readConfiguration();
-    EXPECT_EQ(state.speedCalibration, 100);
-    EXPECT_EQ(state.settingsFound, 0);
-    EXPECT_TRUE(state.ownCall.empty());
+    EXPECT_EQ(settings().speedCalibration, 100);
+    EXPECT_EQ(setup().settingsFound, 0);
+    EXPECT_TRUE(settings().ownCall.empty());
 }
 
 TEST_F(Configuration, AFileWithOnlyTheCallsignLine) {
     read("OH2XYZ\n");  // LF line ends are read too
-    EXPECT_EQ(state.ownCall, "OH2XYZ");
-    EXPECT_EQ(state.settingsFound, 1);
-    EXPECT_EQ(state.band, 2);
-    EXPECT_EQ(state.speedCalibration, 100);
+    EXPECT_EQ(settings().ownCall, "OH2XYZ");
+    EXPECT_EQ(setup().settingsFound, 1);
+    EXPECT_EQ(entry().band, 2);
+    EXPECT_EQ(settings().speedCalibration, 100);
 }
 
 TEST_F(Configuration, CallsignLinesOfTwoAndFifteenCharacters) {
     read("AB\r\n");
-    EXPECT_TRUE(state.ownCall.empty());
-    EXPECT_EQ(state.settingsFound, 0);
+    EXPECT_TRUE(settings().ownCall.empty());
+    EXPECT_EQ(setup().settingsFound, 0);
     read("ES1ABCDEFGHIJKL\r\n");
-    EXPECT_EQ(state.ownCall, "ES1ABCDEFGHI");
+    EXPECT_EQ(settings().ownCall, "ES1ABCDEFGHI");
 }
 
 TEST_F(Configuration, CategoryColumns) {
@@ -72,64 +72,64 @@ TEST_F(Configuration, CategoryColumns) {
                    Case{"41123 ", 3, 3}, Case{"9x95", 1, 1}}) {
         resetContestState();
         read("\r\n" + std::string(c.line2) + "\r\n");
-        EXPECT_EQ(state.categoryIndex, c.category) << c.line2;
-        EXPECT_EQ(state.settingsFound, c.found) << c.line2;
+        EXPECT_EQ(settings().categoryIndex, c.category) << c.line2;
+        EXPECT_EQ(setup().settingsFound, c.found) << c.line2;
     }
-    EXPECT_EQ(state.band, 2);  // "9" is no band
+    EXPECT_EQ(entry().band, 2);  // "9" is no band
 }
 
 TEST_F(Configuration, KeyingLineFields) {
     read("\r\n\r\n\r\nT19\r\n");
-    EXPECT_EQ(state.sendZeroAs, 'T');
-    EXPECT_EQ(state.sendOneAs, '1');
-    EXPECT_EQ(state.sendNineAs, '9');
-    EXPECT_EQ(state.cwSpeedStep, 14);
-    EXPECT_EQ(state.pttDelayMs, 0);
-    EXPECT_EQ(state.speedCalibration, 250);
+    EXPECT_EQ(settings().sendZeroAs, 'T');
+    EXPECT_EQ(settings().sendOneAs, '1');
+    EXPECT_EQ(settings().sendNineAs, '9');
+    EXPECT_EQ(settings().cwSpeedStep, 14);
+    EXPECT_EQ(settings().pttDelayMs, 0);
+    EXPECT_EQ(settings().speedCalibration, 250);
     EXPECT_FALSE(okShown());
 
     resetContestState();
     read("\r\n\r\n\r\nOAN05-01100\r\n");
-    EXPECT_EQ(state.sendZeroAs, 'O');
-    EXPECT_EQ(state.sendOneAs, 'A');
-    EXPECT_EQ(state.sendNineAs, 'N');
-    EXPECT_EQ(state.cwSpeedStep, 5);
-    EXPECT_EQ(state.pttDelayMs, 25);  // a negative delay is not taken
-    EXPECT_EQ(state.speedCalibration, 100);
+    EXPECT_EQ(settings().sendZeroAs, 'O');
+    EXPECT_EQ(settings().sendOneAs, 'A');
+    EXPECT_EQ(settings().sendNineAs, 'N');
+    EXPECT_EQ(settings().cwSpeedStep, 5);
+    EXPECT_EQ(settings().pttDelayMs, 25);  // a negative delay is not taken
+    EXPECT_EQ(settings().speedCalibration, 100);
 
     resetContestState();
     read("\r\n\r\n\r\nX2723 12ab\r\n");
-    EXPECT_EQ(state.sendZeroAs, 'T');
-    EXPECT_EQ(state.sendOneAs, '1');
-    EXPECT_EQ(state.cwSpeedStep, 14);  // 23 is no speed step
-    EXPECT_EQ(state.pttDelayMs, 12);   // leading blanks are allowed
-    EXPECT_EQ(state.speedCalibration, 250);
+    EXPECT_EQ(settings().sendZeroAs, 'T');
+    EXPECT_EQ(settings().sendOneAs, '1');
+    EXPECT_EQ(settings().cwSpeedStep, 14);  // 23 is no speed step
+    EXPECT_EQ(settings().pttDelayMs, 12);   // leading blanks are allowed
+    EXPECT_EQ(settings().speedCalibration, 250);
 }
 
 TEST_F(Configuration, SentTextKeepsFourCharacters) {
     read("\r\n\r\n123456\r\n");
-    EXPECT_EQ(state.sentText, "1234");
+    EXPECT_EQ(entry().sentText, "1234");
 }
 
 TEST_F(Configuration, WrittenFieldsAndWidths) {
-    state.ownCall = "DL1ABC/P";
-    state.band = 6;
-    state.mode = Mode::Ssb;
-    state.loggingMode = LoggingMode::Training;
-    state.cwPort = 7;
-    state.categoryIndex = 12;
-    state.sentText = "0042";
-    state.sendZeroAs = '0';
-    state.cwSpeedStep = 5;
-    state.pttDelayMs = 7;
-    state.speedCalibration = 1234;
+    settings().ownCall = "DL1ABC/P";
+    entry().band = 6;
+    entry().mode = Mode::Ssb;
+    settings().loggingMode = LoggingMode::Training;
+    settings().cwPort = 7;
+    settings().categoryIndex = 12;
+    entry().sentText = "0042";
+    settings().sendZeroAs = '0';
+    settings().cwSpeedStep = 5;
+    settings().pttDelayMs = 7;
+    settings().speedCalibration = 1234;
     writeConfiguration();
     EXPECT_EQ(TavrixRun::readFile("TAVRIX.INI"), "DL1ABC/P\r\n623712\r\n0042\r\n0190500712" "3\r\n");
     resetContestState();
     readConfiguration();
-    EXPECT_EQ(state.ownCall, "DL1ABC/P");
-    EXPECT_EQ(state.categoryIndex, 12);
-    EXPECT_EQ(state.speedCalibration, 123);
+    EXPECT_EQ(settings().ownCall, "DL1ABC/P");
+    EXPECT_EQ(settings().categoryIndex, 12);
+    EXPECT_EQ(settings().speedCalibration, 123);
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ TEST(ContestState, SerialTextHasAtLeastThreeDigits) {
 
 TEST(ContestState, LogBaseName) {
     resetContestState();
-    state.ownCall = "DL1AB/P";
+    settings().ownCall = "DL1AB/P";
     EXPECT_EQ(logBaseName(), "DL1AB-P");
-    state.ownCall = "RA9ABCDEFGHI";
+    settings().ownCall = "RA9ABCDEFGHI";
     EXPECT_EQ(logBaseName(), "RA9ABCDE");
 }
 
@@ -41,10 +41,10 @@ TEST(ShowSentNumber, StepsWithinZeroTo9999AndShowsTheText) {
     };
     for (Case c : {Case{9999, +1, 9999, "9999"}, Case{0, -1, 0, "000"}, Case{5, 0, 5, "005"},
                    Case{41, +1, 42, "042"}}) {
-        state.sentNumber = c.start;
+        entry().sentNumber = c.start;
         showSentNumber(c.step);
-        EXPECT_EQ(state.sentNumber, c.number);
-        EXPECT_EQ(state.sentText, c.shown);
+        EXPECT_EQ(entry().sentNumber, c.number);
+        EXPECT_EQ(entry().sentText, c.shown);
         EXPECT_EQ(sim.screen().text(33, 21, 5), std::string(c.shown) + std::string(5 - std::string(c.shown).size(), ' '));
     }
 }

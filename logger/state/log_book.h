@@ -1,0 +1,52 @@
+#pragma once
+// The contacts in memory, oldest first, with the lines of the log kept as they stood and
+// the contact deleted last. The commit, the start-up's reading of the log, the log editor
+// and delete/undelete change it; counts are its containers' sizes.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "logger/state/qso_record.h"
+
+namespace tavrix {
+
+constexpr int qsoListCapacity = 5000;
+
+class LogBook {
+  public:
+    // Keeps the contact when there is room for it; a contact without room is counted as
+    // not kept, and the log can then no longer be edited.
+    bool add(const QsoRecord& contact);
+    int count() const { return static_cast<int>(records_.size()); }
+    int notKept() const { return notKept_; }
+    bool empty() const { return records_.empty(); }
+    const std::vector<QsoRecord>& records() const { return records_; }
+    // The contact numbered from 1, oldest first.
+    const QsoRecord& at(int number) const;
+    const QsoRecord& last() const { return at(count()); }
+
+    // The log editor's and the rescoring's changes to a kept contact.
+    void replace(int number, const QsoRecord& contact);
+    void erase(int number);
+
+    // The last contact goes to the undo slot, unscored; undelete takes it back.
+    void deleteLast();
+    const std::optional<QsoRecord>& undoSlot() const { return undoSlot_; }
+    void clearUndo() { undoSlot_.reset(); }
+    // The undo slot's contact back at the end; false when there is none.
+    bool undelete();
+
+    // Lines of the previous log that begin like a contact but cannot be read whole: kept as
+    // they stood, in place among the contacts' lines of every rewrite.
+    void keepDamaged(std::string line) { damaged_.push_back(std::move(line)); }
+    void clearDamaged() { damaged_.clear(); }
+    const std::vector<std::string>& damagedLines() const { return damaged_; }
+
+  private:
+    std::vector<QsoRecord> records_;
+    int notKept_ = 0;  // contacts of the log file there was no room for
+    std::optional<QsoRecord> undoSlot_;
+    std::vector<std::string> damaged_;
+};
+
+}  // namespace tavrix

@@ -1,0 +1,43 @@
+#pragma once
+// The station's, the contest's and the CW settings: what TAVRIX.INI keeps and the set-up
+// screens ask for. The set-up, the settings file and the CW dialogs change them; every other
+// room reads them.
+#include <array>
+
+#include "logger/state/bounded_text.h"
+#include "logger/state/tables.h"
+
+namespace tavrix {
+
+struct Settings {
+    Text<12> ownCall;
+    Text<12> ownCallPadded;
+    Text<8> logBase;  // the stem of the log files, fixed when the log is found
+    Text<62> contestTitle = "TAVRIX INTERNATIONAL CONTEST";
+    Text<10> contestDate = "2007-05-19";
+    Text<10> categoryText = "SO-MIX (A)";
+    int categoryIndex = 1;
+    Text<62> operatorName;
+    Text<62> emailAddress;
+    std::array<Text<62>, 3> addressLines;
+    LoggingMode loggingMode = LoggingMode::Operating;
+    int cwPort = 1;
+    char sendZeroAs = 'T';
+    char sendOneAs = '1';
+    char sendNineAs = '9';
+    int cwSpeedStep = 14;
+    int callerSpeedStep = 14;
+    int pttDelayMs = 25;
+    int speedCalibration = 100;
+    int autoCqPause = 2;
+    bool halfBaud = false;
+    bool sidetoneOn = true;
+    SendingStyle sendingStyle = SendingStyle::Lyra;
+    CqSearch cqMode = CqSearch::Search;
+    int colourSchemeIndex = 1;
+    ColourScheme colours = colourSchemes[0];
+    // The fifteen stored CW messages, by Message, from 1.
+    std::array<Text<18>, 15> messages;
+};
+
+}  // namespace tavrix

@@ -1,0 +1,106 @@
+#pragma once
+// What the logged contacts add up to: QSOs and points per band and in total, the multipliers
+// worked, the worked-calls table that finds dupes, the operating minutes and the QSO rate.
+// One operation scores a contact into it and returns its score: nothing else changes a
+// count. A rescoring builds a fresh tally and puts it in place of this one.
+#include <array>
+#include <cassert>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logger/state/bounded_text.h"
+#include "logger/state/qso_record.h"
+#include "logger/state/tables.h"
+
+namespace tavrix {
+
+constexpr int maxAreas = 400;  // lines of DXCC.lst
+constexpr int workedTableCapacity = 7000;  // station-list entries included
+constexpr int workedContactLimit = 6000;   // a contact adds an entry only below this
+
+// The flag place of a band and mode inside a worked-table entry (11..22, 1-based).
+constexpr int workedColumnOf(int band, Mode mode) { return static_cast<int>(mode) + 2 * band + 8; }
+
+// What the analysis of a worked callsign finds.
+struct CallAnalysis {
+    int areaIndex = 0;  // the line of the prefix table; 0: no area
+    char pointsClass = '1';
+    Text<4> areaPrefix = "    ";
+    bool inHomeArea = false;
+    // A Russian callsign without a digit: no area, and the analysis has no class or label
+    // of its own (the operator's last analysis keeps the ones it had).
+    bool withoutDigit = false;
+};
+
+// The score of one contact: its points and its multiplier label.
+struct ContactScore {
+    bool dupe = false;  // worked before on the band and mode
+    int points = 0;
+    Text<4> newMultText = "    ";
+};
+
+// The own station's analysis, by which the points of a contact are given.
+struct OwnStation {
+    bool inHomeArea = false;
+    char pointsClass = '1';
+};
+
+// Score counters: CW QSOs, SSB QSOs, points, and a fourth kept only to be cleared.
+using Counters = std::array<long, 4>;
+
+class Tally {
+  public:
+    // The contact counted on its band and mode and, unless it is a dupe, scored for the
+    // worked area; its operating time accounted; with `inRate`, counted in the QSO rate.
+    ContactScore add(const QsoRecord& contact, const CallAnalysis& area, bool inRate);
+
+    // A tally with nothing scored, for scoring the log again: the own station, the
+    // station-list entries (unmarked) and the QSO rate stay.
+    Tally fresh() const;
+    void setOwnStation(OwnStation own) { own_ = own; }
+    // The known stations (sorted entries marked "*") in place of the worked table.
+    void setKnownStations(std::vector<std::string> entries);
+
+    // A new clock minute in slot 1..10: the QSO rate of the last ten minutes, and the
+    // slot emptied for the minute that begins.
+    int startMinute(int slot);
+    int currentRateSlot() const { return rateSlot_; }
+
+    const OwnStation& ownStation() const { return own_; }
+    const Counters& bandCounters(int band) const { return bandStats_[band - 1]; }
+    const Counters& totals() const { return totalStats_; }
+    int bandMinutes(int band) const { return bandMinutes_[band - 1]; }
+    int totalMinutes() const { return totalMinutes_; }
+    int qsoRate() const { return qsoRate_; }
+    bool multWorked(int area, int band) const {
+        assert(area >= 0 && area <= maxAreas && band >= 1 && band <= bandCount);
+        return multWorked_[area][band - 1];
+    }
+    // Worked and known callsigns: sorted 23-character entries (callsign padded to 10,
+    // twelve band-and-mode flags, "*" for a station-list entry).
+    const std::vector<std::string>& workedTable() const { return workedTable_; }
+
+  private:
+    // Marks the callsign worked at the flag place; true when it already was (a dupe).
+    bool recordWorked(std::string_view callsign, int workedColumn);
+    void accountOperatingTime(std::string_view time, int band);
+
+    OwnStation own_;
+    std::array<Counters, bandCount> bandStats_{};
+    Counters totalStats_{};
+    std::array<std::array<bool, bandCount>, maxAreas + 1> multWorked_{};
+    std::vector<std::string> workedTable_;
+    std::array<int, bandCount> bandMinutes_{};
+    int totalMinutes_ = 0;
+    int lastAccountedBand_ = 0;  // 0: none yet
+    int lastAccountedMinute_ = 0;
+    std::array<int, 10> rateSlots_{};  // contacts per clock minute over the last ten
+    int rateSlot_ = 0;                 // the slot of the minute now; 0 before the clock runs
+    int qsoRate_ = 0;
+};
+
+// The entry text of a callsign: padded to 10, twelve blank flags, and the mark.
+std::string workedEntry(std::string_view callsign, char mark);
+
+}  // namespace tavrix
