@@ -40,15 +40,15 @@ void showDupe(const std::string& key) {
 }
 
 // Writes one partial match into its slot of the check area.
-void showMatch(const std::string& entry, int slot) {
+void showMatch(const std::string& match, int slot) {
     int column = 55 + 8 * (slot / display().checkPerColumn);
     int row = display().checkFirstRow + slot % display().checkPerColumn;
     platform::setWindow(1, 1, 80, 25);
     platform::gotoXY(column, row);
     platform::setBackground(colour(Colour::CheckBackground));
     platform::setTextColour(
-        colour(workedAt(entry, tavrix::entry().workedColumn) ? Colour::WorkedText : Colour::CheckText));
-    platform::write(std::string_view(entry).substr(0, 8));
+        colour(workedAt(match, entry().workedColumn) ? Colour::WorkedText : Colour::CheckText));
+    platform::write(std::string_view(match).substr(0, 8));
 }
 
 }  // namespace
