@@ -96,7 +96,7 @@ void runTavrix() {
     showSentNumber(-1);
     state.contactPhase = ContactPhase::Commit;
     clearRateCounters();
-    const RigSession rig = connectRig();
+    connectRig();
     for (;;) runContactCycle();
 }
 

@@ -11,6 +11,7 @@
 #include "logger/state/bounded_text.h"
 #include "logger/state/contact_cycle.h"
 #include "logger/state/qso_record.h"
+#include "logger/state/rig_following.h"
 #include "logger/state/tables.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -191,6 +192,8 @@ struct ContestState {
     std::unique_ptr<platform::TextFile> newLog;
     // Held for the whole run: no second copy of the program writes the same log.
     std::unique_ptr<platform::FileLock> logLock;
+
+    RigFollowing rigFollowing;
 };
 
 extern ContestState state;
