@@ -85,6 +85,9 @@ public:
     int fileOperation(std::string_view operation, std::string_view file,
                       std::string_view detail) override;
 
+    void notify(const std::string& notice) override { notices_.push_back(notice); }
+    const std::vector<std::string>& notices() const { return notices_; }
+
     long now() const { return nowMs_; }
     const std::vector<Tone>& tones() const { return tones_; }
     const std::vector<PortWrite>& portWrites() const { return portWrites_; }
@@ -122,6 +125,7 @@ private:
     long freeMemory_ = 400000;
     std::vector<Tone> tones_;
     std::vector<PortWrite> portWrites_;
+    std::vector<std::string> notices_;
     std::map<uint16_t, uint8_t> portValues_;
     std::map<int, uint16_t> biosWords_;
     std::map<std::string, TextScreen> snapshots_;
