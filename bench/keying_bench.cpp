@@ -29,6 +29,8 @@ namespace {
 
 using namespace tavrix;
 
+constexpr const char* fakeTty = "/tmp/tavrix-fake-tty";  // the shim's serial device
+
 // The timing and port parts of the terminal backend, without a terminal.
 class KeyingBackend : public platform::Backend {
 public:
@@ -53,7 +55,7 @@ public:
   private:
     platform::DeadlineClock clock_;
     platform::RealtimeKeying realtime_;
-    platform::KeyingDevices devices_;
+    platform::KeyingDevices devices_{{{"COM1", fakeTty}}};
     std::string notice_;
 };
 
@@ -176,8 +178,7 @@ int main(int, char** argv) {
     const std::string log = "/tmp/tavrix-keying-shim.log";
     if (!std::getenv("LD_PRELOAD")) {  // again, with the fake device in place
         ::setenv("LD_PRELOAD", TAVRIX_KEYING_SHIM, 1);
-        ::setenv("TAVRIX_FAKE_TTY", "/tmp/tavrix-fake-tty", 1);
-        ::setenv("TAVRIX_COM1", "/tmp/tavrix-fake-tty", 1);
+        ::setenv("TAVRIX_FAKE_TTY", fakeTty, 1);
         ::setenv("TAVRIX_SHIM_LOG", log.c_str(), 1);
         ::execv("/proc/self/exe", argv);
         return 1;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/keyer.h"
+#include "platform/radio.h"
 #include "platform/text_screen.h"
 
 namespace platform {
@@ -18,7 +19,7 @@ struct Date {
     int year = 0, month = 0, day = 0;
 };
 
-// The machine as a backend provides it: keyboard, clock, speaker, ports, memory.
+// The machine as a backend provides it: keyboard, clock, speaker, ports, memory, the radio.
 // The text screen is the shared cell model; a backend only shows it.
 class Backend {
 public:
@@ -44,6 +45,12 @@ public:
     // used; none when the port keys its lines.
     virtual Keyer* keyer(uint16_t) { return nullptr; }
     virtual uint16_t biosWord(int offset) = 0;
+
+    // Opens the radio named in the settings the backend was given, once: none when no radio
+    // is named, or, with the reason, when it cannot be used.
+    virtual Radio* openRadio(std::string& /*error*/) { return nullptr; }
+    // The radio once opened; none before.
+    virtual Radio* radio() { return nullptr; }
 
     virtual long largestFreeBlock() = 0;
 
@@ -91,7 +98,7 @@ inline bool keyAvailable() { return backend().keyAvailable(); }
 inline int readKey() { return backend().readKey(); }
 inline bool waitForKey(int ms) { return backend().waitForKey(ms); }
 
-// Clock, speaker, ports, memory.
+// Clock, speaker, ports, the radio, memory.
 inline void delay(int ms) { backend().delay(ms); }
 inline TimeOfDay timeOfDay() { return backend().timeOfDay(); }
 inline Date today() { return backend().date(); }
@@ -101,6 +108,8 @@ inline uint8_t portRead(uint16_t address) { return backend().portRead(address); 
 inline void portWrite(uint16_t address, uint8_t value) { backend().portWrite(address, value); }
 inline Keyer* keyer(uint16_t address) { return backend().keyer(address); }
 inline uint16_t biosWord(int offset) { return backend().biosWord(offset); }
+inline Radio* openRadio(std::string& error) { return backend().openRadio(error); }
+inline Radio* radio() { return backend().radio(); }
 inline long largestFreeBlock() { return backend().largestFreeBlock(); }
 inline void disableBreakCheck() { backend().disableBreakCheck(); }
 inline void setKeyingActive(bool active) { backend().setKeyingActive(active); }

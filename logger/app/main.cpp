@@ -1,6 +1,8 @@
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "logger/app/tavrix.h"
 #include "platform/terminal/terminal_backend.h"
@@ -23,6 +25,19 @@ constexpr const char* usage =
     "e.g. \"model=2 port=localhost:4532\" for rigctld).\n"
     "Exit status: 0 quit, 1 a file error (reported), 2 no terminal or wrong arguments.\n";
 
+// The devices the backend opens for the logger, as the environment names them.
+platform::TerminalSettings settingsFromEnvironment() {
+    auto variable = [](const std::string& name) {
+        const char* value = std::getenv(name.c_str());
+        return std::string(value ? value : "");
+    };
+    platform::TerminalSettings settings;
+    settings.rig = variable("TAVRIX_RIG");
+    for (const char* port : {"COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2"})
+        settings.ports[port] = variable(std::string("TAVRIX_") + port);
+    return settings;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,7 +54,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        platform::TerminalBackend terminal;
+        platform::TerminalBackend terminal(settingsFromEnvironment());
         return platform::runProgram(terminal, "tavrix", tavrix::runTavrix);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tavrix: %s\n", error.what());

@@ -95,7 +95,7 @@ void runTavrix() {
     settleContestDate();
     showSentNumber(-1);
     entry().contactPhase = ContactPhase::Commit;
-    const RigSession rig = connectRig();
+    connectRig();
     for (;;) runContactCycle();
 }
 

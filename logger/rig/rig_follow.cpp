@@ -1,51 +1,46 @@
 #include "logger/rig/rig_follow.h"
 
-#include <array>
-#include <cstdlib>
-#include <memory>
-
 #include "logger/log/band_mode.h"
 #include "logger/state/contest_state.h"
 #include "platform/platform.h"
-#include "platform/rig_link.h"
 
 namespace tavrix {
+
+void connectRig() {
+    // WRITELOG enters contacts made before: the radio of now has nothing to say of them.
+    if (settings().loggingMode == LoggingMode::Writelog) return;
+    std::string error;
+    if (!platform::openRadio(error) && !error.empty()) platform::notify(error);
+}
+
 namespace {
 
-std::unique_ptr<platform::RigLink> link;
-bool answering = true;                     // the notice is given once each time it stops
-std::array<long, bandCount> lastKhz = {};  // the radio's last frequency on each band
+// A radio that does not answer: one notice each time it stops, not before the first try to
+// reach it has ended.
+void noticeSilence(const platform::Radio& radio) {
+    RigFollowing& following = rigFollowing();
+    if (following.answering && radio.tried())
+        platform::notify("The radio does not answer: the band edges are logged");
+    following.answering = following.answering && !radio.tried();
+}
 
 }  // namespace
 
-RigSession::~RigSession() { link.reset(); }
-
-RigSession connectRig() {
-    // WRITELOG enters contacts made before: the radio of now has nothing to say of them.
-    const char* rigSettings = std::getenv("TAVRIX_RIG");
-    if (rigSettings && *rigSettings && settings().loggingMode != LoggingMode::Writelog) {
-        std::string error;
-        link = platform::RigLink::open(rigSettings, error);
-        if (!link) platform::notify(error);
-    }
-    return {};
-}
-
 bool followRig() {
-    if (!link) return false;
-    const auto reading = link->reading();
+    platform::Radio* radio = platform::radio();
+    if (!radio) return false;
+    const auto reading = radio->reading();
     if (!reading) {
-        if (answering && link->tried())  // not before the first try has ended
-            platform::notify("The radio does not answer: the band edges are logged");
-        answering = answering && !link->tried();
+        noticeSilence(*radio);
         return false;
     }
-    answering = true;
+    RigFollowing& following = rigFollowing();
+    following.answering = true;
     const long khz = reading->frequencyHz / 1000;
     const int band = bandOfKhz(khz);
     bool changed = false;
     if (band != 0) {
-        lastKhz[band - 1] = khz;
+        following.lastKhz[band - 1] = khz;
         if (band != entry().band) {
             setBand(band);
             changed = true;
@@ -60,18 +55,19 @@ bool followRig() {
 }
 
 std::string rigFrequency(int band) {
-    if (!link) return {};
-    const auto reading = link->reading();
+    platform::Radio* radio = platform::radio();
+    const auto reading = radio ? radio->reading() : std::nullopt;
     if (!reading || bandOfKhz(reading->frequencyHz / 1000) != band) return {};
     return std::to_string(reading->frequencyHz / 1000);
 }
 
 void tuneRig(int band) {
-    if (!link) return;
+    platform::Radio* radio = platform::radio();
+    if (!radio) return;
     const BandRange& range = bandRanges[band - 1];
-    long khz = lastKhz[band - 1];
+    long khz = rigFollowing().lastKhz[band - 1];
     if (khz == 0) khz = entry().mode == Mode::Cw ? range.cwStartKhz : range.ssbStartKhz;
-    link->tune(khz * 1000);
+    radio->tune(khz * 1000);
 }
 
 }  // namespace tavrix

@@ -1,20 +1,13 @@
 #pragma once
-// The radio named by TAVRIX_RIG on the entry line: band and mode follow it, a contact
-// logs its frequency, and a band key tunes it. Without TAVRIX_RIG nothing changes.
+// The radio the backend was given on the entry line: band and mode follow it, a contact
+// logs its frequency, and a band key tunes it. Without a radio nothing changes.
 #include <string>
 
 namespace tavrix {
 
-// While it lives, the radio is followed; it lets the radio go at the program's end.
-struct [[nodiscard]] RigSession {
-    RigSession() = default;
-    RigSession(const RigSession&) = delete;
-    RigSession& operator=(const RigSession&) = delete;
-    ~RigSession();
-};
-
-// Connects to the radio of TAVRIX_RIG, if any; a setting that cannot be used is a notice.
-RigSession connectRig();
+// Asks the backend for its radio, if one is named; a setting that cannot be used is a
+// notice. WRITELOG never asks.
+void connectRig();
 // In the waits for a key: takes the radio's band and mode; true when either changed (the
 // contact cycle restarts, as after a band key or Alt+M).
 bool followRig();

@@ -17,6 +17,7 @@ struct Parts {
     Display display;
     Training training;
     Tables tables;
+    RigFollowing rigFollowing;
 };
 Parts parts;
 
@@ -31,6 +32,7 @@ SetupProgress& setup() { return parts.setup; }
 Display& display() { return parts.display; }
 Training& training() { return parts.training; }
 Tables& tables() { return parts.tables; }
+RigFollowing& rigFollowing() { return parts.rigFollowing; }
 
 void resetContestState() { parts = Parts{}; }
 

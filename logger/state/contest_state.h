@@ -13,6 +13,7 @@
 #include "logger/state/log_book.h"
 #include "logger/state/operator_entry.h"
 #include "logger/state/qso_record.h"
+#include "logger/state/rig_following.h"
 #include "logger/state/settings.h"
 #include "logger/state/tables.h"
 #include "logger/state/tally.h"
@@ -104,6 +105,7 @@ SetupProgress& setup();
 Display& display();
 Training& training();
 Tables& tables();
+RigFollowing& rigFollowing();
 
 // Every part back to its initial value, as at the start of a run.
 void resetContestState();

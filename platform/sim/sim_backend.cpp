@@ -143,6 +143,16 @@ void SimBackend::portWrite(uint16_t address, uint8_t value) {
     portValues_[address] = value;
 }
 
+Keyer* SimBackend::keyer(uint16_t) {
+    if (!radioKeying_) return keyer_;
+    return radio() ? radio()->keyer() : nullptr;
+}
+
+Radio* SimBackend::openRadio(std::string&) {
+    radioOpened_ = radio_ != nullptr;
+    return radio();
+}
+
 uint16_t SimBackend::biosWord(int offset) {
     auto it = biosWords_.find(offset);
     return it == biosWords_.end() ? 0 : it->second;

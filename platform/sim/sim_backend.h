@@ -53,7 +53,13 @@ public:
     void setPortValue(uint16_t address, uint8_t value) { portValues_[address] = value; }
     // Every port keys through this keyer instead of its lines (none: the lines are keyed).
     void setKeyer(Keyer* keyer) { keyer_ = keyer; }
-    Keyer* keyer(uint16_t) override { return keyer_; }
+    // Every port keys through the opened radio's own keyer, as a port named "rig" does.
+    void keyThroughRadio() { radioKeying_ = true; }
+    Keyer* keyer(uint16_t) override;
+    // The radio the settings name (platform/sim/sim_radio.h); none: no radio is named.
+    void setRadio(Radio* radio) { radio_ = radio; }
+    Radio* openRadio(std::string&) override;
+    Radio* radio() override { return radioOpened_ ? radio_ : nullptr; }
     void setBiosWord(int offset, uint16_t value) { biosWords_[offset] = value; }
     // How long the program may run on without reading a key once the script is used up.
     void setIdleLimit(long ms) { idleLimitMs_ = ms; }
@@ -78,6 +84,9 @@ public:
     }
     int fileOperation(std::string_view operation, std::string_view file,
                       std::string_view detail) override;
+
+    void notify(const std::string& notice) override { notices_.push_back(notice); }
+    const std::vector<std::string>& notices() const { return notices_; }
 
     long now() const { return nowMs_; }
     const std::vector<Tone>& tones() const { return tones_; }
@@ -116,11 +125,15 @@ private:
     long freeMemory_ = 400000;
     std::vector<Tone> tones_;
     std::vector<PortWrite> portWrites_;
+    std::vector<std::string> notices_;
     std::map<uint16_t, uint8_t> portValues_;
     std::map<int, uint16_t> biosWords_;
     std::map<std::string, TextScreen> snapshots_;
     std::string nextSnapshot_;
     Keyer* keyer_ = nullptr;
+    bool radioKeying_ = false;
+    Radio* radio_ = nullptr;
+    bool radioOpened_ = false;
     long crashAt_ = 0;
     long failAt_ = 0;
     int failCode_ = 0;

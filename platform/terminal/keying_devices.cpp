@@ -7,23 +7,21 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "platform/platform.h"
-#include "platform/rig_link.h"
 #include "platform/terminal/keyers.h"
 
 namespace platform {
 namespace {
 
 struct Device {
-    uint16_t address;     // the register the logic writes
-    const char* name;     // as the operator knows it
-    const char* setting;  // the environment variable naming the device
+    uint16_t address;  // the register the logic writes
+    const char* name;  // as the operator knows it
     const char* fallback;
     bool parallel;
+    std::string path = {};  // the device string the backend was given, else the fallback
     int fd = -1;
     bool tried = false;
     uint8_t last = 0;
@@ -33,33 +31,27 @@ struct Device {
 
 // The registers of COM1..COM4 (modem control) and LPT1, LPT2 (control).
 Device devices[] = {
-    {0x3FC, "COM1", "TAVRIX_COM1", "/dev/ttyS0", false}, {0x2FC, "COM2", "TAVRIX_COM2", "/dev/ttyS1", false},
-    {0x3EC, "COM3", "TAVRIX_COM3", "/dev/ttyS2", false}, {0x2EC, "COM4", "TAVRIX_COM4", "/dev/ttyS3", false},
-    {0x37A, "LPT1", "TAVRIX_LPT1", "/dev/parport0", true}, {0x27A, "LPT2", "TAVRIX_LPT2", "/dev/parport1", true},
+    {0x3FC, "COM1", "/dev/ttyS0", false},    {0x2FC, "COM2", "/dev/ttyS1", false},
+    {0x3EC, "COM3", "/dev/ttyS2", false},    {0x2EC, "COM4", "/dev/ttyS3", false},
+    {0x37A, "LPT1", "/dev/parport0", true}, {0x27A, "LPT2", "/dev/parport1", true},
 };
 
 constexpr int serialLines = TIOCM_DTR | TIOCM_RTS;
 constexpr int parallelIdle = 0x08;  // bit 3 alone: neither key nor PTT
 
-std::string pathOf(const Device& d) {
-    const char* set = std::getenv(d.setting);
-    return set && *set ? set : d.fallback;
-}
-
 std::string unusable(const Device& d, const std::string& reason) {
-    return std::string("Keying port ") + d.name + " (" + visibleText(pathOf(d)) + "): " + reason +
+    return std::string("Keying port ") + d.name + " (" + visibleText(d.path) + "): " + reason +
            "; CW timing and sidetone only";
 }
 
 // A port whose device string names a keyer has no lines: the keyer is reached instead.
 void reachKeyer(Device& d, std::string& notice) {
-    const std::string device = pathOf(d);
-    if (device == "rig") {
-        d.rig = true;  // the radio is reached by the rig link, started later
+    if (d.path == "rig") {
+        d.rig = true;  // the backend's radio, opened later
         return;
     }
     std::string error;
-    d.keyer = openKeyer(device, error);
+    d.keyer = openKeyer(d.path, error);
     if (!d.keyer) notice = unusable(d, error);
 }
 
@@ -96,12 +88,11 @@ Device* deviceAt(uint16_t address, std::string& notice) {
         if (d.address != address) continue;
         if (!d.tried) {
             d.tried = true;
-            const std::string path = pathOf(d);
-            if (namesKeyer(path)) {
+            if (namesKeyer(d.path)) {
                 reachKeyer(d, notice);
                 return nullptr;
             }
-            d.fd = d.parallel ? openParallel(path.c_str()) : openSerial(path.c_str());
+            d.fd = d.parallel ? openParallel(d.path.c_str()) : openSerial(d.path.c_str());
             if (d.fd < 0) notice = unusable(d, std::strerror(errno));
         }
         return d.fd >= 0 ? &d : nullptr;
@@ -124,6 +115,13 @@ void idle(Device& d) {
 
 void idleKeyingLines() {
     for (Device& d : devices) idle(d);
+}
+
+KeyingDevices::KeyingDevices(const PortDevices& named) {
+    for (Device& d : devices) {
+        const auto it = named.find(d.name);
+        d.path = it != named.end() && !it->second.empty() ? it->second : d.fallback;
+    }
 }
 
 KeyingDevices::~KeyingDevices() {
@@ -166,12 +164,12 @@ void KeyingDevices::write(uint16_t address, uint8_t value, std::string& notice) 
     if (clear) ::ioctl(d->fd, TIOCMBIC, &clear);
 }
 
-Keyer* KeyingDevices::keyer(uint16_t address, std::string& notice) {
+Keyer* KeyingDevices::keyer(uint16_t address, Radio* radio, std::string& notice) {
     deviceAt(address, notice);
     for (Device& d : devices) {
         if (d.address != address) continue;
         if (d.rig) {
-            if (RigLink* link = RigLink::current()) return link;
+            if (radio) return radio->keyer();
             notice = unusable(d, "TAVRIX_RIG names no radio");
             d.rig = false;
             return nullptr;

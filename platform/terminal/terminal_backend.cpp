@@ -131,7 +131,8 @@ bool terminalFits() {
 
 }  // namespace
 
-TerminalBackend::TerminalBackend() {
+TerminalBackend::TerminalBackend(const TerminalSettings& settings)
+    : rigSettings_(settings.rig), keying_(settings.ports) {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
         throw std::runtime_error("needs a terminal (standard input and output)");
     std::setlocale(LC_CTYPE, "");
@@ -367,9 +368,14 @@ void TerminalBackend::portWrite(uint16_t address, uint8_t value) {
 
 Keyer* TerminalBackend::keyer(uint16_t address) {
     std::string notice;
-    Keyer* keyer = keying_.keyer(address, notice);
+    Keyer* keyer = keying_.keyer(address, radio_.get(), notice);
     if (!notice.empty()) notify(notice);
     return keyer;
+}
+
+Radio* TerminalBackend::openRadio(std::string& error) {
+    if (!radio_ && !rigSettings_.empty()) radio_ = RigLink::open(rigSettings_, error);
+    return radio_.get();
 }
 
 void TerminalBackend::setKeyingActive(bool active) {

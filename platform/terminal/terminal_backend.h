@@ -3,6 +3,7 @@
 // into the PC key scheme, the UTC wall clock and precise delays.
 #include <ctime>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,14 +13,21 @@
 #include "platform/terminal/keying_devices.h"
 #include "platform/terminal/realtime.h"
 #include "platform/terminal/renderer.h"
+#include "platform/terminal/rig_link.h"
 #include "platform/terminal/sound.h"
 
 namespace platform {
 
+// What the program's start hands the backend: the devices it opens for the logic.
+struct TerminalSettings {
+    std::string rig;  // the radio for Hamlib ("model=2 port=localhost:4532"), empty for none
+    PortDevices ports;
+};
+
 class TerminalBackend : public Backend {
 public:
     // Takes over the terminal on standard input and output; throws when there is none.
-    TerminalBackend();
+    explicit TerminalBackend(const TerminalSettings& settings = {});
     ~TerminalBackend() override;
 
     bool keyAvailable() override;
@@ -33,6 +41,10 @@ public:
     uint8_t portRead(uint16_t address) override;
     void portWrite(uint16_t address, uint8_t value) override;
     Keyer* keyer(uint16_t address) override;
+    // The radio of the settings, opened on the first call; its thread runs until the
+    // backend ends.
+    Radio* openRadio(std::string& error) override;
+    Radio* radio() override { return radio_.get(); }
     void setKeyingActive(bool active) override;
     // Over the bottom row until the next key; repeated at exit.
     void notify(const std::string& notice) override;
@@ -64,6 +76,8 @@ private:
     bool restored_ = false;
     Sound sound_;
     RealtimeKeying realtime_;
+    std::string rigSettings_;
+    std::unique_ptr<RigLink> radio_;
     KeyingDevices keying_;
     std::string notice_;                // shown now
     std::vector<std::string> notices_;  // all of them, for the end

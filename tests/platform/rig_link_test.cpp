@@ -1,5 +1,5 @@
 // The radio link against Hamlib's dummy rig (model 1), which needs no device.
-#include "platform/rig_link.h"
+#include "platform/terminal/rig_link.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST(RigLink, ReadsAndTunesTheRadio) {
     link->tune(14025000);
     // The thread reads the radio a few times a second; a slow machine gets ten seconds.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    std::optional<platform::RigReading> reading;
+    std::optional<platform::RadioReading> reading;
     while (std::chrono::steady_clock::now() < until) {
         reading = link->reading();
         if (reading && reading->frequencyHz == 14025000) break;

@@ -3,53 +3,13 @@
 // meaning, and the logger's own lines and sidetone stay quiet.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "platform/keyer.h"
+#include "tests/support/sim_keyer.h"
 #include "tests/support/tavrix_run.h"
 
 namespace {
 
 using namespace test;
 using tavrix::entry;
-
-// A keyer on the virtual clock: each character keeps it busy for `charMs` more.
-struct SimKeyer : platform::Keyer {
-    struct Handed {
-        long timeMs;
-        char c;
-        int wpm;
-        long doneMs;  // when the keyer has keyed it
-    };
-    SimKeyer(platform::SimBackend& s, long ms) : sim(s), charMs(ms) {}
-
-    void setSpeed(int w) override { wpm = w; }
-    void setPttLead(int ms) override { leads.push_back(ms); }
-    void send(char c) override {
-        busyUntil = std::max(busyUntil, sim.now()) + charMs;
-        handed.push_back({sim.now(), c, wpm, busyUntil});
-    }
-    void abort() override {
-        aborts.push_back(sim.now());
-        busyUntil = sim.now();
-    }
-    bool busy() override { return sim.now() < busyUntil; }
-    std::string failure() const override { return {}; }
-
-    std::string text() const {
-        std::string t;
-        for (const Handed& h : handed) t += h.c;
-        return t;
-    }
-
-    platform::SimBackend& sim;
-    long charMs;
-    int wpm = 0;
-    long busyUntil = 0;
-    std::vector<Handed> handed;
-    std::vector<int> leads;
-    std::vector<long> aborts;
-};
 
 struct KeyerRun : TavrixRun {
     explicit KeyerRun(long charMs = 100) : keyer(sim, charMs) {

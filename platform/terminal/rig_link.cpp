@@ -1,4 +1,4 @@
-#include "platform/rig_link.h"
+#include "platform/terminal/rig_link.h"
 
 #include <hamlib/rig.h>
 
@@ -55,10 +55,11 @@ struct RigLink::Shared {
     Shared(int m, std::string s) : model(m), settings(std::move(s)) {}
     const int model;
     const std::string settings;
-    std::mutex mutex;  // guards reading, wanted and the keyer's work
+    std::mutex mutex;  // guards reading, wanted, ptt and the keyer's work
     std::condition_variable work;
-    std::optional<RigReading> reading;
-    long wanted = 0;  // a frequency to tune to, 0 for none
+    std::optional<RadioReading> reading;
+    long wanted = 0;          // a frequency to tune to, 0 for none
+    std::optional<bool> ptt;  // a PTT change to make
     // The keyer's work in order: a character, or a speed ("0" and the WpM), or a stop.
     struct Morse {
         char c = 0;
@@ -100,13 +101,48 @@ void keyMorse(RigLink::Shared& s, RIG* rig, std::unique_lock<std::mutex>& lock) 
     }
 }
 
+// The program's requests go to the radio: the keyer's work, a PTT change and a tuning;
+// true when the radio was tuned.
+bool carryOutRequests(RigLink::Shared& s, RIG* rig) {
+    long wanted = 0;
+    std::optional<bool> ptt;
+    {
+        std::unique_lock<std::mutex> lock(s.mutex);
+        keyMorse(s, rig, lock);
+        std::swap(wanted, s.wanted);
+        std::swap(ptt, s.ptt);
+    }
+    if (ptt) rig_set_ptt(rig, RIG_VFO_CURR, *ptt ? RIG_PTT_ON : RIG_PTT_OFF);
+    if (wanted > 0) rig_set_freq(rig, RIG_VFO_CURR, static_cast<freq_t>(wanted));
+    return wanted > 0;
+}
+
+// Reads the radio's frequency and mode into the shared reading; false when it does not
+// answer.
+bool readRig(RigLink::Shared& s, RIG* rig) {
+    freq_t frequency = 0;
+    rmode_t mode = RIG_MODE_NONE;
+    pbwidth_t width = 0;
+    if (rig_get_freq(rig, RIG_VFO_CURR, &frequency) != RIG_OK ||
+        rig_get_mode(rig, RIG_VFO_CURR, &mode, &width) != RIG_OK)
+        return false;
+    const auto usable = usableReading(frequency, mode == RIG_MODE_CW || mode == RIG_MODE_CWR);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.tried = true;
+    // A tuning asked for meanwhile: this reading is from before it. A frequency no radio is
+    // tuned to leaves the last reading standing.
+    if (s.wanted == 0 && usable) s.reading = usable;
+    return true;
+}
+
 void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
     RigLink::Shared& s = *shared;
     RIG* rig = nullptr;
-    // Waits until the time, or until there is work for the keyer or the program ends.
+    // Waits until the time, or until there is work for the keyer, a PTT change, or the end.
     auto nap = [&s](auto duration) {
         std::unique_lock<std::mutex> lock(s.mutex);
-        s.work.wait_for(lock, duration, [&s] { return s.stop || !s.morse.empty(); });
+        s.work.wait_for(lock, duration,
+                        [&s] { return s.stop || !s.morse.empty() || s.ptt.has_value(); });
     };
     auto lost = [&] {
         if (rig) {
@@ -117,6 +153,7 @@ void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
         std::lock_guard<std::mutex> lock(s.mutex);
         s.reading.reset();
         s.morse.clear();  // a radio that is not there keys nothing
+        s.ptt.reset();
         s.tried = true;
     };
     auto nextPoll = std::chrono::steady_clock::now();
@@ -129,33 +166,15 @@ void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
                 continue;
             }
         }
-        long wanted = 0;
-        {
-            std::unique_lock<std::mutex> lock(s.mutex);
-            keyMorse(s, rig, lock);
-            std::swap(wanted, s.wanted);
-        }
-        if (wanted > 0) rig_set_freq(rig, RIG_VFO_CURR, static_cast<freq_t>(wanted));
-        if (wanted == 0 && std::chrono::steady_clock::now() < nextPoll) {
+        const bool tuned = carryOutRequests(s, rig);
+        if (!tuned && std::chrono::steady_clock::now() < nextPoll) {
             nap(nextPoll - std::chrono::steady_clock::now());
             continue;
         }
-        freq_t frequency = 0;
-        rmode_t mode = RIG_MODE_NONE;
-        pbwidth_t width = 0;
-        if (rig_get_freq(rig, RIG_VFO_CURR, &frequency) != RIG_OK ||
-            rig_get_mode(rig, RIG_VFO_CURR, &mode, &width) != RIG_OK) {
+        if (!readRig(s, rig)) {
             lost();
             nap(reopenInterval);
             continue;
-        }
-        {
-            std::lock_guard<std::mutex> lock(s.mutex);
-            s.tried = true;
-            // A tuning asked for meanwhile: this reading is from before it.
-            if (s.wanted == 0)
-                s.reading = RigReading{static_cast<long>(frequency),
-                                       mode == RIG_MODE_CW || mode == RIG_MODE_CWR};
         }
         nextPoll = std::chrono::steady_clock::now() + pollInterval;
         nap(pollInterval);
@@ -163,8 +182,6 @@ void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
     lost();
     s.done = true;
 }
-
-RigLink* running = nullptr;
 
 }  // namespace
 
@@ -186,15 +203,10 @@ std::unique_ptr<RigLink> RigLink::open(const std::string& settings, std::string&
     rig_cleanup(probe);
     auto shared = std::make_shared<Shared>(model, settings);
     std::thread([shared] { runRig(shared); }).detach();
-    auto link = std::unique_ptr<RigLink>(new RigLink(shared));
-    running = link.get();
-    return link;
+    return std::unique_ptr<RigLink>(new RigLink(shared));
 }
 
-RigLink* RigLink::current() { return running; }
-
 RigLink::~RigLink() {
-    if (running == this) running = nullptr;
     {
         std::lock_guard<std::mutex> lock(shared_->mutex);
         shared_->stop = true;
@@ -205,7 +217,7 @@ RigLink::~RigLink() {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
-std::optional<RigReading> RigLink::reading() const {
+std::optional<RadioReading> RigLink::reading() const {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     return shared_->reading;
 }
@@ -216,6 +228,14 @@ void RigLink::tune(long frequencyHz) {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     shared_->wanted = frequencyHz;
     if (shared_->reading) shared_->reading->frequencyHz = frequencyHz;
+}
+
+void RigLink::setPtt(bool on) {
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->ptt = on;
+    }
+    shared_->work.notify_one();
 }
 
 void RigLink::setSpeed(int wordsPerMinute) {

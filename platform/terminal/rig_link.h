@@ -1,23 +1,20 @@
 #pragma once
 // The radio through Hamlib, read off the key path: a thread of its own opens the rig named
 // by a settings text ("model=2 port=localhost:4532 speed=19200"), reads its frequency and
-// mode a few times a second with short timeouts, tunes it on request, and opens it again
-// when it stops answering. The program only ever reads the latest reading. It is also the
-// radio's own keyer: characters handed to it are sent with Hamlib's send_morse.
+// mode a few times a second with short timeouts, tunes it and switches its PTT on request,
+// and opens it again when it stops answering. The program only ever reads the latest
+// reading. It is also the radio's own keyer: characters handed to it are sent with Hamlib's
+// send_morse.
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/keyer.h"
+#include "platform/radio.h"
 
 namespace platform {
 
-struct RigReading {
-    long frequencyHz = 0;
-    bool cw = false;  // CW or CWR; every other mode counts as phone
-};
-
-class RigLink : public Keyer {
+class RigLink : public Radio, public Keyer {
   public:
     // Settings: "model=N" and Hamlib's configuration names ("port" stands for rig_pathname,
     // "speed" for serial_speed). Null, with the reason, when they cannot be used.
@@ -26,19 +23,14 @@ class RigLink : public Keyer {
     // host that does not answer a connection) is left to end with the program, never waited
     // for.
     ~RigLink() override;
-    // The radio of the running program, if one was named.
-    static RigLink* current();
     RigLink(const RigLink&) = delete;
     RigLink& operator=(const RigLink&) = delete;
 
-    // The latest reading, none while the radio does not answer.
-    std::optional<RigReading> reading() const;
-    // True once the first try to reach the radio has ended, whichever way.
-    bool tried() const;
-    // Asks the radio to go to the frequency; done by the thread at its next turn. The
-    // reading says the new frequency at once, so that no reading from before the tuning
-    // takes the band back.
-    void tune(long frequencyHz);
+    std::optional<RadioReading> reading() const override;
+    bool tried() const override;
+    void tune(long frequencyHz) override;
+    void setPtt(bool on) override;
+    Keyer* keyer() override { return this; }
 
     // The radio's keyer: the thread hands the characters on as they come; "busy" while any
     // wait for it. The PTT lead is the radio's own setting.
