@@ -6,6 +6,7 @@
 #include "logger/log/statistics.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/screen/check_area.h"
+#include "logger/screen/entry_line.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/platform.h"
@@ -37,18 +38,11 @@ void resetContactCycle(ContactCycle& cycle) {
     cycle.exchangeCount = 0;
     showStatistics();
     if (ended == ContactPhase::Cleared || ended == ContactPhase::Commit) {
-        state.entry.callField.clear();
-        state.entry.numberField.clear();
+        clearEntryFields();
         state.caller.callerCall.clear();
         state.sequenceState = state.sequenceState == SequenceState::Logged ? SequenceState::CqSent
                                                                            : SequenceState::Idle;
         if (writelog()) state.minuteText.clear();
-        state.entry.activeField = Field::Call;
-        state.entry.cursorColumn = 1;
-        platform::setWindow(38, 21, 53, 21);
-        platform::clearWindow();
-        platform::setWindow(20, 21, 32, 21);
-        platform::clearWindow();
     }
     state.contactPhase = ContactPhase::Entering;
     state.workedColumn = workedColumnOf(state.band, state.mode);

@@ -19,7 +19,7 @@ void redrawAfterRewrite() {
     showStatistics();
     showRecentContacts();
     entryLineColours();
-    writeEntryPlace(4, 7, bandOf(state.band).label);
+    writeEntryPlace(region::bandLabel, bandOf(state.band).label);
     state.contactPhase = ContactPhase::Restart;
 }
 
@@ -43,7 +43,7 @@ void undeleteLastQso() {
         state.qsoList.push_back(*state.undoSlot);
         state.qsoCount = static_cast<int>(state.qsoList.size());
         platform::setBackground(colour(Colour::AreaBackground));
-        platform::setWindow(3, 14, 53, 20);
+        setWindow(region::logBoxInside);
         platform::clearWindow();
         rewriteLog();
         state.shownMinute = 60;

@@ -20,12 +20,12 @@ void changeBand(BandStep step) {
 
 void setBand(int band) {
     state.band = band;
-    writeEntryPlace(4, 7, bandOf(state.band).label);
+    writeEntryPlace(region::bandLabel, bandOf(state.band).label);
     state.contactPhase = ContactPhase::Restart;
 }
 
 void showMode() {
-    writeEntryPlace(8, 11, modeLabel(state.mode));
+    writeEntryPlace(region::modeLabel, modeLabel(state.mode));
     openPanel(55, 21, 79, 22, colour(Colour::StatusBackground), colour(Colour::StatusText));
     bool cw = state.mode == Mode::Cw;
     drawCwPanel(cw);

@@ -2,14 +2,15 @@
 
 #include "logger/log/statistics.h"
 #include "logger/screen/entry_line.h"
+#include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/platform.h"
 
 namespace tavrix {
 std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
-void showHourText() { writeEntryPlace(11, 13, state.hourText); }
-void showMinuteText() { writeEntryPlace(14, 16, state.minuteText); }
+void showHourText() { writeEntryPlace(region::hourPlace, state.hourText); }
+void showMinuteText() { writeEntryPlace(region::minutePlace, state.minuteText); }
 
 void clockTick() {
     platform::TimeOfDay now = platform::timeOfDay();
@@ -30,7 +31,7 @@ void clockTick() {
     }
     if (now.second != state.shownSecond || redraw) {
         state.shownSecond = now.second;
-        writeEntryPlace(17, 20, twoDigits(now.second));
+        writeEntryPlace(region::secondPlace, twoDigits(now.second));
     }
     state.clockRedraw = false;
     placeEntryCursor();
@@ -55,7 +56,7 @@ void hourSignal() {
 }
 
 void clearDateArea() {
-    platform::setWindow(55, 21, 80, 22);
+    setWindow(region::statusArea);
     platform::setBackground(
         colour(state.mode == Mode::Cw ? Colour::StatusBackground : Colour::AreaBackground));
     platform::clearWindow();
