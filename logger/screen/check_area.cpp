@@ -90,7 +90,8 @@ void showCallHistory() {
     for (const QsoRecord& record : state.qsoList) {
         if (record.call.view().substr(0, 8) != key) continue;
         if (first) {
-            openPanel(region::checkArea, colour(Colour::CheckBackground), colour(Colour::CheckText));
+            openPanel(region::checkArea, colour(Colour::CheckBackground),
+                      colour(Colour::CheckText));
             platform::writeLine(heading);
             first = false;
         }

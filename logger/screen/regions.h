@@ -30,7 +30,7 @@ inline constexpr Region minutePlace{14, 21, 16, 21};
 inline constexpr Region secondPlace{17, 21, 20, 21};
 inline constexpr Region callWindow{20, 21, 32, 21};  // 12 characters and the cursor
 inline constexpr Region sentNumber{33, 21, 37, 21};
-inline constexpr Region numberWindow{38, 21, 42, 21};  // 4 characters and the cursor
+inline constexpr Region numberWindow{38, 21, 42, 21};    // 4 characters and the cursor
 inline constexpr Region numberAndMarks{38, 21, 53, 21};  // the number field, DUPE and CALL?
 inline constexpr Region dupeMark{44, 21, 53, 21};
 inline constexpr Region callMark{47, 21, 52, 21};

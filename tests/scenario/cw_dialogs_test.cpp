@@ -87,9 +87,9 @@ std::string bottomRowsDiffer(const platform::TextScreen& a, const platform::Text
 // status strip's label, the log box's bottom edge.
 TEST(CwDialogs, ClosedDialogsGiveBackWhatTheyCovered) {
     const std::pair<const char*, const char*> dialogs[] = {
-        {"PTT delay", "Alt+L 1 2 0 Enter"},    {"AUTO-CQ pause", "Alt+A 5 Enter"},
-        {"send-as 0", "Alt+0 O Enter"},        {"send-as 9, left with Esc", "Alt+9 Esc"},
-        {"quit answered no", "Alt+Q N"},       {"note", "Alt+R Q R M Enter"},
+        {"PTT delay", "Alt+L 1 2 0 Enter"},  {"AUTO-CQ pause", "Alt+A 5 Enter"},
+        {"send-as 0", "Alt+0 O Enter"},      {"send-as 9, left with Esc", "Alt+9 Esc"},
+        {"quit answered no", "Alt+Q N"},     {"note", "Alt+R Q R M Enter"},
         {"note left with Esc", "Alt+R Esc"},
     };
     for (const auto& [name, keys] : dialogs) {
