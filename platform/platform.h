@@ -92,6 +92,8 @@ inline void writeLine(std::string_view text = {}) {
     backend().screen().write(text);
     backend().screen().writeLine();
 }
+inline SavedCells saveCells(int l, int t, int r, int b) { return backend().screen().save(l, t, r, b); }
+inline void restoreCells(const SavedCells& saved) { backend().screen().restore(saved); }
 
 // Keyboard: a character code, or 0 and then the PC BIOS scan code on the next read.
 inline bool keyAvailable() { return backend().keyAvailable(); }

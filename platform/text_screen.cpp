@@ -1,12 +1,13 @@
 #include "platform/text_screen.h"
 
+#include <cassert>
+
 #include "platform/cp437.h"
 
 namespace platform {
 
 void TextScreen::setWindow(int left, int top, int right, int bottom) {
-    if (left < 1 || top < 1 || right > columns || bottom > rows || left > right || top > bottom)
-        return;
+    if (!validRectangle(left, top, right, bottom)) return;
     left_ = left;
     top_ = top;
     right_ = right;
@@ -61,6 +62,23 @@ void TextScreen::scrollUp() {
     for (int y = top_; y < bottom_; ++y)
         for (int x = left_; x <= right_; ++x) cells_[index(x, y)] = cells_[index(x, y + 1)];
     for (int x = left_; x <= right_; ++x) cells_[index(x, bottom_)] = Cell{' ', attr_};
+    ++version_;
+}
+
+SavedCells TextScreen::save(int left, int top, int right, int bottom) const {
+    if (!validRectangle(left, top, right, bottom)) return {};
+    SavedCells saved{left, top, right, bottom, {}};
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) saved.cells.push_back(cells_[index(x, y)]);
+    return saved;
+}
+
+void TextScreen::restore(const SavedCells& saved) {
+    assert(saved.cells.size() ==
+           static_cast<size_t>((saved.right - saved.left + 1) * (saved.bottom - saved.top + 1)));
+    auto from = saved.cells.begin();
+    for (int y = saved.top; y <= saved.bottom; ++y)
+        for (int x = saved.left; x <= saved.right; ++x) cells_[index(x, y)] = *from++;
     ++version_;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -14,6 +15,12 @@ struct Cell {
     int textColour() const { return attr & 0x0F; }
     int background() const { return (attr >> 4) & 0x07; }
     bool operator==(const Cell&) const = default;
+};
+
+// The cells of a rectangle (screen columns and rows, inclusive), kept to be put back.
+struct SavedCells {
+    int left = 1, top = 1, right = 0, bottom = 0;  // empty until saved
+    std::vector<Cell> cells;
 };
 
 // The 80x25 text screen with a current window, as the logic sees it. Positions given to
@@ -41,6 +48,11 @@ public:
     void write(char c);
     void writeLine();
 
+    // The rectangle's cells as they are now; an invalid rectangle saves nothing.
+    SavedCells save(int left, int top, int right, int bottom) const;
+    // Puts saved cells back where they were; the window, cursor and colours stay.
+    void restore(const SavedCells& saved);
+
     const Cell& cell(int column, int row) const { return cells_[index(column, row)]; }
     // The characters of a row from a column, as UTF-8 (what the user reads there).
     std::string text(int column, int row, int length) const;
@@ -52,6 +64,10 @@ public:
 
 private:
     static int index(int column, int row) { return (row - 1) * columns + (column - 1); }
+    static bool validRectangle(int left, int top, int right, int bottom) {
+        return left >= 1 && top >= 1 && right <= columns && bottom <= rows && left <= right &&
+               top <= bottom;
+    }
     void scrollUp();
 
     std::array<Cell, columns * rows> cells_{};

@@ -6,6 +6,7 @@
 #include "logger/log/statistics.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/screen/check_area.h"
+#include "logger/screen/entry_line.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/platform.h"
@@ -37,18 +38,11 @@ void resetContactCycle(ContactCycle& cycle) {
     cycle.exchangeCount = 0;
     showStatistics();
     if (ended == ContactPhase::Cleared || ended == ContactPhase::Commit) {
-        entry().line.callField.clear();
-        entry().line.numberField.clear();
+        clearEntryFields();
         training().caller.callerCall.clear();
         entry().sequenceState = entry().sequenceState == SequenceState::Logged ? SequenceState::CqSent
                                                                            : SequenceState::Idle;
         if (writelog()) entry().minuteText.clear();
-        entry().line.activeField = Field::Call;
-        entry().line.cursorColumn = 1;
-        platform::setWindow(38, 21, 53, 21);
-        platform::clearWindow();
-        platform::setWindow(20, 21, 32, 21);
-        platform::clearWindow();
     }
     entry().contactPhase = ContactPhase::Entering;
     entry().workedColumn = workedColumnOf(entry().band, entry().mode);

@@ -76,7 +76,7 @@ void escape(ContactCycle&, Key) {
     if (inCallField()) {
         line().callField.clear();
         clearCheckArea();
-        platform::setWindow(44, 21, 53, 21);
+        setWindow(region::dupeMark);
         entryLineColours();
         platform::clearWindow();
         placeEntryCursor();
@@ -86,7 +86,7 @@ void escape(ContactCycle&, Key) {
 }
 
 void toggleHalfBaud(ContactCycle&, Key) {
-    openPanel(56, 21, 79, 21, colour(Colour::StatusBackground), 3);
+    openPanel(region::halfBaudPlace, colour(Colour::StatusBackground), 3);
     settings().halfBaud = !settings().halfBaud;
     if (settings().halfBaud) platform::write("Half-baud sending");
     entryLineColours();
@@ -164,16 +164,8 @@ const Command characterCommands[] = {
 bool entryCharacter(int code) { return code >= '/' && code <= 'Z' && code != '='; }
 
 void clearContact(ContactCycle& cycle, Key) {
-    line().callField.clear();
-    line().numberField.clear();
     clearCheckArea();
-    platform::setWindow(38, 21, 53, 21);
-    entryLineColours();
-    platform::clearWindow();
-    line().activeField = Field::Call;
-    platform::setWindow(20, 21, 32, 21);
-    platform::clearWindow();
-    line().cursorColumn = 1;
+    clearEntryFields();
     cycle.exchangeCount = 0;
     entry().contactPhase = ContactPhase::Cleared;
 }
@@ -181,7 +173,8 @@ void clearContact(ContactCycle& cycle, Key) {
 void messageEditorKey(ContactCycle&, Key) {
     if (line().helpShown) {
         line().helpShown = false;
-        openPanel(55, 1, 80, 1, colour(Colour::StatusBackground), colour(Colour::StatusBackground));
+        openPanel(region::titleRight, colour(Colour::StatusBackground),
+                  colour(Colour::StatusBackground));
     }
     editMessages();
     showWorkedBefore();
@@ -203,10 +196,10 @@ void checkCall(ContactCycle&, Key) {
         display().checkFirstRow = 2;
         display().checkMaxShown = 50;
         display().checkPerColumn = 17;
-        openPanel(55, 1, 80, 1, colour(Colour::StatusBackground), colour(Colour::StatusText));
+        openPanel(region::titleRight, colour(Colour::StatusBackground), colour(Colour::StatusText));
         platform::gotoXY(14, 1);
         platform::write("Alt+H = Help");
-        openPanel(55, 2, 80, 18, colour(Colour::CheckBackground), colour(Colour::CheckText));
+        openPanel(region::helpWindow, colour(Colour::CheckBackground), colour(Colour::CheckText));
         platform::write(" " + line().callField.str());
     }
     showCallHistory();

@@ -14,15 +14,15 @@ namespace tavrix {
 void drawOperatingScreen() {
     drawScoreFrame();
     showMode();
-    openPanel(55, 21, 80, 21, colour(Colour::StatusBackground), 11);
+    openPanel(region::statusStrip, colour(Colour::StatusBackground), 11);
     if (settings().loggingMode == LoggingMode::Operating) {
         platform::write(" Ctrl+C for needed mult:");
         if (entry().line.neededMultShown) {
-            openPanel(80, 21, 80, 22, colour(Colour::StatusBackground), 10);
+            openPanel(region::neededMultArrow, colour(Colour::StatusBackground), 10);
             platform::write('\x18');
         }
     }
-    openPanel(3, 21, 53, 21, colour(Colour::EntryBackground), colour(Colour::EntryText));
+    openPanel(region::entryLine, colour(Colour::EntryBackground), colour(Colour::EntryText));
     platform::write(" " + std::string(bandOf(entry().band).label) + " " +
                     std::string(modeLabel(entry().mode)) + "   :  :   " + entry().line.callField.str());
     showSentNumber(0);

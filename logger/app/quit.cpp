@@ -1,8 +1,5 @@
-#include <string>
-
 #include "logger/app/tavrix.h"
 #include "logger/log/end_of_log.h"
-#include "logger/screen/glyphs.h"
 #include "logger/screen/panel.h"
 #include "logger/state/configuration.h"
 #include "logger/state/contest_state.h"
@@ -12,7 +9,8 @@
 namespace tavrix {
 
 void quitProgram() {
-    openPanel(9, 22, 47, 22, 4, 15);
+    const platform::SavedCells covered = saveRegion(region::quitQuestion);
+    openPanel(region::quitQuestion, 4, 15);
     platform::write("   Do you really want to quit?  (Y/N)");
     const Key key = upperCase(nextKey());
     if (key.is('Y')) {
@@ -24,9 +22,7 @@ void quitProgram() {
         resetScreen();
         platform::endProgram(0);
     }
-    // The question covered the bottom edge of the log box.
-    selectPanel(9, 22, 57, 22, colour(Colour::AreaBackground), colour(Colour::FrameText));
-    platform::write(std::string(45, glyph::singleHorizontal) + glyph::singleBottomRight);
+    platform::restoreCells(covered);
     platform::setBackground(colour(Colour::EntryBackground));
     platform::setTextColour(colour(Colour::EntryText));
 }

@@ -52,11 +52,13 @@ namespace {
 
 bool isDigitKey(const Key& k) { return !k.extended && k.code >= '0' && k.code <= '9'; }
 
-// The status strip after a dialog: the half-baud label again, in the given colour entry.
-void restoreStatusStrip(bool halfBaudShown, Colour labelColour) {
-    openPanel(56, 21, 79, 21, colour(Colour::StatusBackground), colour(Colour::StatusText));
+// The status strip after a dialog: what the dialog covered, or the half-baud label in the
+// given colour entry while half-baud sending is on.
+void restoreStatusStrip(const platform::SavedCells& covered, bool halfBaudShown,
+                        Colour labelColour) {
+    platform::restoreCells(covered);
     if (halfBaudShown) {
-        platform::setTextColour(colour(labelColour));
+        openPanel(region::halfBaudPlace, colour(Colour::StatusBackground), colour(labelColour));
         platform::write("Half-baud sending");
     }
     entryLineColours();
@@ -79,8 +81,9 @@ bool fieldCursorKey(const Key& k, std::string& text, size_t& p, size_t end) {
 void sendAsDialog(char digit, bool halfBaudShown) {
     char& setting = digit == '0' ? settings().sendZeroAs : digit == '1' ? settings().sendOneAs : settings().sendNineAs;
     const std::string_view accepted = digit == '0' ? "0OT" : digit == '1' ? "1A" : "9N";
+    const platform::SavedCells covered = saveRegion(region::sendAsPrompt);
     platform::setTextColour(colour(Colour::EntryText));
-    platform::setWindow(55, 21, 79, 21);
+    setWindow(region::sendAsPrompt);
     platform::clearWindow();
     platform::write(std::string(" Send \"") + digit + "\" as \" \" (+Esc)");
     for (;;) {
@@ -92,16 +95,12 @@ void sendAsDialog(char digit, bool halfBaudShown) {
             setting = static_cast<char>(key.code);
         if (key.is(keycode::enter) || key.is(keycode::esc)) break;
     }
-    platform::setWindow(55, 21, 79, 21);
-    platform::setBackground(colour(Colour::StatusBackground));
-    platform::setTextColour(colour(Colour::StatusText));
-    platform::clearWindow();
-    if (halfBaudShown) platform::write(" Half-baud sending");
-    entryLineColours();
+    restoreStatusStrip(covered, halfBaudShown, Colour::StatusText);
 }
 
 void pttDelayDialog(bool halfBaudShown) {
-    openPanel(56, 21, 79, 21, colour(Colour::StatusBackground), colour(Colour::StatusText));
+    const platform::SavedCells covered = saveRegion(region::halfBaudPlace);
+    openPanel(region::halfBaudPlace, colour(Colour::StatusBackground), colour(Colour::StatusText));
     platform::write("  PTT delay =     Ms");
     std::string text = std::to_string(settings().pttDelayMs);
     size_t p = 1;
@@ -124,11 +123,12 @@ void pttDelayDialog(bool halfBaudShown) {
     text = text.substr(0, text.find(' '));
     long value = fieldNumber(text);
     settings().pttDelayMs = static_cast<int>(value < 0 ? 0 : value);
-    restoreStatusStrip(halfBaudShown, Colour::EntryText);
+    restoreStatusStrip(covered, halfBaudShown, Colour::EntryText);
 }
 
 void autoCqPauseDialog(bool halfBaudShown) {
-    openPanel(56, 21, 79, 21, colour(Colour::StatusBackground), 15);
+    const platform::SavedCells covered = saveRegion(region::halfBaudPlace);
+    openPanel(region::halfBaudPlace, colour(Colour::StatusBackground), 15);
     platform::write("AUTO-CQ pause =   Sec");
     std::string text = std::to_string(settings().autoCqPause);
     for (;;) {
@@ -141,7 +141,7 @@ void autoCqPauseDialog(bool halfBaudShown) {
         if (isDigitKey(key) && key.code != '0') text = std::string(1, static_cast<char>(key.code));
     }
     settings().autoCqPause = text[0] - '0';
-    restoreStatusStrip(halfBaudShown, Colour::StatusText);
+    restoreStatusStrip(covered, halfBaudShown, Colour::StatusText);
 }
 
 void speedDialog() {
@@ -151,7 +151,7 @@ void speedDialog() {
     std::string text = label;
     size_t p = 1;
     for (;;) {
-        platform::setWindow(73, 22, 75, 22);
+        setWindow(region::speedDigits);
         platform::clearWindow();
         platform::write(text);
         platform::gotoXY(static_cast<int>(p), 1);
@@ -192,7 +192,7 @@ void sentNumberEdit() {
     size_t p = 1;
     for (;;) {
         text.resize(std::max<size_t>(4, text.size()), ' ');
-        platform::setWindow(33, 21, 37, 21);
+        setWindow(region::sentNumber);
         platform::clearWindow();
         platform::write(text);
         platform::gotoXY(static_cast<int>(p), 1);

@@ -28,7 +28,7 @@ void drawSmallBox(int n) {
 }  // namespace
 
 void drawCwPanel(bool on) {
-    openPanel(1, 23, 80, 25, colour(Colour::StatusBackground), colour(Colour::StatusText));
+    openPanel(region::cwPanel, colour(Colour::StatusBackground), colour(Colour::StatusText));
     if (!on) return;
     for (const FKeyBox& box : fKeyBoxes) {
         platform::setWindow(box.leftColumn, 23, box.leftColumn + 6, 25);
@@ -38,12 +38,12 @@ void drawCwPanel(bool on) {
         platform::gotoXY(2, 2);
         platform::write(box.secondLine);
     }
-    platform::setWindow(65, 23, 78, 25);
+    setWindow(region::sendingStyleBox);
     drawSmallBox(8);
 }
 
 void showSenderLabel(bool open) {
-    platform::setWindow(55, 22, 72, 22);
+    setWindow(region::senderLabel);
     platform::setBackground(colour(Colour::StatusBackground));
     platform::setTextColour(open ? 15 : 3);
     platform::write(open ? " KeyBoard sender:" : " FuncKeys sender:");

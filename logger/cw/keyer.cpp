@@ -7,6 +7,7 @@
 #include "logger/scoring/worked_table.h"
 #include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"
+#include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "logger/training/simulated_callers.h"
 #include "platform/platform.h"
@@ -179,7 +180,7 @@ void idleLines() {
 void changeSpeed(SpeedChange change) {
     if (change == SpeedChange::Faster && settings().cwSpeedStep > 1) --settings().cwSpeedStep;
     if (change == SpeedChange::Slower && settings().cwSpeedStep < speedStepCount) ++settings().cwSpeedStep;
-    platform::setWindow(73, 22, 80, 22);
+    setWindow(region::speed);
     platform::setBackground(colour(Colour::StatusBackground));
     platform::setTextColour(colour(Colour::StatusText));
     platform::clearWindow();

@@ -21,7 +21,7 @@ constexpr std::string_view keyLabels[editedMessages] = {
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", " +", " -", " \\", " ~"};
 
 void writeAt(int column, int row, std::string_view text) {
-    platform::setWindow(1, 1, 80, 25);
+    setWindow(region::wholeScreen);
     platform::gotoXY(column, row);
     platform::write(text);
 }
@@ -29,7 +29,7 @@ void writeAt(int column, int row, std::string_view text) {
 void drawPanel() {
     openPanel(55, 1, 80, 20, colour(Colour::EditorBackground), colour(Colour::EditorText));
     platform::write("  SENDING TEXTs EDITION:");
-    platform::setWindow(1, 1, 80, 25);
+    setWindow(region::wholeScreen);
     drawBox(55, 2, 80, 18, colour(Colour::EditorText));
     writeAt(55, 19, "      $ = Own Call,");
     writeAt(55, 20, "  @ = Stn,  # = Sent Nr");
@@ -94,7 +94,7 @@ void editMessages() {
     for (int line = 1; line != 0;) line = editLine(line, column);
     saveMessages();
     entry().line.helpShown = false;
-    openPanel(55, 1, 80, 1, colour(Colour::StatusBackground), 7);
+    openPanel(region::titleRight, colour(Colour::StatusBackground), 7);
     platform::gotoXY(14, 1);
     platform::write("Alt+H = Help");
     display().checkFirstRow = 2;

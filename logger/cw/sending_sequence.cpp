@@ -8,6 +8,7 @@
 #include "logger/scoring/callsign_analysis.h"
 #include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"
+#include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -117,30 +118,13 @@ void processPendingActions(ContactCycle& cycle) {
     }
 }
 
-namespace {
-
-void clearBothFields() {
-    EntryLine& e = entry().line;
-    e.callField.clear();
-    e.numberField.clear();
-    platform::setWindow(38, 21, 50, 21);
-    entryLineColours();
-    platform::clearWindow();
-    platform::setWindow(20, 21, 31, 21);
-    platform::clearWindow();
-    e.activeField = Field::Call;
-    e.cursorColumn = 1;
-    e.callChanged = true;
-}
-
-}  // namespace
-
 void duringSendingExtendedKey(int scan) {
     EntryLine& e = entry().line;
     const int length =
         static_cast<int>(e.activeField == Field::Call ? e.callField.size() : e.numberField.size());
     if (scan == scan::altW) {
-        clearBothFields();
+        clearEntryFields();
+        e.callChanged = true;
     } else if (scan >= scan::f1 && scan <= scan::f10) {
         queueAction(sending(functionKeyMessage(scan - scan::f1 + 1)));
     } else if (scan == scan::ins || scan == scan::pgUp) {
@@ -271,7 +255,7 @@ void runAutoCq() {
 }
 
 void showSendingStyle() {
-    platform::setWindow(67, 24, 78, 25);
+    setWindow(region::sendingStyleText);
     platform::setBackground(colour(Colour::StatusBackground));
     if (vega()) {
         platform::setTextColour(7);
@@ -295,7 +279,7 @@ void showCqSearch(CqSearch mode) {
     if (!vega()) return;
     settings().cqMode = mode;
     const bool cq = mode == CqSearch::Cq;
-    platform::setWindow(67, 24, 78, 25);
+    setWindow(region::sendingStyleText);
     platform::setBackground(colour(Colour::StatusBackground));
     platform::setTextColour(cq ? 15 : 7);
     platform::write(cq ? "  CQ  " : "Search");

@@ -19,7 +19,7 @@ void redrawAfterRewrite() {
     showStatistics();
     showRecentContacts();
     entryLineColours();
-    writeEntryPlace(4, 7, bandOf(entry().band).label);
+    writeEntryPlace(region::bandLabel, bandOf(entry().band).label);
     entry().contactPhase = ContactPhase::Restart;
 }
 
@@ -40,7 +40,7 @@ void undeleteLastQso() {
         platform::largestFreeBlock() >= recordBytes) {
         logBook().undelete();
         platform::setBackground(colour(Colour::AreaBackground));
-        platform::setWindow(3, 14, 53, 20);
+        setWindow(region::logBoxInside);
         platform::clearWindow();
         rewriteLog();
         display().shownMinute = 60;

@@ -21,7 +21,7 @@ std::string recentContactLine(const QsoRecord& r) {
 }
 
 void showRecentContacts() {
-    openPanel(4, 14, 53, 20, colour(Colour::AreaBackground), colour(Colour::FrameText));
+    openPanel(region::recentContacts, colour(Colour::AreaBackground), colour(Colour::FrameText));
     const int count = logBook().count();
     for (int i = count; i < 7; ++i) platform::writeLine();
     for (int n = std::max(1, count - 6); n <= count; ++n) {
@@ -33,7 +33,7 @@ void showRecentContacts() {
 
 namespace {
 
-constexpr int firstRow = 14;         // screen row of list row 0
+constexpr int firstRow = region::recentContacts.top;  // screen row of list row 0
 constexpr size_t lineCapacity = 50;  // the edit buffer; characters pushed further are lost
 constexpr int shownColumns = 38;     // band to received number
 constexpr int callColumn = 17;
@@ -65,7 +65,7 @@ private:
 };
 
 void LogEditor::drawList() const {
-    platform::setWindow(4, firstRow, 53, firstRow + 6);
+    setWindow(region::recentContacts);
     platform::gotoXY(1, 1);
     for (int n = top_; n <= top_ + 6; ++n) {
         if (n >= 1) {
@@ -309,7 +309,7 @@ void LogEditor::leaveEditor() {
 }
 
 void LogEditor::run() {
-    openPanel(3, firstRow, 53, firstRow + 6, 7, 0);
+    openPanel(region::logBoxInside, 7, 0);
     const EntryLine& e = entry().line;
     column_ = std::clamp(e.cursorColumn + (e.activeField == Field::Call ? 16 : 34), 1, 39);
     top_ = count() - 6;

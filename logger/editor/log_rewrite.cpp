@@ -37,14 +37,14 @@ void recommit(Tally& fresh, NewLog& log, int number) {
 
 bool logFullyInMemory() {
     if (logBook().notKept() == 0) return true;
-    openPanel(55, 21, 80, 21, colour(Colour::StatusBackground), 15);
+    openPanel(region::statusStrip, colour(Colour::StatusBackground), 15);
     platform::write(" Log too long: not edited");
     entryLineColours();
     return false;
 }
 
 int rewriteLog() {
-    platform::setWindow(3, 14, 53, 20);
+    setWindow(region::logBoxInside);
     platform::clearWindow();
     platform::setTextColour(7);
     platform::gotoXY(15, 3);

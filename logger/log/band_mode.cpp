@@ -20,12 +20,12 @@ void changeBand(BandStep step) {
 
 void setBand(int band) {
     entry().band = band;
-    writeEntryPlace(4, 7, bandOf(entry().band).label);
+    writeEntryPlace(region::bandLabel, bandOf(entry().band).label);
     entry().contactPhase = ContactPhase::Restart;
 }
 
 void showMode() {
-    writeEntryPlace(8, 11, modeLabel(entry().mode));
+    writeEntryPlace(region::modeLabel, modeLabel(entry().mode));
     openPanel(55, 21, 79, 22, colour(Colour::StatusBackground), colour(Colour::StatusText));
     bool cw = entry().mode == Mode::Cw;
     drawCwPanel(cw);

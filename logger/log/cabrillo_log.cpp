@@ -5,7 +5,6 @@
 
 #include "logger/screen/entry_line.h"
 #include "logger/screen/form_fields.h"
-#include "logger/screen/glyphs.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/files.h"
@@ -172,7 +171,8 @@ void NewLog::close(std::string_view keepAs) {
 }
 
 void enterNote() {
-    openPanel(3, 22, 53, 22, colour(Colour::StatusBackground), 15);
+    const platform::SavedCells covered = saveRegion(region::notePrompt);
+    openPanel(region::notePrompt, colour(Colour::StatusBackground), 15);
     platform::write(" NOTE:");
     std::string note;
     size_t cursor = 0;
@@ -214,8 +214,7 @@ void enterNote() {
         notes.writeLine(call + std::string(12 - call.size(), ' ') + note);
         notes.closeChecked();
     }
-    selectPanel(3, 22, 80, 22, colour(Colour::AreaBackground), colour(Colour::FrameText));
-    platform::write(std::string(51, glyph::singleHorizontal) + glyph::singleBottomRight);
+    platform::restoreCells(covered);
     entryLineColours();
 }
 

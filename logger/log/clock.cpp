@@ -2,14 +2,15 @@
 
 #include "logger/log/statistics.h"
 #include "logger/screen/entry_line.h"
+#include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/platform.h"
 
 namespace tavrix {
 std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
-void showHourText() { writeEntryPlace(11, 13, entry().hourText); }
-void showMinuteText() { writeEntryPlace(14, 16, entry().minuteText); }
+void showHourText() { writeEntryPlace(region::hourPlace, entry().hourText); }
+void showMinuteText() { writeEntryPlace(region::minutePlace, entry().minuteText); }
 
 void clockTick() {
     platform::TimeOfDay now = platform::timeOfDay();
@@ -29,7 +30,7 @@ void clockTick() {
     }
     if (now.second != display().shownSecond || redraw) {
         display().shownSecond = now.second;
-        writeEntryPlace(17, 20, twoDigits(now.second));
+        writeEntryPlace(region::secondPlace, twoDigits(now.second));
     }
     display().clockRedraw = false;
     placeEntryCursor();
@@ -54,7 +55,7 @@ void hourSignal() {
 }
 
 void clearDateArea() {
-    platform::setWindow(55, 21, 80, 22);
+    setWindow(region::statusArea);
     platform::setBackground(
         colour(entry().mode == Mode::Cw ? Colour::StatusBackground : Colour::AreaBackground));
     platform::clearWindow();

@@ -18,12 +18,12 @@ void writeAt(int column, int row, std::string_view text) {
 }  // namespace
 
 void drawScoreFrame() {
-    openPanel(1, 1, 80, 1, colour(Colour::StatusBackground), 15);
+    openPanel(region::titleBar, colour(Colour::StatusBackground), 15);
     writeAt(20, 1, "TAVRIX INTERNATIONAL CONTEST");
     platform::setTextColour(7);
     writeAt(68, 1, "Alt+H = HELP");
-    openPanel(1, 2, 80, 22, colour(Colour::AreaBackground), 7);
-    platform::setWindow(1, 1, 80, 25);
+    openPanel(region::operatingArea, colour(Colour::AreaBackground), 7);
+    setWindow(region::wholeScreen);
     drawBox(13, 2, 54, 12, colour(Colour::FrameText));
     writeAt(15, 3, "Band  Time  % of     QSOs:   Points");
     writeAt(15, 4, "      h:m  result   CW  SSB");

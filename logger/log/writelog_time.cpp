@@ -50,11 +50,11 @@ bool possibleDate(std::string_view date) {
 struct TimeField {
     Text<2>& text;
     size_t cursor;
-    int left, right;
+    Region place;
 };
 
 void writeField(const TimeField& f, bool blankTwo) {
-    platform::setWindow(f.left, 21, f.right, 21);
+    setWindow(f.place);
     entryLineColours();
     if (blankTwo)
         platform::write("  ");
@@ -133,7 +133,7 @@ void hourAdvance() {
 enum class Editor { Minute, Hour, Done };
 
 Editor minuteEditor() {
-    TimeField f{entry().minuteText, entry().minuteText.size() + 1, 14, 16};
+    TimeField f{entry().minuteText, entry().minuteText.size() + 1, region::minutePlace};
     for (;;) {
         writeField(f, false);
         Key key = upperCase(nextKey());
@@ -171,7 +171,7 @@ Editor minuteEditor() {
 }
 
 Editor hourEditorKeys() {
-    TimeField f{entry().hourText, entry().hourText.size() + 1, 11, 13};
+    TimeField f{entry().hourText, entry().hourText.size() + 1, region::hourPlace};
     for (;;) {
         writeField(f, true);
         Key key = upperCase(nextKey());
@@ -252,7 +252,7 @@ void enterContestDate() {
             p = 10;
         }
     }
-    openPanel(55, 21, 80, 22, colour(Colour::StatusBackground), colour(Colour::EntryText));
+    openPanel(region::statusArea, colour(Colour::StatusBackground), colour(Colour::EntryText));
 }
 
 void enterContactTime(ContactCycle&) {

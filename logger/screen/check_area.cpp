@@ -21,6 +21,13 @@ std::string contactSummary(const QsoRecord& r) {
            std::string(r.minute()) + "  " + r.sent.str() + " " + r.received.str();
 }
 
+// The check area's rows in use: under the help window only the last two.
+Region shownCheckRows() {
+    Region rows = region::checkArea;
+    rows.top = entry().line.helpShown ? region::checkFooter.top : display().checkFirstRow;
+    return rows;
+}
+
 std::string padded(std::string_view text, size_t width) {
     std::string s(text.substr(0, std::min(width, text.size())));
     return s + std::string(width - s.size(), ' ');
@@ -28,12 +35,12 @@ std::string padded(std::string_view text, size_t width) {
 
 void showDupe(const std::string& key) {
     entry().line.isDupe = true;
-    openPanel(55, 19, 80, 20, colour(Colour::CheckText), colour(Colour::CheckBackground));
+    openPanel(region::checkFooter, colour(Colour::CheckText), colour(Colour::CheckBackground));
     platform::writeLine(heading);
     platform::setTextColour(15);
     if (const QsoRecord* record = latestContact(key, entry().band, entry().mode))
         platform::write(contactSummary(*record));
-    platform::setWindow(44, 21, 53, 21);
+    setWindow(region::dupeMark);
     platform::setTextColour(14);
     platform::setBackground(4);
     platform::write(" DUPE ");
@@ -41,9 +48,9 @@ void showDupe(const std::string& key) {
 
 // Writes one partial match into its slot of the check area.
 void showMatch(const std::string& match, int slot) {
-    int column = 55 + 8 * (slot / display().checkPerColumn);
+    int column = region::checkArea.left + 8 * (slot / display().checkPerColumn);
     int row = display().checkFirstRow + slot % display().checkPerColumn;
-    platform::setWindow(1, 1, 80, 25);
+    setWindow(region::wholeScreen);
     platform::gotoXY(column, row);
     platform::setBackground(colour(Colour::CheckBackground));
     platform::setTextColour(
@@ -55,9 +62,8 @@ void showMatch(const std::string& match, int slot) {
 
 void showWorkedBefore() {
     EntryLine& e = entry().line;
-    openPanel(44, 21, 53, 21, colour(Colour::EntryBackground), colour(Colour::EntryText));
-    openPanel(55, e.helpShown ? 19 : display().checkFirstRow, 80, 20, colour(Colour::CheckBackground),
-              colour(Colour::CheckText));
+    openPanel(region::dupeMark, colour(Colour::EntryBackground), colour(Colour::EntryText));
+    openPanel(shownCheckRows(), colour(Colour::CheckBackground), colour(Colour::CheckText));
     const std::string& typed = e.callField.str();
     if (typed.size() >= 2) {
         e.isDupe = false;
@@ -71,7 +77,7 @@ void showWorkedBefore() {
             showDupe(padded(typed, 10));
     }
     entryLineColours();
-    platform::setWindow(20, 21, 32, 21);
+    setWindow(region::callWindow);
     platform::gotoXY(e.cursorColumn, 1);
 }
 
@@ -84,7 +90,8 @@ void showCallHistory() {
     for (const QsoRecord& record : logBook().records()) {
         if (record.call.view().substr(0, 8) != key) continue;
         if (first) {
-            openPanel(55, 2, 80, 20, colour(Colour::CheckBackground), colour(Colour::CheckText));
+            openPanel(region::checkArea, colour(Colour::CheckBackground),
+                      colour(Colour::CheckText));
             platform::writeLine(heading);
             first = false;
         }
@@ -100,7 +107,7 @@ void showNeededOn() {
     bool all = true;
     for (int band = 1; band <= bandCount; ++band) all = all && tally().multWorked(area, band);
     if (all) return;
-    openPanel(55, 19, 80, 20, colour(Colour::CheckBackground), colour(Colour::CheckText));
+    openPanel(region::checkFooter, colour(Colour::CheckBackground), colour(Colour::CheckText));
     const auto& table = tables().prefixTable;
     platform::write((area <= static_cast<int>(table.size()) ? areaName(table[area - 1]) : "") +
                     " needed on:");
@@ -111,7 +118,7 @@ void showNeededOn() {
 }
 
 void clearCheckArea() {
-    platform::setWindow(55, entry().line.helpShown ? 19 : display().checkFirstRow, 80, 20);
+    setWindow(shownCheckRows());
     platform::setBackground(colour(Colour::CheckBackground));
     platform::clearWindow();
     entryLineColours();

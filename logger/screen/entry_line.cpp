@@ -7,6 +7,7 @@
 #include "logger/scoring/callsign_analysis.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/screen/check_area.h"
+#include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -14,17 +15,11 @@
 namespace tavrix {
 namespace {
 
-constexpr int callWindowLeft = 20, callWindowRight = 32;
-constexpr int numberWindowLeft = 38, numberWindowRight = 42;
-constexpr int entryRow = 21;
-
 EntryLine& line() { return entry().line; }
 bool inCallField() { return line().activeField == Field::Call; }
 
-void callWindow() { platform::setWindow(callWindowLeft, entryRow, callWindowRight, entryRow); }
-void numberWindow() {
-    platform::setWindow(numberWindowLeft, entryRow, numberWindowRight, entryRow);
-}
+void callWindow() { setWindow(region::callWindow); }
+void numberWindow() { setWindow(region::numberWindow); }
 void cursorToColumn() { platform::gotoXY(line().cursorColumn, 1); }
 
 // Inserts at the cursor; a character pushed past the field's capacity falls off the end.
@@ -90,7 +85,7 @@ void switchField(Key) {
 }
 
 void toggleNeededMultArrow(Key) {
-    platform::setWindow(80, 21, 80, 22);
+    setWindow(region::neededMultArrow);
     platform::setBackground(colour(Colour::StatusBackground));
     line().neededMultShown = !line().neededMultShown;
     if (!line().neededMultShown) {
@@ -153,8 +148,8 @@ void entryLineColours() {
     platform::setTextColour(colour(Colour::EntryText));
 }
 
-void writeEntryPlace(int left, int right, std::string_view text) {
-    platform::setWindow(left, entryRow, right, entryRow);
+void writeEntryPlace(Region place, std::string_view text) {
+    setWindow(place);
     entryLineColours();
     platform::write(text);
 }
@@ -188,12 +183,25 @@ bool callLooksValid() {
         std::any_of(call.begin(), call.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
     if (digit && letter) return true;
     if (!call.empty()) {
-        platform::setWindow(47, 21, 52, 21);
+        setWindow(region::callMark);
         platform::setTextColour(4);
         platform::write("CALL?");
         entryLineColours();
     }
     return false;
+}
+
+void clearEntryFields() {
+    EntryLine& e = line();
+    e.callField.clear();
+    e.numberField.clear();
+    e.activeField = Field::Call;
+    e.cursorColumn = 1;
+    setWindow(region::numberAndMarks);
+    entryLineColours();
+    platform::clearWindow();
+    callWindow();
+    platform::clearWindow();
 }
 
 bool contactComplete() { return !line().callField.empty() && !line().numberField.empty(); }

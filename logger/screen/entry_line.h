@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "logger/screen/regions.h"
 #include "logger/state/contest_state.h"
 // The callsign and number fields on the entry line, edited by the character keys through
 // the KeyHandlerTable.
@@ -21,8 +22,11 @@ void redrawCallField();
 void redrawNumberField();
 // The entry-line colours, restored after drawing elsewhere.
 void entryLineColours();
-// Writes a text into a place of the entry line (row 21, the given columns).
-void writeEntryPlace(int left, int right, std::string_view text);
+// Writes a text into a place of the entry line (a region of row 21).
+void writeEntryPlace(Region place, std::string_view text);
+// Both fields emptied and cleared on the screen with the DUPE and CALL? marks; the callsign
+// field active with the cursor at its start, its window current.
+void clearEntryFields();
 
 // The callsign holds a digit or "?" and a letter; otherwise a non-empty one gets "CALL?".
 bool callLooksValid();

@@ -42,7 +42,7 @@ void showHelp() {
     openPanel(56, 1, 80, 1, colour(Colour::StatusBackground), 14);
     platform::write("PgUp \x18           PgDwn \x19");
     platform::setBackground(colour(Colour::EditorBackground));
-    platform::setWindow(55, 2, 80, 18);
+    setWindow(region::helpWindow);
     platform::clearWindow();
     for (int i = 1; i <= linesPerPage; ++i) {
         int number = display().helpPage + i;
@@ -56,7 +56,7 @@ void showHelp() {
 
 void closeHelp() {
     entry().line.helpShown = false;
-    openPanel(55, 1, 80, 1, colour(Colour::StatusBackground), 7);
+    openPanel(region::titleRight, colour(Colour::StatusBackground), 7);
     platform::gotoXY(14, 1);
     platform::write("Alt+H = Help");
 }

@@ -18,7 +18,21 @@ void openPanel(int left, int top, int right, int bottom, int background, int tex
     platform::clearWindow();
 }
 
-void resetScreen() { openPanel(1, 1, 80, 25, 0, 7); }
+void openPanel(Region r, int background, int text) {
+    openPanel(r.left, r.top, r.right, r.bottom, background, text);
+}
+
+void selectPanel(Region r, int background, int text) {
+    selectPanel(r.left, r.top, r.right, r.bottom, background, text);
+}
+
+void setWindow(Region r) { platform::setWindow(r.left, r.top, r.right, r.bottom); }
+
+platform::SavedCells saveRegion(Region r) {
+    return platform::saveCells(r.left, r.top, r.right, r.bottom);
+}
+
+void resetScreen() { openPanel(region::wholeScreen, 0, 7); }
 
 std::string boxBottomEdge(int width) {
     return glyph::bottomLeftDouble + std::string(width - 2, glyph::singleHorizontal) +
@@ -33,7 +47,7 @@ void showSentNumber(int step) {
     if (step > 0 && entry().sentNumber < 9999) ++entry().sentNumber;
     if (step < 0 && entry().sentNumber > 0) --entry().sentNumber;
     entry().sentText = serialText(entry().sentNumber);
-    platform::setWindow(33, 21, 37, 21);
+    setWindow(region::sentNumber);
     platform::clearWindow();
     platform::write(entry().sentText);
 }

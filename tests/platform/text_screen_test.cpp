@@ -69,5 +69,27 @@ TEST(TextScreen, CharactersShowAsCodePage437Glyphs) {
     EXPECT_EQ(s.text(1, 1, 5), "╔═╕↑↓");
 }
 
+TEST(TextScreen, SavedCellsComeBackWithTheirColoursAndNothingElseMoves) {
+    TextScreen s;
+    s.setWindow(3, 2, 8, 3);
+    s.setBackground(4);
+    s.setTextColour(14);
+    s.write("ABCDEFGHIJ");
+    const SavedCells saved = s.save(4, 2, 6, 3);
+    s.setWindow(1, 1, 80, 25);
+    s.setBackground(1);
+    s.clearWindow();
+    s.gotoXY(10, 12);
+    s.restore(saved);
+    EXPECT_EQ(s.text(3, 2, 6), " BCD  ");
+    EXPECT_EQ(s.text(3, 3, 6), " HIJ  ");
+    EXPECT_EQ(s.cell(5, 3), (Cell{'I', 0x4E}));
+    EXPECT_EQ(s.cell(3, 2).background(), 1);  // outside the rectangle: as cleared
+    EXPECT_EQ(s.cursorColumn(), 10);
+    EXPECT_EQ(s.cursorRow(), 12);
+    s.restore(s.save(0, 1, 5, 1));  // an invalid rectangle keeps nothing and puts nothing back
+    EXPECT_EQ(s.text(3, 2, 6), " BCD  ");
+}
+
 }  // namespace
 }  // namespace platform

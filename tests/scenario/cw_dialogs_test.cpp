@@ -76,6 +76,65 @@ TEST(CwDialogs, Dialogs) {
     }
 }
 
+// Rows 21 and 22 of two screens, cell by cell (characters and colours): where they differ.
+std::string bottomRowsDiffer(const platform::TextScreen& a, const platform::TextScreen& b) {
+    std::string differ;
+    for (int r = 21; r <= 22; ++r)
+        for (int c = 1; c <= platform::TextScreen::columns; ++c)
+            if (!(a.cell(c, r) == b.cell(c, r)))
+                differ += " (" + std::to_string(c) + "," + std::to_string(r) + ")";
+    return differ;
+}
+
+// A dialog over the operating screen gives back the cells it covered when it closes: the
+// status strip's label, the log box's bottom edge.
+TEST(CwDialogs, ClosedDialogsGiveBackWhatTheyCovered) {
+    const std::pair<const char*, const char*> dialogs[] = {
+        {"PTT delay", "Alt+L 1 2 0 Enter"},  {"AUTO-CQ pause", "Alt+A 5 Enter"},
+        {"send-as 0", "Alt+0 O Enter"},      {"send-as 9, left with Esc", "Alt+9 Esc"},
+        {"quit answered no", "Alt+Q N"},     {"note", "Alt+R Q R M Enter"},
+        {"note left with Esc", "Alt+R Esc"},
+    };
+    for (const auto& [name, keys] : dialogs) {
+        SCOPED_TRACE(name);
+        TavrixRun t;
+        scriptToOperating(t.sim);
+        t.sim.type("OH2").snapshot("before").keys(keys).snapshot("after").type("B");
+        t.run();
+        const platform::TextScreen& before = t.sim.snapshotOf("before");
+        EXPECT_EQ(rowOf(before, 21, 55), " Ctrl+C for needed mult: ↑");
+        EXPECT_EQ(bottomRowsDiffer(before, t.sim.snapshotOf("after")), "");
+        EXPECT_EQ(t.row(21, 20, 4), "OH2B");  // the callsign field goes on being typed
+    }
+}
+
+// With half-baud sending on, the strip shows its label again after the dialog, as it did
+// before; the value set shows in the dialog while it is open.
+TEST(CwDialogs, HalfBaudLabelAndTheNewValue) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.type("*").keys("Alt+L").type("12").snapshot("ptt").type("0\r");
+    t.sim.keys("Alt+A").type("7").snapshot("pause").type("\r").snapshot("closed");
+    t.run();
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("ptt"), 21, 56, 24), "  PTT delay = 12  Ms");
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("pause"), 21, 56, 24), "AUTO-CQ pause = 7 Sec");
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("closed"), 21, 55, 25), " Half-baud sending");
+    EXPECT_EQ(settings().pttDelayMs, 120);
+    EXPECT_EQ(settings().autoCqPause, 7);
+}
+
+// The speed and sent-number dialogs edit their value in its own place, where the new value
+// stays.
+TEST(CwDialogs, ValuesEditedInPlaceStayShown) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.keys("Alt+S").type("30\r").keys("Alt+N").type("0042\r");
+    t.run();
+    EXPECT_EQ(t.row(22, 73), "30 WpM");
+    EXPECT_EQ(t.row(21, 33, 5), "042");
+    EXPECT_EQ(t.row(21, 55), " Ctrl+C for needed mult: ↑");
+}
+
 TEST(KeyboardSender, TypedTextIsKeyedAndPlusLogs) {
     TavrixRun t;
     scriptToOperating(t.sim);

@@ -89,6 +89,20 @@ TEST(Sending, KeysTypedDuringAMessageGoIntoTheFieldsOrTheQueue) {
               tavrix::SequenceState::ExchangeSent);  // a queued F2 below state 5
 }
 
+TEST(Sending, AltWDuringAMessageClearsBothFieldsAndTheMarks) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.type("ESABC 12+").after(20000).snapshot("marked").keys("F1").after(300).keys("Alt+W");
+    t.sim.after(10).snapshot("cleared").keys("Home");  // read while the CQ still goes out
+    t.run();
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("marked"), 21, 47, 5), "CALL?");
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("cleared"), 21, 20, 13), "");
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("cleared"), 21, 38, 16), "");
+    EXPECT_EQ(entry().line.callField, "");
+    EXPECT_EQ(entry().line.numberField, "");
+    EXPECT_EQ(entry().line.activeField, tavrix::Field::Call);
+}
+
 TEST(Sending, AutoCqStopsAtTheFirstLetterOfACallsign) {
     TavrixRun t;
     scriptToOperating(t.sim);
