@@ -6,6 +6,7 @@
 
 #include "logger/app/operating_screen.h"
 #include "logger/app/tavrix.h"
+#include "logger/clock/clock.h"
 #include "logger/cw/cw_dialogs.h"
 #include "logger/cw/cw_panel.h"
 #include "logger/cw/keyer.h"
@@ -16,7 +17,7 @@
 #include "logger/editor/log_editor.h"
 #include "logger/log/band_mode.h"
 #include "logger/log/cabrillo_log.h"
-#include "logger/log/clock.h"
+#include "logger/log/writelog_time.h"
 #include "logger/rig/rig_follow.h"
 #include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "logger/clock/clock.h"
 #include "logger/cw/sending_sequence.h"
-#include "logger/log/clock.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"
