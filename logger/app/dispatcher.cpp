@@ -4,8 +4,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "logger/app/band_mode.h"
 #include "logger/app/operating_screen.h"
 #include "logger/app/tavrix.h"
+#include "logger/app/writelog_time.h"
 #include "logger/clock/clock.h"
 #include "logger/cw/cw_dialogs.h"
 #include "logger/cw/cw_panel.h"
@@ -15,9 +17,7 @@
 #include "logger/cw/sending_sequence.h"
 #include "logger/editor/delete_undelete.h"
 #include "logger/editor/log_editor.h"
-#include "logger/log/band_mode.h"
 #include "logger/log/cabrillo_log.h"
-#include "logger/log/writelog_time.h"
 #include "logger/rig/rig_follow.h"
 #include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"
@@ -406,7 +406,7 @@ bool beforeKey(ContactCycle& cycle) {
     clockTick();
     while (!platform::waitForKey(clockTickMs)) {
         clockTick();
-        if (followRig()) return false;
+        if (showRigChange(followRig())) return false;
     }
     state.stopSending = false;
     return true;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "logger/log/band_mode.h"
 #include "logger/state/contest_state.h"
 #include "platform/platform.h"
 #include "platform/rig_link.h"
@@ -31,32 +30,26 @@ RigSession connectRig() {
     return {};
 }
 
-bool followRig() {
-    if (!link) return false;
+RigChange followRig() {
+    if (!link) return {};
     const auto reading = link->reading();
     if (!reading) {
         if (answering && link->tried())  // not before the first try has ended
             platform::notify("The radio does not answer: the band edges are logged");
         answering = answering && !link->tried();
-        return false;
+        return {};
     }
     answering = true;
     const long khz = reading->frequencyHz / 1000;
     const int band = bandOfKhz(khz);
-    bool changed = false;
+    RigChange change;
     if (band != 0) {
         lastKhz[band - 1] = khz;
-        if (band != state.band) {
-            setBand(band);
-            changed = true;
-        }
+        if (band != state.band) change.band = band;
     }
     const Mode mode = reading->cw ? Mode::Cw : Mode::Ssb;
-    if (mode != state.mode && state.loggingMode != LoggingMode::Training) {
-        toggleMode();
-        changed = true;
-    }
-    return changed;
+    change.modeToggled = mode != state.mode && state.loggingMode != LoggingMode::Training;
+    return change;
 }
 
 std::string rigFrequency(int band) {
