@@ -5,10 +5,12 @@
 #include "logger/editor/log_editor.h"
 #include "logger/log/commit.h"
 #include "logger/log/statistics.h"
+#include "logger/rig/rig_follow.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/screen/check_area.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
+#include "logger/training/simulated_callers.h"
 #include "platform/platform.h"
 
 namespace tavrix {
@@ -16,12 +18,15 @@ namespace {
 
 bool writelog() { return state.loggingMode == LoggingMode::Writelog; }
 
-// The contact is logged; the WRITELOG time defaults follow it.
+// The contact is logged (then a TRAINING contact's mistakes are listed); the WRITELOG time
+// defaults follow it.
 void commit() {
     state.committedCall = state.entry.callField;
     state.committedSentText = state.sentText;
     if (state.minuteText.empty()) state.minuteText = state.rememberedMinute;
-    commitContact();
+    const QsoRecord logged = commitContact(rigFrequency(state.band));
+    if (state.loggingMode == LoggingMode::Training && !state.caller.callerCall.empty())
+        recordMistakes(logged);
     if (state.hourText != state.rememberedHour) state.rememberedHour = state.hourText;
     state.rememberedMinute = state.minuteText.empty() ? "00" : state.minuteText.str();
 }

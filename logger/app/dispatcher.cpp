@@ -9,6 +9,7 @@
 #include "logger/app/tavrix.h"
 #include "logger/app/writelog_time.h"
 #include "logger/clock/clock.h"
+#include "logger/cw/caller_morse.h"
 #include "logger/cw/cw_dialogs.h"
 #include "logger/cw/cw_panel.h"
 #include "logger/cw/keyer.h"
@@ -46,6 +47,11 @@ void commit() { state.contactPhase = ContactPhase::Commit; }
 // "in CW, send message m": skipped in SSB.
 void sendInCw(Message m) {
     if (cw()) sendStoredMessage(m);
+}
+
+// The simulated station's turn: its answer, if any, on the speaker.
+void letCallerAct(ContactCycle& cycle) {
+    if (const auto reply = callerActs(cycle)) soundCallerReply(*reply);
 }
 
 void raiseCallerSpeed() {
@@ -401,7 +407,7 @@ bool beforeKey(ContactCycle& cycle) {
     entry().callChanged = false;
     if (cw()) processPendingActions(cycle);
     if (state.contactPhase != ContactPhase::Entering) return false;
-    if (training() && state.sequenceState > S::Idle) callerActs(cycle);
+    if (training() && state.sequenceState > S::Idle) letCallerAct(cycle);
     idleLines();  // nothing is sent while the operator's next key is awaited
     clockTick();
     while (!platform::waitForKey(clockTickMs)) {
@@ -423,7 +429,7 @@ void dispatchKey(ContactCycle& cycle) {
         tableHandler(cycle, key);
     else
         carryOut(characterCommands, key, cycle);
-    if (training() && state.sequenceState == S::ExchangeSentToCq) callerActs(cycle);
+    if (training() && state.sequenceState == S::ExchangeSentToCq) letCallerAct(cycle);
 }
 
 }  // namespace tavrix

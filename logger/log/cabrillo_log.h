@@ -9,9 +9,6 @@ namespace tavrix {
 
 constexpr int qsoListCapacity = 5000;
 
-// A file of the station: the base name and the extension (".LOG", ".old", ".bak", ".NOT").
-std::string stationFile(std::string_view extension);
-
 // Looks for the station's log and takes its header values back into the set-up.
 void checkPreviousLog();
 // Starts writing the station's log anew, with its header; the contacts follow through

@@ -4,11 +4,9 @@
 
 #include "logger/log/cabrillo_log.h"
 #include "logger/log/previous_log.h"
-#include "logger/rig/rig_follow.h"
 #include "logger/scoring/callsign_analysis.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/state/contest_state.h"
-#include "logger/training/simulated_callers.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -43,7 +41,7 @@ QsoRecord entryContact() {
             .received = receivedNumber(e.numberField.str()),
             .points = {},
             .mult = {},
-            .frequency = rightAligned(rigFrequency(state.band), 5)};
+            .frequency = {}};
 }
 
 void scoreQso(QsoRecord& contact, int firstTableLine) {
@@ -70,10 +68,9 @@ std::string buildQsoLine(const QsoRecord& contact) {
     return qsoLine(contact);
 }
 
-void commitContact() {
+QsoRecord commitContact(std::string_view frequencyKhz) {
     QsoRecord contact = entryContact();
-    if (state.loggingMode == LoggingMode::Training && !state.caller.callerCall.empty())
-        recordMistakes(contact);
+    contact.frequency = rightAligned(frequencyKhz, 5);
     if (state.loggingMode != LoggingMode::Writelog && state.rateSlot > 0)
         ++state.rateSlots[state.rateSlot - 1];
     scoreQso(contact, commitFirstTableLine);
@@ -82,6 +79,7 @@ void commitContact() {
     log.writeLine(buildQsoLine(contact));
     accountOperatingTime(contact.time, contact.bandIndex());
     log.closeChecked();
+    return contact;
 }
 
 }  // namespace tavrix

@@ -1,6 +1,7 @@
 // The simulated caller's replies and the mistakes list, driven directly.
 #include <gtest/gtest.h>
 
+#include "logger/cw/caller_morse.h"
 #include "logger/cw/morse.h"
 #include "logger/log/commit.h"
 #include "logger/training/simulated_callers.h"
@@ -36,7 +37,7 @@ TEST_F(Caller, AnswersAreCutAt18CharactersAndSoundAtItsPitchAndSpeed) {
         state.sequenceState = tavrix::SequenceState::OwnCallSent;
         sim = platform::SimBackend();
         platform::installBackend(&sim);
-        tavrix::callerActs(cycle);
+        if (const auto reply = tavrix::callerActs(cycle)) tavrix::soundCallerReply(*reply);
         if (state.sequenceState == tavrix::SequenceState::CqStationExchanged) break;
     }
     ASSERT_EQ(state.sequenceState, tavrix::SequenceState::CqStationExchanged);
