@@ -2,6 +2,7 @@
 // The worked-calls table: sorted entries of a callsign padded to 10, twelve band-and-mode
 // flags and "*" for a station-list entry. It answers whether a contact is a dupe and which
 // known callsigns match a typed one; the check area (screen room) shows the answers.
+#include <cassert>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,10 @@ constexpr int workedTableCapacity = 7000;  // station-list entries included
 constexpr int workedContactLimit = 6000;   // a contact adds an entry only below this
 
 // The flag place of a band and mode inside an entry (11..22, 1-based).
-constexpr int workedColumnOf(int band, Mode mode) { return static_cast<int>(mode) + 2 * band + 8; }
+constexpr int workedColumnOf(int band, Mode mode) {
+    assert(band >= 1 && band <= bandCount && (mode == Mode::Cw || mode == Mode::Ssb));
+    return static_cast<int>(mode) + 2 * band + 8;
+}
 
 // Marks `callsign` worked at `workedColumn`; true when it already was (a dupe). A full
 // table or short memory records nothing.

@@ -2,6 +2,7 @@
 // The one process-wide record of the running logger. Every field starts at its initial
 // value, so a new run is `state = ContestState{}`.
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -204,10 +205,16 @@ inline void requestLogEditor() {
 }
 
 // The stored text of a message.
-inline Text<18>& messageText(Message m) { return state.messages[static_cast<size_t>(m) - 1]; }
+inline Text<18>& messageText(Message m) {
+    assert(m >= Message::F1 && m <= Message::Ins);
+    return state.messages[static_cast<size_t>(m) - 1];
+}
 
 // The colour of a role in the selected scheme.
-inline int colour(Colour role) { return state.colours[static_cast<size_t>(role)]; }
+inline int colour(Colour role) {
+    assert(static_cast<size_t>(role) < state.colours.size());
+    return state.colours[static_cast<size_t>(role)];
+}
 
 // Every field back to its initial value, as at the start of a run.
 void resetContestState();
