@@ -1,14 +1,17 @@
 #include "logger/app/dispatcher.h"
 #include "logger/app/tavrix.h"
+#include "logger/app/writelog_time.h"
+#include "logger/clock/clock.h"
 #include "logger/editor/log_editor.h"
-#include "logger/log/clock.h"
 #include "logger/log/commit.h"
 #include "logger/log/statistics.h"
+#include "logger/rig/rig_follow.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
+#include "logger/training/simulated_callers.h"
 #include "platform/platform.h"
 
 namespace tavrix {
@@ -16,12 +19,15 @@ namespace {
 
 bool writelog() { return settings().loggingMode == LoggingMode::Writelog; }
 
-// The contact is logged; the WRITELOG time defaults follow it.
+// The contact is logged (then a TRAINING contact's mistakes are listed); the WRITELOG time
+// defaults follow it.
 void commit() {
     entry().committedCall = entry().line.callField;
     entry().committedSentText = entry().sentText;
     if (entry().minuteText.empty()) entry().minuteText = entry().rememberedMinute;
-    commitContact();
+    const QsoRecord logged = commitContact(rigFrequency(entry().band));
+    if (settings().loggingMode == LoggingMode::Training && !training().caller.callerCall.empty())
+        recordMistakes(logged);
     if (entry().hourText != entry().rememberedHour) entry().rememberedHour = entry().hourText;
     entry().rememberedMinute = entry().minuteText.empty() ? "00" : entry().minuteText.str();
 }

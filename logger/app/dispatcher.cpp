@@ -4,8 +4,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "logger/app/band_mode.h"
 #include "logger/app/operating_screen.h"
 #include "logger/app/tavrix.h"
+#include "logger/app/writelog_time.h"
+#include "logger/clock/clock.h"
+#include "logger/cw/caller_morse.h"
 #include "logger/cw/cw_dialogs.h"
 #include "logger/cw/cw_panel.h"
 #include "logger/cw/keyer.h"
@@ -14,9 +18,7 @@
 #include "logger/cw/sending_sequence.h"
 #include "logger/editor/delete_undelete.h"
 #include "logger/editor/log_editor.h"
-#include "logger/log/band_mode.h"
 #include "logger/log/cabrillo_log.h"
-#include "logger/log/clock.h"
 #include "logger/rig/rig_follow.h"
 #include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"
@@ -45,6 +47,11 @@ void commit() { entry().contactPhase = ContactPhase::Commit; }
 // "in CW, send message m": skipped in SSB.
 void sendInCw(Message m) {
     if (cw()) sendStoredMessage(m);
+}
+
+// The simulated station's turn: its answer, if any, on the speaker.
+void letCallerAct(ContactCycle& cycle) {
+    if (const auto reply = callerActs(cycle)) soundCallerReply(*reply);
 }
 
 void raiseCallerSpeed() {
@@ -393,12 +400,12 @@ bool beforeKey(ContactCycle& cycle) {
     line().callChanged = false;
     if (cw()) processPendingActions(cycle);
     if (entry().contactPhase != ContactPhase::Entering) return false;
-    if (trainingMode() && entry().sequenceState > S::Idle) callerActs(cycle);
+    if (trainingMode() && entry().sequenceState > S::Idle) letCallerAct(cycle);
     idleLines();  // nothing is sent while the operator's next key is awaited
     clockTick();
     while (!platform::waitForKey(clockTickMs)) {
         clockTick();
-        if (followRig()) return false;
+        if (showRigChange(followRig())) return false;
     }
     entry().stopSending = false;
     return true;
@@ -415,7 +422,7 @@ void dispatchKey(ContactCycle& cycle) {
         tableHandler(cycle, key);
     else
         carryOut(characterCommands, key, cycle);
-    if (trainingMode() && entry().sequenceState == S::ExchangeSentToCq) callerActs(cycle);
+    if (trainingMode() && entry().sequenceState == S::ExchangeSentToCq) letCallerAct(cycle);
 }
 
 }  // namespace tavrix

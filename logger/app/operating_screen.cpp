@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "logger/app/band_mode.h"
 #include "logger/editor/log_editor.h"
-#include "logger/log/band_mode.h"
 #include "logger/log/statistics.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"

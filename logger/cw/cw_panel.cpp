@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "logger/clock/clock.h"
 #include "logger/cw/keyer.h"
 #include "logger/cw/messages.h"
-#include "logger/log/clock.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/help.h"
 #include "logger/screen/panel.h"

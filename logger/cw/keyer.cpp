@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "logger/clock/clock.h"
+#include "logger/cw/caller_morse.h"
 #include "logger/cw/sending_sequence.h"
-#include "logger/log/clock.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
-#include "logger/training/simulated_callers.h"
 #include "platform/platform.h"
 
 namespace tavrix {

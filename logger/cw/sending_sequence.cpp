@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "logger/clock/clock.h"
 #include "logger/cw/keyer.h"
 #include "logger/cw/messages.h"
-#include "logger/log/clock.h"
 #include "logger/scoring/callsign_analysis.h"
 #include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"

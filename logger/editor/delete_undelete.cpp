@@ -2,7 +2,6 @@
 
 #include "logger/editor/log_editor.h"
 #include "logger/editor/log_rewrite.h"
-#include "logger/log/band_mode.h"
 #include "logger/log/statistics.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/panel.h"

@@ -98,8 +98,6 @@ void lockStationLog() {
 
 }  // namespace
 
-std::string stationFile(std::string_view extension) { return logBaseName() + std::string(extension); }
-
 void checkPreviousLog() {
     openPanel(15, 6, 60, 6, 7, 0);
     // The log is the one under the typed callsign's name for the whole run.

@@ -8,8 +8,6 @@
 
 namespace tavrix {
 
-// A file of the station: the base name and the extension (".LOG", ".old", ".bak", ".NOT").
-std::string stationFile(std::string_view extension);
 
 // Looks for the station's log and takes its header values back into the set-up.
 void checkPreviousLog();

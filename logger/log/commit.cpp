@@ -4,11 +4,9 @@
 
 #include "logger/log/cabrillo_log.h"
 #include "logger/log/previous_log.h"
-#include "logger/rig/rig_follow.h"
 #include "logger/scoring/callsign_analysis.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/state/contest_state.h"
-#include "logger/training/simulated_callers.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -35,7 +33,7 @@ QsoRecord entryContact() {
             .received = receivedNumber(e.numberField.str()),
             .points = {},
             .mult = {},
-            .frequency = rightAligned(rigFrequency(entry().band), 5)};
+            .frequency = {}};
 }
 
 std::string keepContact(const QsoRecord& contact) {
@@ -43,16 +41,16 @@ std::string keepContact(const QsoRecord& contact) {
     return qsoLine(contact);
 }
 
-void commitContact() {
+QsoRecord commitContact(std::string_view frequencyKhz) {
     QsoRecord contact = entryContact();
-    if (settings().loggingMode == LoggingMode::Training && !training().caller.callerCall.empty())
-        recordMistakes(contact);
+    contact.frequency = rightAligned(frequencyKhz, 5);
     scoreQso(tally(), contact, commitFirstTableLine,
              settings().loggingMode != LoggingMode::Writelog);
     platform::TextFile log;
     log.openChecked(stationFile(".LOG"), platform::TextFile::Mode::Append);
     log.writeLine(keepContact(contact));
     log.closeChecked();
+    return contact;
 }
 
 }  // namespace tavrix

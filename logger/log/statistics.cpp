@@ -94,10 +94,4 @@ void showStatistics() {
     platform::setTextColour(colour(Colour::EntryText));
 }
 
-void updateRate(int slot) {
-    const int rate = tally().startMinute(slot);
-    selectPanel(5, 8, 10, 8, colour(Colour::AreaBackground), colour(Colour::FrameText));
-    platform::write(rightAligned(rate, 6));
-}
-
 }  // namespace tavrix

@@ -1,5 +1,6 @@
 #pragma once
-// The score window: per-band time, shares, QSOs and points, the totals and the QSO rate.
+// The score window: per-band time, shares, QSOs and points, the totals (its QSO rate
+// follows the clock: logger/clock/qso_rate.h).
 
 namespace tavrix {
 
@@ -8,7 +9,5 @@ namespace tavrix {
 void drawScoreFrame();
 // Redraws every figure of the score window.
 void showStatistics();
-// At a new clock minute, in rate slot 1..10: computes and shows the QSO rate.
-void updateRate(int slot);
 
 }  // namespace tavrix

@@ -1,6 +1,5 @@
 #include "logger/rig/rig_follow.h"
 
-#include "logger/log/band_mode.h"
 #include "logger/state/contest_state.h"
 #include "platform/platform.h"
 
@@ -26,32 +25,26 @@ void noticeSilence(const platform::Radio& radio) {
 
 }  // namespace
 
-bool followRig() {
+RigChange followRig() {
     platform::Radio* radio = platform::radio();
-    if (!radio) return false;
+    if (!radio) return {};
     const auto reading = radio->reading();
     if (!reading) {
         noticeSilence(*radio);
-        return false;
+        return {};
     }
     RigFollowing& following = rigFollowing();
     following.answering = true;
     const long khz = reading->frequencyHz / 1000;
     const int band = bandOfKhz(khz);
-    bool changed = false;
+    RigChange change;
     if (band != 0) {
         following.lastKhz[band - 1] = khz;
-        if (band != entry().band) {
-            setBand(band);
-            changed = true;
-        }
+        if (band != entry().band) change.band = band;
     }
     const Mode mode = reading->cw ? Mode::Cw : Mode::Ssb;
-    if (mode != entry().mode && settings().loggingMode != LoggingMode::Training) {
-        toggleMode();
-        changed = true;
-    }
-    return changed;
+    change.modeToggled = mode != entry().mode && settings().loggingMode != LoggingMode::Training;
+    return change;
 }
 
 std::string rigFrequency(int band) {

@@ -2,6 +2,7 @@
 // The worked-calls table: sorted entries of a callsign padded to 10, twelve band-and-mode
 // flags and "*" for a station-list entry. It answers whether a contact is a dupe and which
 // known callsigns match a typed one; the check area (screen room) shows the answers.
+#include <cassert>
 #include <string>
 #include <string_view>
 #include <vector>

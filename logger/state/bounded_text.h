@@ -1,6 +1,7 @@
 #pragma once
 // A text of fixed capacity: assigning a longer text keeps its first characters.
 #include <algorithm>
+#include <cassert>
 #include <compare>
 #include <cstddef>
 #include <string>
@@ -38,6 +39,7 @@ public:
 
     // Editing in place, bounded like an assignment.
     void insert(size_t at, char c) {
+        assert(at <= value_.size());
         if (value_.size() < N) value_.insert(value_.begin() + static_cast<long>(at), c);
     }
     void erase(size_t at) {

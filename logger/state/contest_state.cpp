@@ -71,6 +71,8 @@ std::string logBaseName() {
     return parts.settings.logBase.empty() ? logBaseName(parts.settings.ownCall.str()) : parts.settings.logBase.str();
 }
 
+std::string stationFile(std::string_view extension) { return logBaseName() + std::string(extension); }
+
 std::string serialText(int number) {
     std::string text = std::to_string(number);
     if (text.size() < 3) text.insert(0, 3 - text.size(), '0');

@@ -3,6 +3,7 @@
 // new run is a fresh set of parts (`resetContestState`). The rooms reach a part through its
 // accessor, so that every use names the part it reads or changes.
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -135,6 +136,9 @@ std::string logBaseName(std::string_view callsign);
 // The stem of this run's log files: fixed once the log is found or started, else the own
 // callsign's.
 std::string logBaseName();
+// A file of the station: the base name and the extension (".LOG", ".old", ".bak", ".NOT",
+// ".ubn").
+std::string stationFile(std::string_view extension);
 
 // `sentNumber` as shown, keyed and logged: leading zeros to at least three digits.
 std::string serialText(int number);

@@ -3,6 +3,7 @@
 // padded, 50 characters in all. This is the one place that knows the record's layout.
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -44,6 +45,8 @@ class FixedText {
 };
 
 struct QsoRecord {
+    static constexpr size_t textWidth = 48;  // the stored record without its frequency
+
     FixedText<10> date;  // "2007-05-19"
     FixedText<3> band;   // the band label; an edited label that is none stays as typed
     FixedText<2> mode;   // "CW" or "PH"; an edited text ("CH") stays as typed
@@ -76,8 +79,10 @@ struct QsoRecord {
     Mode modeIndex() const { return mode[0] == 'C' ? Mode::Cw : Mode::Ssb; }
     // The record as one text: date, band, mode, time, call, sent, received, points, mult.
     std::string text() const {
-        return date.str() + band.str() + mode.str() + time.str() + call.str() + sent.str() +
-               received.str() + points.str() + mult.str();
+        std::string t = date.str() + band.str() + mode.str() + time.str() + call.str() +
+                        sent.str() + received.str() + points.str() + mult.str();
+        assert(t.size() == textWidth);
+        return t;
     }
     // The same record without its score, as the editor stores and the undo slot holds it.
     QsoRecord unscored() const {

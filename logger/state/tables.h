@@ -1,6 +1,7 @@
 #pragma once
 // The fixed texts and values that give the logger's small enumerations their meaning.
 #include <array>
+#include <cassert>
 #include <string_view>
 
 namespace tavrix {
@@ -61,7 +62,10 @@ constexpr std::array<BandTexts, bandCount> bandTexts = {{{"1.8", "1.8", " 1800"}
                                                          {"14 ", "14", "14000"},
                                                          {"21 ", "21", "21000"},
                                                          {"28 ", "28", "28000"}}};
-inline const BandTexts& bandOf(int band) { return bandTexts[band - 1]; }
+inline const BandTexts& bandOf(int band) {
+    assert(band >= 1 && band <= bandCount);
+    return bandTexts[band - 1];
+}
 
 // Each band's extent in kHz, and where its CW and SSB contacts begin.
 struct BandRange {

@@ -20,7 +20,10 @@ constexpr int workedTableCapacity = 7000;  // station-list entries included
 constexpr int workedContactLimit = 6000;   // a contact adds an entry only below this
 
 // The flag place of a band and mode inside a worked-table entry (11..22, 1-based).
-constexpr int workedColumnOf(int band, Mode mode) { return static_cast<int>(mode) + 2 * band + 8; }
+constexpr int workedColumnOf(int band, Mode mode) {
+    assert(band >= 1 && band <= bandCount && (mode == Mode::Cw || mode == Mode::Ssb));
+    return static_cast<int>(mode) + 2 * band + 8;
+}
 
 // What the analysis of a worked callsign finds.
 struct CallAnalysis {

@@ -2,13 +2,8 @@
 
 #include <string>
 
-#include "logger/cw/keyer.h"
-#include "logger/cw/sending_sequence.h"
-#include "logger/log/cabrillo_log.h"
-#include "logger/screen/entry_line.h"
 #include "logger/state/contest_state.h"
 #include "platform/files.h"
-#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace tavrix {
@@ -74,19 +69,6 @@ std::string closingReply(int r) {
     return replies[r];
 }
 
-void sound(const std::string& reply) {
-    platform::delay(settings().pttDelayMs);  // the PTT lead, exactly as set
-    entry().stopSending = false;
-    for (char c : reply) {
-        if (c == ' ')
-            unitPause(2, caller().callerStep);
-        else if (c == '"' || (c >= '/' && c <= 'Z'))
-            soundCallerCharacter(c, caller().callerPitch, caller().callerStep);
-        if (entry().stopSending) break;
-    }
-    platform::toneOff();
-}
-
 // The line's fields both kinds of mistake begin with.
 // The logged contact as a mistake line begins.
 std::string mistakeLine(const QsoRecord& c) {
@@ -143,12 +125,12 @@ void makeCaller() {
     c.callerStep = settings().callerSpeedStep - randomBelow(10);
 }
 
-void callerActs(ContactCycle&) {
+std::optional<std::string> callerActs(ContactCycle&) {
     if (caller().callerCall.empty()) {
-        if (randomBelow(15) == 10) return;
+        if (randomBelow(15) == 10) return std::nullopt;
         makeCaller();
         if (caller().callerCall.empty() && tally().workedTable().empty() && entry().line.callField.size() < 2)
-            return;
+            return std::nullopt;
     }
     const int r = randomBelow(16);
     std::string reply;
@@ -157,36 +139,9 @@ void callerActs(ContactCycle&) {
         case S::ExchangeSent: reply = replyToExchange(r); break;
         case S::OwnCallSent: reply = replyAsCqStation(r); break;
         case S::ExchangeSentToCq: reply = closingReply(r); break;
-        default: return;
+        default: return std::nullopt;
     }
-    sound(reply.substr(0, 18));
-}
-
-void callerSendingKey() {
-    Key key = upperCase(nextKey());
-    if (key.extended) {
-        const int scan = key.code;
-        if (scan >= scan::f1 && scan <= scan::f10) {
-            platform::toneOff();
-            queueAction(sending(functionKeyMessage(scan - scan::f1 + 1)));
-            entry().stopSending = true;
-        } else if (scan == scan::ins || scan == scan::pgUp) {
-            queueAction(sending(Message::Ins));
-        } else if (scan == scan::pgDn) {
-            queueAction(sending(Message::Plus));
-        } else {
-            duringSendingExtendedKey(scan);
-        }
-        return;
-    }
-    if (key.code == '+' || key.code == '-') {
-        platform::toneOff();
-        queueAction(key.code == '+' ? sending(Message::Plus) : sending(Message::Minus));
-        entry().stopSending = true;
-        return;
-    }
-    placeEntryCursor();
-    handleEntryKey(key);
+    return reply.substr(0, 18);
 }
 
 void recordMistakes(const QsoRecord& logged) {

@@ -1,6 +1,7 @@
 // The simulated caller's replies and the mistakes list, driven directly.
 #include <gtest/gtest.h>
 
+#include "logger/cw/caller_morse.h"
 #include "logger/cw/morse.h"
 #include "logger/log/commit.h"
 #include "logger/training/simulated_callers.h"
@@ -38,7 +39,7 @@ TEST_F(Caller, AnswersAreCutAt18CharactersAndSoundAtItsPitchAndSpeed) {
         entry().sequenceState = tavrix::SequenceState::OwnCallSent;
         sim = platform::SimBackend();
         platform::installBackend(&sim);
-        tavrix::callerActs(cycle);
+        if (const auto reply = tavrix::callerActs(cycle)) tavrix::soundCallerReply(*reply);
         if (entry().sequenceState == tavrix::SequenceState::CqStationExchanged) break;
     }
     ASSERT_EQ(entry().sequenceState, tavrix::SequenceState::CqStationExchanged);

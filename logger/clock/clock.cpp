@@ -1,6 +1,6 @@
-#include "logger/log/clock.h"
+#include "logger/clock/clock.h"
 
-#include "logger/log/statistics.h"
+#include "logger/clock/qso_rate.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"

@@ -1,9 +1,8 @@
 #pragma once
-// The PC clock on the entry line, and the WRITELOG date and time typed by hand.
+// The PC clock on the entry line, the contest date it gives, and the places of the contact
+// time.
 #include <string>
 #include <string_view>
-
-#include "logger/state/contact_cycle.h"
 
 namespace tavrix {
 
@@ -12,10 +11,6 @@ namespace tavrix {
 void clockTick();
 // Sets `contestDate` from the PC date.
 void takePcDate();
-// WRITELOG: the operator edits the contest date.
-void enterContestDate();
-// WRITELOG: the operator types the contact's minute and, when needed, its hour.
-void enterContactTime(ContactCycle& cycle);
 // The tone pattern of an automatic hour advance.
 void hourSignal();
 

@@ -1,9 +1,10 @@
-// WRITELOG: the contest date and each contact's time typed from a paper log.
+#include "logger/app/writelog_time.h"
+
 #include <string>
 
+#include "logger/app/band_mode.h"
+#include "logger/clock/clock.h"
 #include "logger/cw/keyer.h"
-#include "logger/log/band_mode.h"
-#include "logger/log/clock.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"

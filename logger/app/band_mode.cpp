@@ -1,4 +1,4 @@
-#include "logger/log/band_mode.h"
+#include "logger/app/band_mode.h"
 
 #include "logger/cw/cw_panel.h"
 #include "logger/cw/keyer.h"
@@ -43,6 +43,12 @@ void showMode() {
 void toggleMode() {
     entry().mode = entry().mode == Mode::Cw ? Mode::Ssb : Mode::Cw;
     showMode();
+}
+
+bool showRigChange(const RigChange& change) {
+    if (change.band != 0) setBand(change.band);
+    if (change.modeToggled) toggleMode();
+    return change.band != 0 || change.modeToggled;
 }
 
 }  // namespace tavrix

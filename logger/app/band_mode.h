@@ -1,6 +1,7 @@
 #pragma once
-// Band and mode on the entry line.
+// Band and mode on the entry line: the band keys, Alt+M and the radio's readings.
 
+#include "logger/rig/rig_follow.h"
 #include "logger/state/tables.h"
 
 namespace tavrix {
@@ -13,5 +14,8 @@ void setBand(int band);
 void showMode();
 // Alt+M, Ctrl+F1, Ctrl+F2: CW and SSB in turn.
 void toggleMode();
+// The radio's band and mode shown as a band key and Alt+M show them; true when either
+// changed.
+bool showRigChange(const RigChange& change);
 
 }  // namespace tavrix
