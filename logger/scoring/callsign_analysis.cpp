@@ -119,7 +119,8 @@ std::string pointsColumn(int points) {
 }  // namespace
 
 void scoreQso(Tally& tally, QsoRecord& contact, int firstTableLine, bool inRate) {
-    const ContactScore score = tally.add(contact, analyseCall(contact.call.word(), firstTableLine), inRate);
+    const auto analyse = [&] { return analyseCall(contact.call.word(), firstTableLine); };
+    const ContactScore score = tally.add(contact, analyse, inRate);
     contact.points = pointsColumn(score.points);
     contact.mult = score.newMultText;
 }

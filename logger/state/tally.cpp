@@ -29,7 +29,7 @@ std::string workedEntry(std::string_view callsign, char mark) {
     return padded(callsign, 10) + std::string(12, ' ') + mark;
 }
 
-ContactScore Tally::add(const QsoRecord& contact, const CallAnalysis& area, bool inRate) {
+ContactScore Tally::count(const QsoRecord& contact, bool inRate) {
     const int band = contact.bandIndex();
     const int mode = static_cast<int>(contact.modeIndex());
     ++bandStats_[band - 1][mode - 1];
@@ -38,7 +38,11 @@ ContactScore Tally::add(const QsoRecord& contact, const CallAnalysis& area, bool
     accountOperatingTime(contact.time, band);
     ContactScore score;
     score.dupe = recordWorked(contact.call.word(), workedColumnOf(band, contact.modeIndex()));
-    if (score.dupe || area.areaIndex == 0) return score;
+    return score;
+}
+
+void Tally::scoreArea(int band, const CallAnalysis& area, ContactScore& score) {
+    if (area.areaIndex == 0) return;
     assert(area.areaIndex > 0 && area.areaIndex <= maxAreas);
     score.points = pointsOf(own_, area);
     bandStats_[band - 1][2] += score.points;
@@ -48,7 +52,6 @@ ContactScore Tally::add(const QsoRecord& contact, const CallAnalysis& area, bool
         marked = true;
         score.newMultText = area.areaPrefix;
     }
-    return score;
 }
 
 Tally Tally::fresh() const {

@@ -55,8 +55,17 @@ using Counters = std::array<long, 4>;
 class Tally {
   public:
     // The contact counted on its band and mode and, unless it is a dupe, scored for the
-    // worked area; its operating time accounted; with `inRate`, counted in the QSO rate.
-    ContactScore add(const QsoRecord& contact, const CallAnalysis& area, bool inRate);
+    // worked area that `analyse()` gives (asked for only then); its operating time
+    // accounted; with `inRate`, counted in the QSO rate.
+    template <class Analyse>
+    ContactScore add(const QsoRecord& contact, Analyse analyse, bool inRate) {
+        ContactScore score = count(contact, inRate);
+        if (!score.dupe) scoreArea(contact.bandIndex(), analyse(), score);
+        return score;
+    }
+    ContactScore add(const QsoRecord& contact, const CallAnalysis& area, bool inRate) {
+        return add(contact, [&area] { return area; }, inRate);
+    }
 
     // A tally with nothing scored, for scoring the log again: the own station, the
     // station-list entries (unmarked) and the QSO rate stay.
@@ -85,6 +94,8 @@ class Tally {
     const std::vector<std::string>& workedTable() const { return workedTable_; }
 
   private:
+    ContactScore count(const QsoRecord& contact, bool inRate);
+    void scoreArea(int band, const CallAnalysis& area, ContactScore& score);
     // Marks the callsign worked at the flag place; true when it already was (a dupe).
     bool recordWorked(std::string_view callsign, int workedColumn);
     void accountOperatingTime(std::string_view time, int band);
