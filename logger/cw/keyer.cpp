@@ -43,13 +43,10 @@ void refreshWhenCallChanged() {
 
 bool keyable(char c) { return c >= '"' && c <= 'Z'; }
 
-// A word of a message has gone to an external keyer: a blank ends it.
-bool wordHandedOver = false;
-
 // A keyer that times the Morse itself gets the character at the speed of the step.
 void handOver(platform::Keyer& keyer, int c, int step) {
     if (c != ' ' && (!keyable(static_cast<char>(c)) || tables().morseTable[c].empty())) return;
-    wordHandedOver = c != ' ';
+    keying().wordHandedOver = c != ' ';
     keyer.setSpeed(wordsPerMinute(step));
     keyer.send(c == '\'' ? '"' : static_cast<char>(c));  // both are SN here
 }
@@ -102,7 +99,7 @@ void keyMessageCharacter(char c, bool poll) {
 void keyWordGap() {
     // A blank before the first word, or after another blank, is no gap for the keyer.
     platform::Keyer* keyer = externalKeyer();
-    if (keyer && wordHandedOver) handOver(*keyer, ' ', settings().cwSpeedStep);
+    if (keyer && keying().wordHandedOver) handOver(*keyer, ' ', settings().cwSpeedStep);
     unitPause(2, settings().cwSpeedStep);
 }
 
@@ -123,7 +120,7 @@ void finishKeying(bool poll) {
             duringSendingKey();
     }
     if (entry().stopSending) keyer->abort();
-    wordHandedOver = false;
+    keying().wordHandedOver = false;
 }
 
 void keyTypedCharacter(int c) {

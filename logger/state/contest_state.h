@@ -43,6 +43,7 @@ struct KeyingPort {
 struct Keying {
     KeyingPort port;
     int unitCarryUs = 0;  // what the Morse units keyed so far are owed of a millisecond
+    bool wordHandedOver = false;  // a word has gone to an external keyer; a blank ends it
 };
 
 // The start-up's and the set-up screens' progress.
