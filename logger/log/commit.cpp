@@ -44,8 +44,11 @@ std::string keepContact(const QsoRecord& contact) {
 QsoRecord commitContact(std::string_view frequencyKhz) {
     QsoRecord contact = entryContact();
     contact.frequency = rightAligned(frequencyKhz, 5);
-    scoreQso(tally(), contact, commitFirstTableLine,
-             settings().loggingMode != LoggingMode::Writelog);
+    return logContact(contact, settings().loggingMode != LoggingMode::Writelog);
+}
+
+QsoRecord logContact(QsoRecord contact, bool inRate) {
+    scoreQso(tally(), contact, commitFirstTableLine, inRate);
     platform::TextFile log;
     log.openChecked(stationFile(".LOG"), platform::TextFile::Mode::Append);
     log.writeLine(keepContact(contact));

@@ -19,6 +19,10 @@ QsoRecord commitContact(std::string_view frequencyKhz);
 // number, and the received number (one or two digits get leading zeros to three); no
 // frequency.
 QsoRecord entryContact();
+// Logs a contact, the operator's own or one that comes from elsewhere: scored into the
+// tally (with `inRate`, counted in the QSO rate), kept in the log book, its line appended
+// to the log and flushed to the device before this returns. Gives the record as logged.
+QsoRecord logContact(QsoRecord contact, bool inRate);
 // Keeps the record in the log book while there is room; gives its log line.
 std::string keepContact(const QsoRecord& contact);
 
