@@ -1,5 +1,7 @@
 #include "logger/screen/panel.h"
 
+#include <cassert>
+
 #include "logger/screen/glyphs.h"
 #include "logger/state/contest_state.h"
 #include "platform/box.h"
@@ -52,6 +54,9 @@ void showSentNumber(int step) {
     platform::write(entry().sentText);
 }
 
-void selectColourScheme(int k) { settings().colours = colourSchemes[k - 1]; }
+void selectColourScheme(int k) {
+    assert(k >= 1 && k <= static_cast<int>(colourSchemes.size()));
+    settings().colours = colourSchemes[static_cast<size_t>(k - 1)];
+}
 
 }  // namespace tavrix

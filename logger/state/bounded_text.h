@@ -28,7 +28,10 @@ public:
     operator std::string_view() const { return value_; }  // NOLINT
     size_t size() const { return value_.size(); }
     bool empty() const { return value_.empty(); }
-    char operator[](size_t i) const { return value_[i]; }
+    char operator[](size_t i) const {
+        assert(i < value_.size());
+        return value_[i];
+    }
     bool operator==(std::string_view other) const { return value_ == other; }
     // Texts of any capacity compare by their characters.
     template <size_t M>
