@@ -9,6 +9,7 @@
 
 #include "logger/scoring/callsign_analysis.h"
 #include "logger/scoring/prefix_table.h"
+#include "logger/screen/setup_screens.h"
 #include "logger/state/contest_state.h"
 #include "logger/training/station_list.h"
 #include "platform/sim/sim_backend.h"
@@ -67,8 +68,8 @@ inline std::string regenerationMismatch() {
 inline void prepareState() {
     resetContestState();
     platform::installBackend(&sim);
-    settings().ownCall = "DL1ABC";
-    settings().ownCallPadded = "DL1ABC      ";
+    sim.type("dl1abc\r");  // the station screen
+    stationScreen();
     loadPrefixTable();
     loadStationList();
     analyseOwnCall();

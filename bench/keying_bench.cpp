@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "logger/app/tavrix.h"
 #include "logger/cw/keyer.h"
 #include "logger/cw/messages.h"
 #include "logger/cw/morse.h"
@@ -86,8 +87,7 @@ bool measure(const std::string& log, const char* title) {
         platform::installBackend(&backend);
         resetContestState();
         buildMorseTable();
-        keying().port = {0x3FC, 0, 2, 3};
-        settings().sidetoneOn = false;
+        selectKeyingPort();  // COM1
         step = settings().cwSpeedStep;
         sendMessage(message, false);
         granted = backend.realtimeGranted();

@@ -41,12 +41,12 @@ void fillTable() {
 
 void keystroke(benchmark::State& run) {
     fillTable();
+    for (char c : std::string("DL1AB")) handleEntryKey(platform::Key{c, false});
     bool dupeKey = false;
     for (auto _ : run) {
         dupeKey = !dupeKey;
-        entry().line.callField = dupeKey ? "DL1AB" : "DL1";
-        entry().line.cursorColumn = dupeKey ? 6 : 4;
-        handleEntryKey(platform::Key{dupeKey ? '1' : 'A', false});
+        // "1" makes the worked DL1AB1, Backspace takes it back to DL1AB.
+        handleEntryKey(platform::Key{dupeKey ? '1' : keycode::backspace, false});
         showWorkedBefore();
         if (entry().line.isDupe != dupeKey) {
             run.SkipWithError("the dupe check did not find the worked callsign");

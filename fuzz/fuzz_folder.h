@@ -14,6 +14,7 @@
 #include "logger/log/cabrillo_log.h"
 #include "logger/scoring/callsign_analysis.h"
 #include "logger/scoring/prefix_table.h"
+#include "logger/screen/setup_screens.h"
 #include "logger/state/contest_state.h"
 #include "platform/sim/sim_backend.h"
 
@@ -43,9 +44,10 @@ inline platform::SimBackend& freshRun() {
     return sim;
 }
 
-inline void loadStation() {
-    tavrix::settings().ownCall = "DL1ABC";
-    tavrix::settings().ownCallPadded = "DL1ABC      ";
+// DL1ABC typed on the station screen, and the prefix table read.
+inline void loadStation(platform::SimBackend& sim) {
+    sim.type("dl1abc\r");
+    tavrix::stationScreen();
     tavrix::loadPrefixTable();
     tavrix::analyseOwnCall();
 }

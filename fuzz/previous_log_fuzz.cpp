@@ -6,11 +6,9 @@
 #include "logger/log/previous_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::freshRun();
-    fuzz::loadStation();
+    fuzz::loadStation(fuzz::freshRun());
     const std::string_view input = fuzz::textOf(data, size);
     fuzz::writeFile("DL1ABC.LOG", input);
-    tavrix::setup().previousLogFound = true;
     tavrix::NewLog newLog;
     tavrix::reloadPreviousLog(newLog);
     newLog.close(tavrix::stationFile(".old"));

@@ -5,8 +5,7 @@
 #include "logger/editor/log_rewrite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::freshRun();
-    fuzz::loadStation();
+    fuzz::loadStation(fuzz::freshRun());
     const std::string_view input = fuzz::textOf(data, size);
     constexpr size_t recordSize = 39;  // date to received number
     for (size_t at = 0; at + recordSize <= input.size() && tavrix::logBook().records().size() < 200;

@@ -2,55 +2,77 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "logger/app/tavrix.h"
 #include "logger/cw/messages.h"
 #include "logger/cw/morse.h"
 #include "logger/state/contest_state.h"
 #include "platform/sim/sim_backend.h"
 #include "tests/support/morse_reader.h"
-#include "tests/support/tavrix_run.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/sim_test.h"
+#include "tests/support/tavrix_run.h"
 
 namespace tavrix {
 namespace {
 
+// DL1ABC on COM1, 30 WpM (step 10: units of 1200 / 30 = 40 ms), no PTT lead.
+constexpr std::string_view thirtyWpm = "DL1ABC\r\n21111\r\n001\r\nT1910000100\r\n";
+
 class Keyer : public test::SimTest {
 protected:
-    void SetUp() override {
+    void SetUp() override { startWith(thirtyWpm); }
+    // The settings read, the Morse table built and the keying port chosen as at start; the
+    // port writes are counted from after the port's first idle byte.
+    void startWith(std::string_view ini) {
+        resetContestState();
+        sim = platform::SimBackend();
+        readSettings(ini);
         buildMorseTable();
-        keying().port = {0x3FC, 0, 2, 3};
-        settings().cwSpeedStep = 10;  // 30 WpM: units of 1200 / 30 = 40 ms
-        entry().messageStep = 10;
-        entry().stopSending = false;
+        selectKeyingPort();
+        first_ = sim.portWrites().size();
     }
     std::vector<std::pair<long, int>> writes() const {
         std::vector<std::pair<long, int>> out;
-        for (const auto& w : sim.portWrites()) out.emplace_back(w.timeMs, w.value);
+        for (size_t i = first_; i < sim.portWrites().size(); ++i)
+            out.emplace_back(sim.portWrites()[i].timeMs, sim.portWrites()[i].value);
         return out;
     }
+    size_t first_ = 0;
 };
 
+TEST_F(Keyer, TheCom1PortIsKeyedAndStartsIdle) {
+    EXPECT_EQ(keying().port.address, 0x3FC);
+    ASSERT_EQ(first_, 1u);
+    EXPECT_EQ(sim.portWrites()[0].value, 0);
+}
+
 TEST_F(Keyer, ADotAndADashOnTheSerialPort) {
-    keyMessageCharacter('E', false);
-    EXPECT_EQ(writes(), (std::vector<std::pair<long, int>>{{0, 3}, {40, 2}}));
-    ASSERT_EQ(sim.tones().size(), 2u);
+    sendMessage("E", false);
+    // PTT, the element, its unit and the character gap, then idle.
+    EXPECT_EQ(writes(), (std::vector<std::pair<long, int>>{{0, 2}, {0, 3}, {40, 2}, {160, 0}}));
+    ASSERT_GE(sim.tones().size(), 2u);
     EXPECT_EQ(sim.tones()[0].hz, 588);
     EXPECT_EQ(sim.tones()[1].timeMs, 40);
-    EXPECT_EQ(sim.now(), 40 + 40 + 80);  // the element, its unit, the character gap
-    keyMessageCharacter('T', false);
-    EXPECT_EQ(writes().back(), (std::pair<long, int>{160 + 120, 2}));
+    EXPECT_EQ(sim.now(), 40 + 40 + 80);
+    sendMessage("T", false);
+    ASSERT_EQ(writes().size(), 8u);
+    EXPECT_EQ(writes()[5], (std::pair<long, int>{160, 3}));
+    EXPECT_EQ(writes()[6], (std::pair<long, int>{160 + 120, 2}));
 }
 
 TEST_F(Keyer, CharactersWithoutPatternCostTwoUnitsAndOthersNothing) {
-    keyMessageCharacter('@', false);
+    auto keyedDown = [&] {
+        int n = 0;
+        for (const auto& w : writes()) n += w.second == 3;
+        return n;
+    };
+    sendMessage("<", false);
     EXPECT_EQ(sim.now(), 80);
-    keyMessageCharacter('e', false);
+    sendMessage("e", false);
     EXPECT_EQ(sim.now(), 80);
-    EXPECT_TRUE(sim.portWrites().empty());
-    settings().sidetoneOn = false;
-    keyMessageCharacter('E', false);
-    for (const auto& tone : sim.tones()) EXPECT_EQ(tone.hz, 0);  // only the stops, no tone
-    EXPECT_EQ(sim.portWrites().size(), 2u);
+    EXPECT_EQ(keyedDown(), 0);
+    for (const auto& tone : sim.tones()) EXPECT_EQ(tone.hz, 0);
 }
 
 TEST_F(Keyer, TypedCharactersAndCallerCharacters) {
@@ -60,17 +82,17 @@ TEST_F(Keyer, TypedCharactersAndCallerCharacters) {
     keyTypedCharacter(126);  // no pattern: only the gap
     EXPECT_EQ(sim.now(), 320 + 80);
     soundCallerCharacter('E', 700, 10);
-    EXPECT_EQ(sim.portWrites().size(), 4u);  // a caller never keys the port
+    EXPECT_EQ(writes().size(), 4u);  // a caller never keys the port
     EXPECT_EQ(sim.tones().back().hz, 0);
     EXPECT_EQ(sim.tones()[sim.tones().size() - 2].hz, 700);
 }
 
 TEST_F(Keyer, SpeedSteps) {
-    settings().cwSpeedStep = 1;
+    startWith("DL1ABC\r\n21111\r\n001\r\nT1901000100\r\n");
     changeSpeed(SpeedChange::Faster);
     EXPECT_EQ(settings().cwSpeedStep, 1);
     EXPECT_EQ(sim.screen().text(73, 22, 8), "48 WpM  ");
-    settings().cwSpeedStep = 22;
+    startWith("DL1ABC\r\n21111\r\n001\r\nT1922000100\r\n");
     changeSpeed(SpeedChange::Slower);
     EXPECT_EQ(sim.screen().text(73, 22, 8), "6 WpM   ");
 }
@@ -82,8 +104,9 @@ TEST_F(Keyer, TextsLstIsReadByPositionAndWrittenInFull) {
     EXPECT_EQ(settings().messages[1], "5NN #");
     EXPECT_EQ(settings().messages[2], "TU");
     EXPECT_EQ(settings().messages[14], " 5NN #");
-    settings().messages[4] = "@";
-    settings().messages[9] = "CQ TEST $ TEST";
+    test::TavrixRun::writeFile("Texts.lst", "no colon here\r\n   F2:    5NN #\r\nF3:TU\r\n\r\nF5:@\r\n"
+                                            "\r\n\r\n\r\n\r\nF10:  CQ TEST $ TEST\r\n");
+    loadMessages();
     saveMessages();
     EXPECT_EQ(test::TavrixRun::readFile("Texts.lst"),
               "F1:  \r\nF2:  5NN #\r\nF3:  TU\r\nF4:  \r\nF5:  @\r\nF6:  \r\nF7:  \r\nF8:  \r\n"
@@ -94,53 +117,62 @@ TEST_F(Keyer, TextsLstIsReadByPositionAndWrittenInFull) {
 }
 
 TEST_F(Keyer, MessagesExpandTheirMacros) {
-    settings().ownCall = "DL1ABC";
-    entry().sentText = "109";
-    entry().line.callField = "OH2BH";
-    settings().sendZeroAs = 'T';
-    settings().sendOneAs = 'A';
-    settings().sendNineAs = 'N';
+    startWith("DL1ABC\r\n21111\r\n109\r\nTAN10025100\r\n");
+    typeOnEntryLine("OH2BH");
     sendMessage("$ @ #", true);
     EXPECT_EQ(test::keyedText(sim, 40), "DL1ABC OH2BH ATN|");
-    EXPECT_EQ(sim.portWrites().front().value, 2);  // PTT first, 25 ms before the first element
-    EXPECT_EQ(sim.portWrites()[1].timeMs, 25);
-    EXPECT_EQ(sim.portWrites().back().value, 0);   // idle at the end
-}
-
-TEST_F(Keyer, AfterTheContactTheMacrosTakeTheLoggedOne) {
-    entry().committedCall = "ES1ABC";
-    entry().committedSentText = "007";
-    entry().sentText = "008";
-    settings().sendZeroAs = '0';
-    sendMessage("TU @ #", true);
-    EXPECT_EQ(test::keyedText(sim, 40), "TU ES1ABC 007|");
-}
-
-TEST_F(Keyer, SpeedMarksAndHalfBaud) {
-    settings().ownCall = "E";
-    settings().halfBaud = true;
-    sendMessage("T+E T $", true);
-    // T at step 10 (30 WpM, 40 ms units), E four steps faster (step 6, 38 WpM: 31.6 ms), then
-    // T at the half-baud step (step 7, 36 WpM: 33.3 ms), the own call at the set step again.
-    std::vector<long> keyDown;
-    const auto& w = sim.portWrites();
-    for (size_t i = 1; i + 1 < w.size(); ++i)
-        if (w[i].value == 3) keyDown.push_back(w[i + 1].timeMs - w[i].timeMs);
-    ASSERT_EQ(keyDown.size(), 4u);
-    EXPECT_EQ(keyDown[0], 3 * 40);
-    EXPECT_NEAR(static_cast<double>(keyDown[1]), 31.6, 1.0);  // a unit at 38 WpM
-    EXPECT_EQ(keyDown[2], 100);
-    EXPECT_EQ(keyDown[3], 40);
+    ASSERT_GE(writes().size(), 2u);
+    EXPECT_EQ(writes().front().second, 2);  // PTT first, 25 ms before the first element
+    EXPECT_EQ(writes()[1].first, 25);
+    EXPECT_EQ(writes().back().second, 0);  // idle at the end
 }
 
 TEST_F(Keyer, NothingIsSentOutsideCwOrInWritelog) {
-    entry().mode = Mode::Ssb;
+    startWith("DL1ABC\r\n22111\r\n001\r\nT1910000100\r\n");  // SSB
     sendMessage("TEST", true);
-    entry().mode = Mode::Cw;
-    settings().loggingMode = LoggingMode::Writelog;
+    EXPECT_TRUE(writes().empty());
+    startWith("DL1ABC\r\n21211\r\n001\r\nT1910000100\r\n");  // WRITELOG
     sendMessage("TEST", true);
     sendMessage("", true);
-    EXPECT_TRUE(sim.portWrites().empty());
+    EXPECT_TRUE(writes().empty());
+}
+
+// Every speed step keys 1200 / WpM ms units by the label, for the messages, the keyboard
+// sender and the simulated callers: each mark within a millisecond, a hundred characters
+// within two.
+TEST_F(Keyer, TheKeyedSpeedIsTheLabel) {
+    // The labels of steps 1..22 as the operator reads them.
+    const int labels[] = {48, 46, 44, 42, 40, 38, 36, 34, 32, 30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6};
+    ASSERT_EQ(std::size(labels), static_cast<size_t>(speedStepCount));
+    for (int step = 1; step <= speedStepCount; ++step) {
+        const double unitMs = 1200.0 / labels[step - 1];
+        const long units = 100 * 4;  // "E": a mark, its gap and the two more of the character
+        struct Path {
+            const char* name;
+            std::function<void()> send;
+        };
+        const Path paths[] = {
+            {"message", [] { sendMessage(std::string(100, 'E'), false); }},
+            {"keyboard sender",
+             [] {
+                 for (int i = 0; i < 100; ++i) keyTypedCharacter('E');
+             }},
+            {"caller",
+             [step] {
+                 for (int i = 0; i < 100; ++i) soundCallerCharacter('E', 600, step);
+             }},
+        };
+        const std::string speed = (step < 10 ? "0" : "") + std::to_string(step);
+        for (const Path& path : paths) {
+            SCOPED_TRACE(::testing::Message() << path.name << " at step " << step);
+            startWith("DL1ABC\r\n21111\r\n001\r\nT19" + speed + "000100\r\n");
+            path.send();
+            EXPECT_NEAR(static_cast<double>(sim.now()), units * unitMs, 2.0);
+            const auto& tones = sim.tones();
+            ASSERT_GE(tones.size(), 2u);
+            EXPECT_NEAR(static_cast<double>(tones[1].timeMs - tones[0].timeMs), unitMs, 1.0);
+        }
+    }
 }
 
 }  // namespace

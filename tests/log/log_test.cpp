@@ -18,7 +18,8 @@ using test::TavrixRun;
 class Log : public test::SimTest {};
 
 TEST_F(Log, HeaderValuesComeBackFromThePreviousLog) {
-    settings().ownCall = "LY2ABC/P";
+    readSettings("LY2ABC/P\r\n");
+    const int foundBefore = setup().settingsFound;
     TavrixRun::writeFile("LY2ABC-P.LOG",
                          "START-OF-LOG: 2.0\r\nCONTEST: XYZ CUP\r\nCALLSIGN: LY2\r\n"
                          "CATEGORY: SO-MIX  (A)\r\nNAME: J\r\nE-MAIL: a@b\r\nADDRESS: One\r\n"
@@ -33,13 +34,13 @@ TEST_F(Log, HeaderValuesComeBackFromThePreviousLog) {
     EXPECT_EQ(settings().emailAddress, "a@b");
     EXPECT_EQ(settings().addressLines[0], "One");
     EXPECT_EQ(settings().addressLines[2], "Three");
-    EXPECT_EQ(setup().settingsFound, 1 + 1 + 1 + 1);  // found, category, e-mail, address
+    EXPECT_EQ(setup().settingsFound - foundBefore, 1 + 1 + 1 + 1);  // found, category, e-mail, address
 }
 
 TEST_F(Log, FileNamesComeFromTheBaseName) {
-    settings().ownCall = "SP9ABCDE/M";
+    readSettings("SP9ABCDE/M\r\n");
     EXPECT_EQ(stationFile(".LOG"), "SP9ABCDE.LOG");
-    settings().ownCall = "LY2ABC/P";
+    readSettings("LY2ABC/P\r\n");
     EXPECT_EQ(stationFile(".old"), "LY2ABC-P.old");
 }
 
@@ -81,7 +82,6 @@ TEST_F(Log, BandOfTheFrequencyField) {
 
 TEST_F(Log, TheInMemoryLogHoldsAt5000Contacts) {
     for (int i = 0; i < 4999; ++i) ASSERT_TRUE(logBook().add(QsoRecord()));
-    settings().ownCallPadded = "DL1ABC      ";
     const QsoRecord contact = contactAt("1205", 2);
     std::string line = keepContact(contact);
     EXPECT_EQ(line.size(), 87u);
@@ -92,7 +92,7 @@ TEST_F(Log, TheInMemoryLogHoldsAt5000Contacts) {
 }
 
 TEST_F(Log, TheScoreTableLinesUpUnderItsHeadings) {
-    settings().ownCall = "DL1ABC";
+    readSettings("DL1ABC\r\n");
     TavrixRun::writeFile("DL1ABC.LOG", "");
     // 180 home-area stations at 10 points, then 1320 dupes: 1500 QSOs, 1800 points on 3.5.
     const CallAnalysis home{.areaIndex = 208, .pointsClass = '1', .areaPrefix = "LY  ", .inHomeArea = true};

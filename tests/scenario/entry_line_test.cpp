@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "tests/support/morse_reader.h"
 #include "tests/support/tavrix_run.h"
 
 namespace {
@@ -79,13 +80,16 @@ TEST(EntryLine, EditingCases) {
 TEST(EntryLine, CtrlCTogglesTheNeededMultArrowAndCtrlSTheSidetone) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.snapshot("on").keys("Ctrl+C").snapshot("off").keys("Ctrl+S");
+    t.sim.snapshot("on").keys("Ctrl+C").snapshot("off").keys("Ctrl+S F3");
     t.run();
     EXPECT_EQ(t.sim.snapshotOf("on").text(80, 21, 1), "↑");
     EXPECT_EQ(t.sim.snapshotOf("on").cell(80, 21).textColour(), 10);
     EXPECT_EQ(t.sim.snapshotOf("off").text(80, 21, 1), " ");
     EXPECT_FALSE(entry().line.neededMultShown);
     EXPECT_FALSE(settings().sidetoneOn);
+    // Without the sidetone the message is keyed on the port and nothing sounds.
+    EXPECT_EQ(keyedText(t.sim, 54), "TU|");
+    for (const auto& tone : t.sim.tones()) EXPECT_EQ(tone.hz, 0);
 }
 
 }  // namespace

@@ -1,20 +1,16 @@
 // The transmitter does what the operator asked: queued keys go out in order and the lines
-// go idle after them, a speed change holds for the rest of a message, the keyed speed is
-// the label's on every path, the PTT lead and the AUTO-CQ pause are as set, and WRITELOG
-// never opens a port.
+// go idle after them, a speed change holds for the rest of a message, the macros and the
+// speed marks key what they stand for, the PTT lead and the AUTO-CQ pause are as set, and
+// WRITELOG never opens a port.
 #include <gtest/gtest.h>
 
-#include "logger/cw/keyer.h"
-#include "logger/cw/morse.h"
 #include "tests/support/morse_reader.h"
-#include "tests/support/sim_test.h"
 #include "tests/support/tavrix_run.h"
 
 namespace {
 
 using namespace test;
 using tavrix::entry;
-using tavrix::keying;
 using tavrix::logBook;
 using tavrix::settings;
 
@@ -91,53 +87,37 @@ TEST(Keying, ASpeedChangeHoldsForTheRestOfTheMessage) {
     for (size_t i = 4; i < 8; ++i) EXPECT_EQ(m[i], 40) << i;  // the second word, after the change
 }
 
-class KeyingPaths : public SimTest {
-  protected:
-    KeyingPaths() {
-        tavrix::buildMorseTable();
-        keying().port = {0x3FC, 0, 2, 3};
-        entry().stopSending = false;
-    }
-};
+// After a contact the macros take the logged callsign and number: "@" the callsign, "#"
+// the number sent to it, with the zeros keyed as "0".
+TEST(Keying, AfterTheContactTheMacrosTakeTheLoggedOne) {
+    TavrixRun t;
+    TavrixRun::writeFile("TAVRIX.INI", "DL1ABC\r\n21121\r\n007\r\n01914025100\r\n");
+    TavrixRun::writeFile("Texts.lst", "F1:  CQ\r\nF2:  5NN #\r\nF3:  TU @ #\r\n");
+    t.sim.type(" \ry\rJo\r\rStreet\r\r\r\r\r").keys("n").after(100);
+    t.sim.type("ES1ABC 5").keys("Ctrl+Enter").after(100).keys("F3");
+    t.run();
+    ASSERT_EQ(logBook().count(), 1);
+    EXPECT_EQ(entry().sentText, "008");
+    EXPECT_EQ(keyedText(t.sim, unit), "TU ES1ABC 007|");
+}
 
-// Every speed step keys 1200 / WpM ms units by the label, for the messages, the keyboard
-// sender and the simulated callers: each mark within a millisecond, a hundred characters
-// within two.
-TEST_F(KeyingPaths, TheKeyedSpeedIsTheLabel) {
-    // The labels of steps 1..22 as the operator reads them.
-    const int labels[] = {48, 46, 44, 42, 40, 38, 36, 34, 32, 30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6};
-    ASSERT_EQ(std::size(labels), static_cast<size_t>(tavrix::speedStepCount));
-    for (int step = 1; step <= tavrix::speedStepCount; ++step) {
-        const double unitMs = 1200.0 / labels[step - 1];
-        const long units = 100 * 4;  // "E": a mark, its gap and the two more of the character
-        struct Path {
-            const char* name;
-            std::function<void()> send;
-        };
-        const Path paths[] = {
-            {"message",
-             [step] {
-                 entry().messageStep = step;
-                 tavrix::keyMessageCharacter('E', false);
-             }},
-            {"keyboard sender",
-             [step] {
-                 settings().cwSpeedStep = step;
-                 tavrix::keyTypedCharacter('E');
-             }},
-            {"caller", [step] { tavrix::soundCallerCharacter('E', 600, step); }},
-        };
-        for (const Path& path : paths) {
-            SCOPED_TRACE(::testing::Message() << path.name << " at step " << step);
-            sim = platform::SimBackend();
-            keying().unitCarryUs = 0;
-            for (int i = 0; i < 100; ++i) path.send();
-            EXPECT_NEAR(static_cast<double>(sim.now()), units * unitMs, 2.0);
-            const auto& tones = sim.tones();
-            ASSERT_GE(tones.size(), 2u);
-            EXPECT_NEAR(static_cast<double>(tones[1].timeMs - tones[0].timeMs), unitMs, 1.0);
-        }
-    }
+// Half-baud sending ("*"): a speed mark keys its character four steps faster, the words
+// after a blank go three steps faster, the own call ("$") at the set step.
+TEST(Keying, SpeedMarksAndHalfBaud) {
+    TavrixRun t;
+    TavrixRun::writeFile("TAVRIX.INI", "EEE\r\n21111\r\n\r\nT1910000100\r\n");
+    TavrixRun::writeFile("Texts.lst", "F1:  CQ\r\nF2:  5NN #\r\nF3:  TU\r\nF4:  $\r\nF5:  T+E T $\r\n");
+    t.sim.type(" \ry\rJo\r\rStreet\r\r\r\r").keys("n").after(100);
+    t.sim.keys("* F5");
+    t.run();
+    // T at step 10 (30 WpM, 40 ms units), E four steps faster (step 6, 38 WpM: 31.6 ms), then
+    // T at the half-baud step (step 7, 36 WpM: 33.3 ms), the own call at the set step again.
+    const std::vector<long> m = marks(t.sim);
+    ASSERT_EQ(m.size(), 6u);
+    EXPECT_EQ(m[0], 3 * 40);
+    EXPECT_NEAR(static_cast<double>(m[1]), 31.6, 1.0);  // a unit at 38 WpM
+    EXPECT_EQ(m[2], 100);
+    for (size_t i = 3; i < 6; ++i) EXPECT_EQ(m[i], 40) << i;
 }
 
 // The PTT lead before the first element is the set delay, and AUTO-CQ pauses for the set

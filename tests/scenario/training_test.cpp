@@ -1,6 +1,7 @@
 // TRAINING: simulated stations answer on the speaker, and copying mistakes are listed.
 #include <gtest/gtest.h>
 
+#include "tests/support/morse_reader.h"
 #include "tests/support/tavrix_run.h"
 
 namespace {
@@ -138,6 +139,36 @@ TEST(Training, ASearchedContactAndItsClosingReplies) {
     EXPECT_TRUE(sawQrz);
     EXPECT_TRUE(sawClose);
     EXPECT_TRUE(sawRepeat);
+}
+
+// A searched station answers with our call, the report and its number, cut at 18
+// characters: a long own call leaves one character of the number. It sounds at its own
+// pitch and speed, with the key port silent.
+TEST(Training, AnAnswerIsCutAt18Characters) {
+    TavrixRun::writeFile("STNS.LST", "OH2BH\r\n");
+    for (long delay = 0; delay < 3000; delay += 10) {
+        TavrixRun t;
+        TavrixRun::writeFile("TAVRIX.INI", "ES1ABCDEFGHI\r\n21311\r\n100\r\nT1914000100\r\n");
+        t.sim.type(" \ry\rJo\r\rStreet\r\r\r\r\r").keys("n").after(100);
+        t.sim.after(delay).type("OH2BH").keys("F4").after(later);
+        t.run();
+        const tavrix::SimulatedCaller& caller = training().caller;
+        // The station sent our call and its exchange, with a number from 100 to 199.
+        if (entry().sequenceState != tavrix::SequenceState::CqStationExchanged || caller.callerNumberSent[0] != '1' ||
+            caller.callerPitch == 588)
+            continue;
+        const long unitMs = 1200 / tavrix::wordsPerMinute(caller.callerStep);
+        EXPECT_EQ(heardText(t.sim, unitMs * 7 / 10, caller.callerPitch), "ES1ABCDEFGHI 5NN 1");
+        const auto& tones = t.sim.tones();
+        long firstCallerTone = -1;
+        for (const auto& tone : tones)
+            if (tone.hz == caller.callerPitch && firstCallerTone < 0) firstCallerTone = tone.timeMs;
+        ASSERT_GE(firstCallerTone, 0);
+        for (const auto& w : t.sim.portWrites())
+            EXPECT_TRUE(w.timeMs <= firstCallerTone) << "port write " << int(w.value) << " at " << w.timeMs;
+        return;
+    }
+    FAIL() << "no station sent its exchange with a number from 100";
 }
 
 TEST(Training, ARepeatRequestSlowsTheCallerDown) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "logger/screen/check_area.h"
+#include <fstream>
+
+#include "logger/scoring/prefix_table.h"
 #include "logger/state/contest_state.h"
 #include "platform/sim/sim_backend.h"
 #include "tests/support/sim_test.h"
@@ -47,14 +49,27 @@ std::vector<std::string> fixtureTable() {
     return lines;
 }
 
+// The fixture table as DXCC.lst, read as at start.
+void loadFixtureTable() {
+    std::ofstream file("DXCC.lst", std::ios::binary);
+    for (const std::string& line : fixtureTable()) file << line << "\r\n";
+    file.close();
+    ASSERT_TRUE(loadPrefixTable());
+    ASSERT_EQ(tables().prefixTable, fixtureTable());
+}
+
 class Analysis : public test::SimTest {
 protected:
-    void SetUp() override {
-        tables().prefixTable = fixtureTable();
-    }
-    void analyse(const std::string& call) {
-        entry().line.callField = call;
+    void SetUp() override { loadFixtureTable(); }
+    // The callsign typed on the entry line, then analysed.
+    static void analyse(const std::string& call) {
+        retypeCall(call);
         analyseWorkedCall();
+    }
+    // The own callsign as TAVRIX.INI gives it, then analysed.
+    static void analyseOwn(const std::string& call) {
+        readSettings(call + "\r\n");
+        analyseOwnCall();
     }
 };
 
@@ -107,14 +122,13 @@ TEST_F(Analysis, OwnCallsignsAreMatchedFromTheFirstLine) {
     for (Case c : {Case{"KC4AAA", '7', false}, Case{"DL1ABC", '1', false}, Case{"JA1ABC", '2', false},
                    Case{"R1ANB", '7', false}, Case{"UA9ABC", '2', false}, Case{"UA3ABC", '1', false},
                    Case{"ZZ9ZZ", '1', false}, Case{"LY2ABC", '1', true}}) {
-        settings().ownCall = c.call;
-        analyseOwnCall();
+        analyseOwn(c.call);
         EXPECT_EQ(tally().ownStation().pointsClass, c.ownClass) << c.call;
         EXPECT_EQ(tally().ownStation().inHomeArea, c.home) << c.call;
     }
-    tally().setOwnStation({.inHomeArea = false, .pointsClass = '7'});
-    settings().ownCall = "ES1AA";
-    analyseOwnCall();
+    const OwnStation antarctic{false, '7'};
+    tally().setOwnStation(antarctic);
+    analyseOwn("ES1AA");
     EXPECT_EQ(tally().ownStation().pointsClass, '7');  // a home-area callsign keeps the class it had
 }
 
@@ -127,8 +141,7 @@ TEST_F(Analysis, PointsRule) {
     for (Case c : {Case{"LY2ABC", "DL1ABC", 1}, Case{"LY2ABC", "JA1ABC", 2}, Case{"LY2ABC", "ES1ABC", 1},
                    Case{"DL1ABC", "LY2ABC", 10}, Case{"DL1ABC", "OH1ABC", 1}, Case{"UA9ABC", "YL2ABC", 20},
                    Case{"R1ANB", "ES1AA", 20}, Case{"JA1ABC", "JA2ABC", 1}}) {
-        settings().ownCall = c.own;
-        analyseOwnCall();
+        analyseOwn(c.own);
         Tally t = tally().fresh();
         QsoRecord contact = contactOn(4, Mode::Cw, c.worked);
         scoreQso(t, contact, 4);
@@ -138,8 +151,7 @@ TEST_F(Analysis, PointsRule) {
 }
 
 TEST_F(Analysis, MultipliersArePerBandNotPerMode) {
-    settings().ownCall = "DL1ABC";
-    analyseOwnCall();
+    analyseOwn("DL1ABC");
     auto score = [&](int band, Mode mode) {
         QsoRecord contact = contactOn(band, mode, "LY2ABC");
         scoreQso(tally(), contact, 4);
@@ -151,29 +163,6 @@ TEST_F(Analysis, MultipliersArePerBandNotPerMode) {
     EXPECT_EQ(tally().bandCounters(3)[2], 20);
     EXPECT_EQ(tally().bandCounters(4)[2], 10);
     EXPECT_EQ(tally().totals()[2], 30);
-}
-
-TEST_F(Analysis, NeededOnShowsTheBandsStillMissing) {
-    analyse("LY2ABC");
-    for (int band : {1, 3}) {
-        QsoRecord contact = contactOn(band, Mode::Cw, "LY2ABC");
-        scoreQso(tally(), contact, 4);
-    }
-    showNeededOn();
-    EXPECT_EQ(sim.screen().text(55, 19, 26), "LY needed on:             ");
-    EXPECT_EQ(sim.screen().text(55, 20, 26), "3.5  14  21  28           ");
-    EXPECT_EQ(sim.screen().cell(55, 19).attr, 0x17);  // entry 11 on entry 4
-    for (int band = 1; band <= bandCount; ++band) {
-        QsoRecord contact = contactOn(band, Mode::Ssb, "LY2ABC");
-        scoreQso(tally(), contact, 4);
-    }
-    sim.screen().setWindow(55, 19, 80, 20);
-    sim.screen().clearWindow();
-    showNeededOn();
-    EXPECT_EQ(sim.screen().text(55, 19, 3), "   ");
-    analyse("ZZ9ZZ");
-    showNeededOn();
-    EXPECT_EQ(sim.screen().text(55, 19, 3), "   ");
 }
 
 }  // namespace

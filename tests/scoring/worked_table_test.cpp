@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "logger/screen/check_area.h"
 #include "logger/state/contest_state.h"
 #include "platform/sim/sim_backend.h"
 #include "tests/support/sim_test.h"
@@ -77,95 +76,6 @@ TEST_F(WorkedTable, ContactsAddEntriesOnlyBelow6000AndWithMemoryLeft) {
     sim.setFreeMemory(23);
     EXPECT_FALSE(work("ES1ABC"));
     EXPECT_TRUE(tally().workedTable().empty());
-}
-
-TEST_F(WorkedTable, PartialListSlotsAndColours) {
-    std::vector<std::string> known;
-    for (int i = 0; i < 60; ++i) known.push_back("AB" + std::to_string(10 + i) + "X");
-    known.push_back("ZZAB");
-    known.push_back("ZZZZZZZZZAB");  // "AB" from character 10: no match
-    knowStations(known);
-    work("AB11X", entry().band, entry().mode);
-    entry().line.callField = "AB";
-    showWorkedBefore();
-    const auto& s = sim.screen();
-    EXPECT_EQ(s.text(55, 2, 8), "AB10X   ");
-    EXPECT_EQ(s.cell(55, 2).textColour(), 7);   // entry 11: not worked here
-    EXPECT_EQ(s.cell(55, 3).textColour(), 12);  // entry 12: worked on this band and mode
-    EXPECT_EQ(s.cell(55, 2).background(), 1);
-    EXPECT_EQ(s.text(55, 18, 8), "AB26X   ");
-    EXPECT_EQ(s.text(63, 2, 8), "AB27X   ");
-    EXPECT_EQ(s.text(71, 17, 8), "AB59X   ");  // the 50th match: slot 49
-    EXPECT_EQ(s.text(71, 18, 8), "        ");
-    EXPECT_FALSE(entry().line.isDupe);
-}
-
-// A record as the commit keeps it: date, band, mode, time, callsign, sent, received, points.
-QsoRecord record(const char* band, const char* mode, const char* time, const char* call,
-                 const char* sent, const char* rcvd) {
-    return {.date = "2007-05-19",
-            .band = band,
-            .mode = mode,
-            .time = time,
-            .call = call,
-            .sent = sent,
-            .received = rcvd,
-            .points = "10",
-            .mult = "LY  ",
-            .frequency = {}};
-}
-
-TEST_F(WorkedTable, TheDupeLineShowsTheLatestContactOnThisBandAndMode) {
-    entry().band = 4;
-    entry().workedColumn = 1 + 2 * 4 + 8;
-    work("LY2ABC", 4, Mode::Cw);
-    for (const QsoRecord& r : {record("14 ", "CW", "1201", "LY2ABC", "001 ", "005 "),
-                               record("14 ", "CW", "1305", "LY2ABC", "007 ", "012 "),
-                               record("7  ", "CW", "1400", "LY2ABC", "009 ", "020 ")})
-        logBook().add(r);
-    entry().line.callField = "LY2ABC";
-    entry().line.cursorColumn = 7;
-    showWorkedBefore();
-    const auto& s = sim.screen();
-    EXPECT_TRUE(entry().line.isDupe);
-    EXPECT_EQ(s.text(55, 19, 26), " Mc  MD UT     Sent Rcvd  ");
-    EXPECT_EQ(s.text(55, 20, 26), " 14  CW 13:05  007  012   ");
-    EXPECT_EQ(s.cell(56, 19).attr, 0x71);  // entry 4 on entry 11
-    EXPECT_EQ(s.cell(56, 20).textColour(), 15);
-    EXPECT_EQ(s.text(44, 21, 6), " DUPE ");
-    EXPECT_EQ(s.cell(45, 21).attr, 0x4E);
-    EXPECT_EQ(s.cursorColumn(), 26);
-    EXPECT_EQ(s.cursorRow(), 21);
-
-    entry().band = 3;  // worked on another band only: no dupe, not in the worked colour
-    entry().workedColumn = 1 + 2 * 3 + 8;
-    showWorkedBefore();
-    EXPECT_FALSE(entry().line.isDupe);
-    EXPECT_EQ(s.text(44, 21, 6), "      ");
-    EXPECT_EQ(s.cell(55, 2).textColour(), 7);
-}
-
-TEST_F(WorkedTable, CallHistoryListsEveryContactAndScrolls) {
-    for (int i = 0; i < 25; ++i)
-        logBook().add(
-            record("14 ", i % 2 ? "CW" : "PH", "1200", "LY2ABC", "001 ", (std::to_string(100 + i) + " ").c_str()));
-    logBook().add(record("14 ", "CW", "1200", "OH2BH", "001 ", "999 "));
-    entry().line.callField = "LY2ABC";
-    showCallHistory();
-    const auto& s = sim.screen();
-    EXPECT_EQ(s.text(55, 2, 25), " 14  CW 12:00  001  107  ");  // the oldest shown: the 8th
-    EXPECT_EQ(s.text(55, 3, 25), " 14  PH 12:00  001  108  ");  // every band and mode
-    EXPECT_EQ(s.text(55, 19, 25), " 14  PH 12:00  001  124  ");
-    EXPECT_EQ(s.text(55, 20, 5), "     ");
-
-    resetContestState();
-    platform::SimBackend fresh;
-    platform::installBackend(&fresh);
-    entry().line.callField = "LY2ABC";
-    showCallHistory();
-    EXPECT_EQ(fresh.screen().text(55, 2, 10), "          ");  // nothing matches: nothing drawn
-    EXPECT_EQ(fresh.screen().cell(55, 2).attr, 0x07);
-    platform::installBackend(&sim);
 }
 
 }  // namespace

@@ -111,25 +111,25 @@ TEST_F(Configuration, SentTextKeepsFourCharacters) {
     EXPECT_EQ(entry().sentText, "1234");
 }
 
+// Read and written back: every field in its column, the numbers with leading zeros to
+// their widths; read again, the same settings.
 TEST_F(Configuration, WrittenFieldsAndWidths) {
-    settings().ownCall = "DL1ABC/P";
-    entry().band = 6;
-    entry().mode = Mode::Ssb;
-    settings().loggingMode = LoggingMode::Training;
-    settings().cwPort = 7;
-    settings().categoryIndex = 12;
-    entry().sentText = "0042";
-    settings().sendZeroAs = '0';
-    settings().cwSpeedStep = 5;
-    settings().pttDelayMs = 7;
-    settings().speedCalibration = 1234;
+    read("DL1ABC/P\r\n623712\r\n0042\r\n01905  7 12\r\n");
     writeConfiguration();
-    EXPECT_EQ(TavrixRun::readFile("TAVRIX.INI"), "DL1ABC/P\r\n623712\r\n0042\r\n0190500712" "3\r\n");
+    EXPECT_EQ(TavrixRun::readFile("TAVRIX.INI"), "DL1ABC/P\r\n623712\r\n0042\r\n01905007012\r\n");
     resetContestState();
     readConfiguration();
     EXPECT_EQ(settings().ownCall, "DL1ABC/P");
+    EXPECT_EQ(entry().band, 6);
+    EXPECT_EQ(entry().mode, Mode::Ssb);
+    EXPECT_EQ(settings().loggingMode, LoggingMode::Training);
+    EXPECT_EQ(settings().cwPort, 7);
     EXPECT_EQ(settings().categoryIndex, 12);
-    EXPECT_EQ(settings().speedCalibration, 123);
+    EXPECT_EQ(entry().sentText, "0042");
+    EXPECT_EQ(settings().sendZeroAs, '0');
+    EXPECT_EQ(settings().cwSpeedStep, 5);
+    EXPECT_EQ(settings().pttDelayMs, 7);
+    EXPECT_EQ(settings().speedCalibration, 12);
 }
 
 }  // namespace
