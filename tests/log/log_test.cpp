@@ -44,16 +44,6 @@ TEST_F(Log, FileNamesComeFromTheBaseName) {
     EXPECT_EQ(stationFile(".old"), "LY2ABC-P.old");
 }
 
-// A contact at a time on a band, as the tally counts it.
-QsoRecord contactAt(std::string_view time, int band, std::string_view call = "OH2BH") {
-    QsoRecord contact;
-    contact.band = bandOf(band).label;
-    contact.mode = modeLabel(Mode::Cw);
-    contact.time = time;
-    contact.call = call;
-    return contact;
-}
-
 TEST_F(Log, OperatingTimeCountsGapsUpToTenMinutesOnTheEarlierBand) {
     struct Step {
         const char* time;
@@ -61,7 +51,7 @@ TEST_F(Log, OperatingTimeCountsGapsUpToTenMinutesOnTheEarlierBand) {
     };
     const Step steps[] = {{"2355", 1}, {"0003", 2}, {"0030", 2}, {"0020", 3}, {"0025", 3}, {"1159", 4}};
     Tally t;
-    for (Step s : steps) t.add(contactAt(s.time, s.band), CallAnalysis{}, false);
+    for (Step s : steps) t.add(contactOn(s.band, Mode::Cw, "OH2BH", s.time), CallAnalysis{}, false);
     EXPECT_EQ(t.bandMinutes(1), 8);   // across midnight
     EXPECT_EQ(t.bandMinutes(2), 10);  // a gap of 27 minutes counts 10; going back, nothing
     EXPECT_EQ(t.bandMinutes(3), 10);  // 00:30 stays the last minute: 00:25 adds nothing
@@ -82,7 +72,7 @@ TEST_F(Log, BandOfTheFrequencyField) {
 
 TEST_F(Log, TheInMemoryLogHoldsAt5000Contacts) {
     for (int i = 0; i < 4999; ++i) ASSERT_TRUE(logBook().add(QsoRecord()));
-    const QsoRecord contact = contactAt("1205", 2);
+    const QsoRecord contact = contactOn(2, Mode::Cw, "OH2BH", "1205");
     std::string line = keepContact(contact);
     EXPECT_EQ(line.size(), 87u);
     EXPECT_EQ(logBook().count(), 5000);
@@ -97,7 +87,7 @@ TEST_F(Log, TheScoreTableLinesUpUnderItsHeadings) {
     // 180 home-area stations at 10 points, then 1320 dupes: 1500 QSOs, 1800 points on 3.5.
     const CallAnalysis home{.areaIndex = 208, .pointsClass = '1', .areaPrefix = "LY  ", .inHomeArea = true};
     for (int i = 0; i < 1500; ++i)
-        tally().add(contactAt("1200", 2, "LY" + std::to_string(1000 + std::min(i, 179))), home, false);
+        tally().add(contactOn(2, Mode::Cw, "LY" + std::to_string(1000 + std::min(i, 179))), home, false);
     writeEndOfLog();
     std::string block = TavrixRun::readFile("DL1ABC.LOG");
     EXPECT_NE(block.find("\r\n3.5      1500     0   1800\r\n"), std::string::npos) << block;

@@ -12,16 +12,6 @@
 namespace tavrix {
 namespace {
 
-// A contact with the callsign on the band and mode.
-QsoRecord contactOn(int band, Mode mode, std::string_view call) {
-    QsoRecord contact;
-    contact.band = bandOf(band).label;
-    contact.mode = modeLabel(mode);
-    contact.time = "1200";
-    contact.call = call;
-    return contact;
-}
-
 // A prefix table with the fixed lines and a few areas; every other line matches nothing.
 std::vector<std::string> fixtureTable() {
     std::vector<std::string> lines;

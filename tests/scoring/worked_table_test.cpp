@@ -15,15 +15,7 @@ class WorkedTable : public test::SimTest {
 protected:
     // Records the callsign on a band and mode, as the commit does; true for a dupe.
     bool work(const std::string& call, int band = 4, Mode mode = Mode::Cw) {
-        return tally().add(contact(call, band, mode), CallAnalysis{}, false).dupe;
-    }
-    static QsoRecord contact(const std::string& call, int band, Mode mode) {
-        QsoRecord c;
-        c.band = bandOf(band).label;
-        c.mode = modeLabel(mode);
-        c.time = "1200";
-        c.call = call;
-        return c;
+        return tally().add(contactOn(band, mode, call), CallAnalysis{}, false).dupe;
     }
     // Known stations, as the station list gives them.
     static void knowStations(std::vector<std::string> calls) {

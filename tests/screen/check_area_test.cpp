@@ -17,16 +17,6 @@
 namespace tavrix {
 namespace {
 
-// A contact with the callsign on the band and mode at 12:00.
-QsoRecord contactOn(int band, Mode mode, std::string_view call) {
-    QsoRecord contact;
-    contact.band = bandOf(band).label;
-    contact.mode = modeLabel(mode);
-    contact.time = "1200";
-    contact.call = call;
-    return contact;
-}
-
 class CheckArea : public test::SimTest {
 protected:
     // Worked on a band and mode, as the commit scores it.

@@ -38,6 +38,16 @@ protected:
         while (!tavrix::entry().line.callField.empty()) typeOnEntryLine("\b");
         typeOnEntryLine(call);
     }
+    // A contact with the callsign on the band and mode, at the time.
+    static tavrix::QsoRecord contactOn(int band, tavrix::Mode mode, std::string_view call,
+                                       std::string_view time = "1200") {
+        tavrix::QsoRecord contact;
+        contact.band = tavrix::bandOf(band).label;
+        contact.mode = tavrix::modeLabel(mode);
+        contact.time = time;
+        contact.call = call;
+        return contact;
+    }
     TempFolder folder;
     platform::SimBackend sim;
 };
