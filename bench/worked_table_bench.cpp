@@ -39,7 +39,7 @@ void keystroke(benchmark::State& run) {
     for (auto _ : run) {
         dupeKey = !dupeKey;
         state.entry.callField = dupeKey ? "DL1AB" : "DL1";
-        state.entry.cursorColumn = dupeKey ? 6 : 4;
+        state.entry.cursor = dupeKey ? 5 : 3;
         handleEntryKey(platform::Key{dupeKey ? '1' : 'A', false});
         showWorkedBefore();
         if (state.entry.isDupe != dupeKey) {

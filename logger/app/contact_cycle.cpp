@@ -44,7 +44,7 @@ void resetContactCycle(ContactCycle& cycle) {
                                                                            : SequenceState::Idle;
         if (writelog()) state.minuteText.clear();
         state.entry.activeField = Field::Call;
-        state.entry.cursorColumn = 1;
+        state.entry.cursor = 0;
         platform::setWindow(38, 21, 53, 21);
         platform::clearWindow();
         platform::setWindow(20, 21, 32, 21);

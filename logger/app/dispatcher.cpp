@@ -72,7 +72,7 @@ void escape(ContactCycle&, Key) {
     placeEntryCursor();
     entryLineColours();
     platform::clearWindow();
-    entry().cursorColumn = 1;
+    entry().cursor = 0;
     if (inCallField()) {
         entry().callField.clear();
         clearCheckArea();
@@ -129,7 +129,7 @@ void timeEntry(ContactCycle& cycle, Key) { enterContactTime(cycle); }
 
 void backspace(ContactCycle& cycle, Key key) {
     handleEntryKey(key);
-    if (writelog() && inCallField() && entry().cursorColumn == 1) enterContactTime(cycle);
+    if (writelog() && inCallField() && entry().cursor == 0) enterContactTime(cycle);
 }
 
 void ctrlEnter(ContactCycle& cycle, Key) {
@@ -173,7 +173,7 @@ void clearContact(ContactCycle& cycle, Key) {
     entry().activeField = Field::Call;
     platform::setWindow(20, 21, 32, 21);
     platform::clearWindow();
-    entry().cursorColumn = 1;
+    entry().cursor = 0;
     cycle.exchangeCount = 0;
     state.contactPhase = ContactPhase::Cleared;
 }
@@ -194,7 +194,7 @@ void nextReceivedNumber(ContactCycle&, Key) {
     entry().numberField = serialText(std::stoi(text) + 1);
     // Cleared first: a shorter number must not leave the end of the old one on screen.
     redrawNumberField();
-    if (!inCallField()) entry().cursorColumn = static_cast<int>(entry().numberField.size()) + 1;
+    if (!inCallField()) entry().cursor = entry().numberField.size();
 }
 
 void checkCall(ContactCycle&, Key) {
@@ -263,18 +263,14 @@ void functionKey(ContactCycle& cycle, Key key) {
     sendStoredMessage(functionKeyMessage(n));
 }
 
-int activeLength() {
-    return static_cast<int>(inCallField() ? entry().callField.size() : entry().numberField.size());
-}
-
 void plainFieldSwitch() {
     if (inCallField()) {
         entry().activeField = Field::Number;
-        entry().cursorColumn = static_cast<int>(entry().numberField.size()) + 1;
+        entry().cursor = entry().numberField.size();
         placeEntryCursor();
     } else {
         entry().activeField = Field::Call;
-        entry().cursorColumn = static_cast<int>(entry().callField.size()) + 1;
+        entry().cursor = entry().callField.size();
     }
 }
 
@@ -348,18 +344,13 @@ const Command extendedCommands[] = {
      cw,
      functionKey},
     {{scan::f10}, [] { return cwOperation() && !messageText(Message::F10).empty(); }, autoCq},
-    {{scan::home}, always, [](ContactCycle&, Key) { entry().cursorColumn = 1; }},
+    {{scan::home, scan::left, scan::right, scan::end},
+     always,
+     [](ContactCycle&, Key key) { moveEntryCursor(key); }},
     {{scan::altF9}, cwOperation, [](ContactCycle&, Key) { changeSpeed(SpeedChange::Slower); }},
     {{scan::altF10}, cwOperation, [](ContactCycle&, Key) { changeSpeed(SpeedChange::Faster); }},
     {{scan::pgUp}, [] { return entry().helpShown; }, [](ContactCycle&, Key) { helpPageUp(); }},
     {{scan::pgUp}, always, [](ContactCycle& c, Key) { sendExchange(c, false); }},
-    {{scan::left},
-     [] { return entry().cursorColumn > 1; },
-     [](ContactCycle&, Key) { --entry().cursorColumn; }},
-    {{scan::right},
-     [] { return entry().cursorColumn <= activeLength(); },
-     [](ContactCycle&, Key) { ++entry().cursorColumn; }},
-    {{scan::end}, always, [](ContactCycle&, Key) { entry().cursorColumn = activeLength() + 1; }},
     {{scan::pgDn}, [] { return entry().helpShown; }, [](ContactCycle&, Key) { helpPageDown(); }},
     {{scan::pgDn}, always, pgDn},
     {{scan::ins}, always, [](ContactCycle& c, Key) { sendExchange(c, true); }},

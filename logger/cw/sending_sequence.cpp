@@ -38,7 +38,7 @@ void moveToNumberField() {
 
 void callFieldAtFirstColumn() {
     activateCallField();
-    state.entry.cursorColumn = 1;
+    state.entry.cursor = 0;
     placeEntryCursor();
 }
 
@@ -129,7 +129,7 @@ void clearBothFields() {
     platform::setWindow(20, 21, 31, 21);
     platform::clearWindow();
     e.activeField = Field::Call;
-    e.cursorColumn = 1;
+    e.cursor = 0;
     e.callChanged = true;
 }
 
@@ -137,8 +137,6 @@ void clearBothFields() {
 
 void duringSendingExtendedKey(int scan) {
     EntryLine& e = state.entry;
-    const int length =
-        static_cast<int>(e.activeField == Field::Call ? e.callField.size() : e.numberField.size());
     if (scan == scan::altW) {
         clearBothFields();
     } else if (scan >= scan::f1 && scan <= scan::f10) {
@@ -147,14 +145,9 @@ void duringSendingExtendedKey(int scan) {
         queueAction(sending(Message::Ins));
     } else if (scan == scan::pgDn) {
         queueAction(sending(Message::Plus));
-    } else if (scan == scan::home) {
-        e.cursorColumn = 1;
-    } else if (scan == scan::left) {
-        if (e.cursorColumn > 1) --e.cursorColumn;
-    } else if (scan == scan::right) {
-        if (e.cursorColumn <= length) ++e.cursorColumn;
-    } else if (scan == scan::end) {
-        e.cursorColumn = length + 1;
+    } else if (scan == scan::home || scan == scan::left || scan == scan::right ||
+               scan == scan::end) {
+        moveEntryCursor(Key{scan, true});
     } else if (scan == scan::del) {
         deleteAtCursor();
         if (e.activeField == Field::Call) e.callChanged = true;

@@ -72,7 +72,7 @@ void showWorkedBefore() {
     }
     entryLineColours();
     platform::setWindow(20, 21, 32, 21);
-    platform::gotoXY(e.cursorColumn, 1);
+    platform::gotoXY(static_cast<int>(e.cursor) + 1, 1);
 }
 
 void showCallHistory() {

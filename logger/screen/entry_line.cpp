@@ -7,6 +7,7 @@
 #include "logger/scoring/callsign_analysis.h"
 #include "logger/scoring/worked_table.h"
 #include "logger/screen/check_area.h"
+#include "logger/screen/line_editor.h"
 #include "logger/state/contest_state.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -25,53 +26,60 @@ void callWindow() { platform::setWindow(callWindowLeft, entryRow, callWindowRigh
 void numberWindow() {
     platform::setWindow(numberWindowLeft, entryRow, numberWindowRight, entryRow);
 }
-void cursorToColumn() { platform::gotoXY(entry().cursorColumn, 1); }
+void cursorToColumn() { platform::gotoXY(static_cast<int>(entry().cursor) + 1, 1); }
 
-// Inserts at the cursor; a character pushed past the field's capacity falls off the end.
-template <size_t N>
-void insertAtCursor(Text<N>& field, char c) {
-    std::string text = field.str();
-    text.insert(static_cast<size_t>(entry().cursorColumn - 1), 1, c);
-    field = text;
-    ++entry().cursorColumn;
+// The callsign takes letters, digits, "/" and "?"; the number digits and "?". A character
+// typed into a full field pushes its last one out.
+bool callCharacter(int c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '?';
+}
+bool numberCharacter(int c) { return (c >= '0' && c <= '9') || c == '?'; }
+
+// The active field as an editor, and its text and cursor back into the entry line.
+LineEditor activeEditor() {
+    const EntryLine& e = entry();
+    constexpr auto typing = LineEditor::Typing::InsertPushingOut;
+    if (inCallField())
+        return LineEditor({Text<12>::capacity, callCharacter, typing}, e.callField, e.cursor);
+    return LineEditor({Text<4>::capacity, numberCharacter, typing}, e.numberField, e.cursor);
 }
 
-void insertCallCharacter(Key key) {
-    if (entry().cursorColumn > 12) return;
-    insertAtCursor(entry().callField, static_cast<char>(key.code));
-    redrawCallField();
-    entry().callChanged = true;
-}
-
-void insertDigit(Key key) {
-    if (inCallField()) {
-        insertCallCharacter(key);
-        return;
-    }
-    if (entry().cursorColumn > 4) return;
-    insertAtCursor(entry().numberField, static_cast<char>(key.code));
-    redrawNumberField();
-    cursorToColumn();
-}
-
-void insertLetter(Key key) {
-    if (inCallField()) insertCallCharacter(key);
-}
-
-void deleteLeft(Key) {
+void keepEdited(const LineEditor& edited) {
     EntryLine& e = entry();
+    if (inCallField())
+        e.callField = edited.text();
+    else
+        e.numberField = edited.text();
+    e.cursor = edited.cursor();
+}
+
+void insertCharacter(Key key) {
+    LineEditor field = activeEditor();
+    if (!field.apply(key)) return;
+    keepEdited(field);
     if (inCallField()) {
-        if (e.cursorColumn > 1) {
-            e.callField.erase(static_cast<size_t>(--e.cursorColumn - 1));
+        redrawCallField();
+        entry().callChanged = true;
+    } else {
+        redrawNumberField();
+        cursorToColumn();
+    }
+}
+
+// Backspace at the start of the number field goes back to the callsign.
+void deleteLeft(Key key) {
+    LineEditor field = activeEditor();
+    if (field.apply(key)) {
+        keepEdited(field);
+        if (inCallField()) {
             redrawCallField();
-            e.callChanged = true;
+            entry().callChanged = true;
             showWorkedBefore();
             callWindow();
+        } else {
+            redrawNumberField();
         }
-    } else if (e.cursorColumn > 1) {
-        e.numberField.erase(static_cast<size_t>(--e.cursorColumn - 1));
-        redrawNumberField();
-    } else {
+    } else if (!inCallField()) {
         activateCallField();
     }
     cursorToColumn();
@@ -132,10 +140,9 @@ void buildKeyHandlerTable() {
     set({'+', '='}, [](Key) { queueAction(sending(Message::Plus)); });
     set({'-', '_'}, [](Key) { queueAction(sending(Message::Minus)); });
     set({'\\', '|'}, [](Key) { queueAction(sending(Message::Backslash)); });
-    set({'/'}, insertLetter);
-    for (int c = 'A'; c <= 'Z'; ++c) table[c] = insertLetter;
-    for (int c = '0'; c <= '9'; ++c) table[c] = insertDigit;
-    set({'?'}, insertDigit);
+    set({'/', '?'}, insertCharacter);
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] = insertCharacter;
+    for (int c = '0'; c <= '9'; ++c) table[c] = insertCharacter;
 }
 
 void queueAction(PendingAction action) {
@@ -201,25 +208,31 @@ bool contactComplete() { return !entry().callField.empty() && !entry().numberFie
 void activateNumberField() {
     entry().activeField = Field::Number;
     redrawNumberField();
-    entry().cursorColumn = static_cast<int>(entry().numberField.size()) + 1;
+    entry().cursor = entry().numberField.size();
     cursorToColumn();
 }
 
 void activateCallField() {
     entry().activeField = Field::Call;
-    entry().cursorColumn = static_cast<int>(entry().callField.size()) + 1;
+    entry().cursor = entry().callField.size();
     callWindow();
     cursorToColumn();
 }
 
+void moveEntryCursor(Key key) {
+    LineEditor field = activeEditor();
+    field.apply(key);
+    keepEdited(field);
+}
+
 void deleteAtCursor() {
-    auto at = static_cast<size_t>(entry().cursorColumn - 1);
+    LineEditor field = activeEditor();
+    field.apply(Key{scan::del, true});
+    keepEdited(field);
     if (inCallField()) {
-        entry().callField.erase(at);
         redrawCallField();
         showWorkedBefore();
     } else {
-        entry().numberField.erase(at);
         redrawNumberField();
         cursorToColumn();
     }

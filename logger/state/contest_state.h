@@ -31,7 +31,7 @@ struct EntryLine {
     Text<12> callField;
     Text<4> numberField;
     Field activeField = Field::Call;
-    int cursorColumn = 1;   // inside the active field, 1-based
+    size_t cursor = 0;  // inside the active field, 0-based: 0 .. its size
     bool callChanged = false;
     bool isDupe = false;
     bool neededMultShown = true;

@@ -92,7 +92,7 @@ TEST(Dispatcher, AltIRaisesTheReceivedNumber) {
         t.sim.type("ES1ABC ").type(c.typed).keys("Alt+I");
         t.run();
         EXPECT_EQ(state.entry.numberField, c.after) << c.typed;
-        EXPECT_EQ(state.entry.cursorColumn, static_cast<int>(std::string(c.after).size()) + 1);
+        EXPECT_EQ(state.entry.cursor, std::string(c.after).size());
         EXPECT_EQ(t.row(21, 38, 5), c.after) << c.typed;
     }
 }

@@ -65,7 +65,7 @@ TEST(EntryLine, EditingCases) {
         EXPECT_EQ(state.entry.callField, c.call) << c.name;
         EXPECT_EQ(state.entry.numberField, c.number) << c.name;
         EXPECT_EQ(static_cast<int>(state.entry.activeField), c.activeField) << c.name;
-        EXPECT_EQ(state.entry.cursorColumn, c.cursorColumn) << c.name;
+        EXPECT_EQ(static_cast<int>(state.entry.cursor) + 1, c.cursorColumn) << c.name;
         EXPECT_EQ(t.row(21, 20, 13), c.call) << c.name;
         EXPECT_EQ(t.row(21, 38, 5), c.number) << c.name;
         // The cursor waits in the active field.

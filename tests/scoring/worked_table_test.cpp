@@ -108,7 +108,7 @@ TEST_F(WorkedTable, TheDupeLineShowsTheLatestContactOnThisBandAndMode) {
                      record("14 ", "CW", "1305", "LY2ABC", "007 ", "012 "),
                      record("7  ", "CW", "1400", "LY2ABC", "009 ", "020 ")};
     state.entry.callField = "LY2ABC";
-    state.entry.cursorColumn = 7;
+    state.entry.cursor = 6;
     showWorkedBefore();
     const auto& s = sim.screen();
     EXPECT_TRUE(state.entry.isDupe);
