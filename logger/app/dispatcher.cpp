@@ -79,7 +79,7 @@ void escape(ContactCycle&, Key) {
     placeEntryCursor();
     entryLineColours();
     platform::clearWindow();
-    line().cursorColumn = 1;
+    line().cursor = 0;
     if (inCallField()) {
         line().callField.clear();
         clearCheckArea();
@@ -136,7 +136,7 @@ void timeEntry(ContactCycle& cycle, Key) { enterContactTime(cycle); }
 
 void backspace(ContactCycle& cycle, Key key) {
     handleEntryKey(key);
-    if (writelog() && inCallField() && line().cursorColumn == 1) enterContactTime(cycle);
+    if (writelog() && inCallField() && line().cursor == 0) enterContactTime(cycle);
 }
 
 void ctrlEnter(ContactCycle& cycle, Key) {
@@ -194,7 +194,7 @@ void nextReceivedNumber(ContactCycle&, Key) {
     line().numberField = serialText(std::stoi(text) + 1);
     // Cleared first: a shorter number must not leave the end of the old one on screen.
     redrawNumberField();
-    if (!inCallField()) line().cursorColumn = static_cast<int>(line().numberField.size()) + 1;
+    if (!inCallField()) line().cursor = line().numberField.size();
 }
 
 void checkCall(ContactCycle&, Key) {
@@ -263,18 +263,14 @@ void functionKey(ContactCycle& cycle, Key key) {
     sendStoredMessage(functionKeyMessage(n));
 }
 
-int activeLength() {
-    return static_cast<int>(inCallField() ? line().callField.size() : line().numberField.size());
-}
-
 void plainFieldSwitch() {
     if (inCallField()) {
         line().activeField = Field::Number;
-        line().cursorColumn = static_cast<int>(line().numberField.size()) + 1;
+        line().cursor = line().numberField.size();
         placeEntryCursor();
     } else {
         line().activeField = Field::Call;
-        line().cursorColumn = static_cast<int>(line().callField.size()) + 1;
+        line().cursor = line().callField.size();
     }
 }
 
@@ -348,18 +344,13 @@ const Command extendedCommands[] = {
      cw,
      functionKey},
     {{scan::f10}, [] { return cwOperation() && !messageText(Message::F10).empty(); }, autoCq},
-    {{scan::home}, always, [](ContactCycle&, Key) { line().cursorColumn = 1; }},
+    {{scan::home, scan::left, scan::right, scan::end},
+     always,
+     [](ContactCycle&, Key key) { moveEntryCursor(key); }},
     {{scan::altF9}, cwOperation, [](ContactCycle&, Key) { changeSpeed(SpeedChange::Slower); }},
     {{scan::altF10}, cwOperation, [](ContactCycle&, Key) { changeSpeed(SpeedChange::Faster); }},
     {{scan::pgUp}, [] { return line().helpShown; }, [](ContactCycle&, Key) { helpPageUp(); }},
     {{scan::pgUp}, always, [](ContactCycle& c, Key) { sendExchange(c, false); }},
-    {{scan::left},
-     [] { return line().cursorColumn > 1; },
-     [](ContactCycle&, Key) { --line().cursorColumn; }},
-    {{scan::right},
-     [] { return line().cursorColumn <= activeLength(); },
-     [](ContactCycle&, Key) { ++line().cursorColumn; }},
-    {{scan::end}, always, [](ContactCycle&, Key) { line().cursorColumn = activeLength() + 1; }},
     {{scan::pgDn}, [] { return line().helpShown; }, [](ContactCycle&, Key) { helpPageDown(); }},
     {{scan::pgDn}, always, pgDn},
     {{scan::ins}, always, [](ContactCycle& c, Key) { sendExchange(c, true); }},

@@ -9,6 +9,7 @@
 #include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/help.h"
+#include "logger/screen/line_editor.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/keys.h"
@@ -23,13 +24,15 @@ bool finishes(Key key) {
 }
 void rejectKey() { beep(770, 50); }
 
-bool digitPlace(size_t p) { return (p >= 1 && p <= 4) || p == 6 || p == 7 || p == 9 || p == 10; }
+// The places of a date year-mm-dd (0-based) that hold digits.
+constexpr size_t dateLength = 10;
+bool digitPlace(size_t at) { return at < dateLength && at != 4 && at != 7; }
 
 // A date of the form year-mm-dd with digits in the digit places.
 bool dateShaped(std::string_view date) {
-    if (date.size() != 10 || date[4] != '-' || date[7] != '-') return false;
-    for (size_t p = 1; p <= 10; ++p)
-        if (digitPlace(p) && !isDigit(date[p - 1])) return false;
+    if (date.size() != dateLength || date[4] != '-' || date[7] != '-') return false;
+    for (size_t at = 0; at < dateLength; ++at)
+        if (digitPlace(at) && !isDigit(date[at])) return false;
     return true;
 }
 
@@ -46,12 +49,24 @@ bool possibleDate(std::string_view date) {
     return day <= monthDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
-// A time text being edited: two digits at most, its cursor (1-based) and its place on the
-// entry line.
+// A time text being edited: two digits at most, its editor and its place on the entry line.
+// The edited text is the state's at every key.
 struct TimeField {
     Text<2>& text;
-    size_t cursor;
+    LineEditor editor;
     Region place;
+
+    TimeField(Text<2>& t, Region p) : text(t), editor({Text<2>::capacity, isDigit}, t), place(p) {}
+    // An editing key; true when it was taken.
+    bool edit(Key key) {
+        const bool took = editor.apply(key);
+        text = editor.text();
+        return took;
+    }
+    void clear() {
+        editor.clear();
+        text.clear();
+    }
 };
 
 void writeField(const TimeField& f, bool blankTwo) {
@@ -63,14 +78,7 @@ void writeField(const TimeField& f, bool blankTwo) {
         platform::clearWindow();
     platform::gotoXY(1, 1);
     platform::write(f.text);
-    platform::gotoXY(static_cast<int>(f.cursor), 1);
-}
-
-// Inserts a digit at the cursor; a full text takes none. True when it was taken.
-bool insertAt(TimeField& f, char c) {
-    if (f.text.size() >= Text<2>::capacity || f.cursor > f.text.size() + 1) return false;
-    f.text.insert(f.cursor - 1, c);
-    return true;
+    platform::gotoXY(f.editor.column(), 1);
 }
 
 // The extended keys both time editors share; true when the key was one of them.
@@ -95,12 +103,8 @@ bool sharedExtendedKey(Key key, TimeField& f) {
         changeBand(BandStep::Up);
     } else if (c == scan::altM || c == scan::ctrlF1 || c == scan::ctrlF2) {
         toggleMode();
-    } else if (c == scan::left) {
-        if (f.cursor > 1) --f.cursor;
-    } else if (c == scan::right) {
-        if (f.cursor <= f.text.size()) ++f.cursor;
-    } else if (c == scan::del) {
-        f.text.erase(f.cursor - 1);
+    } else if (c == scan::left || c == scan::right || c == scan::del) {
+        f.edit(key);  // a time field has no Home and End
     } else {
         return false;
     }
@@ -134,7 +138,7 @@ void hourAdvance() {
 enum class Editor { Minute, Hour, Done };
 
 Editor minuteEditor() {
-    TimeField f{entry().minuteText, entry().minuteText.size() + 1, region::minutePlace};
+    TimeField f(entry().minuteText, region::minutePlace);
     for (;;) {
         writeField(f, false);
         Key key = upperCase(nextKey());
@@ -143,8 +147,7 @@ Editor minuteEditor() {
                 // The time entry begins again from the last contact.
                 entry().hourText = entry().rememberedHour;
                 showHourText();
-                entry().minuteText.clear();
-                f.cursor = 1;
+                f.clear();
             } else {
                 sharedExtendedKey(key, f);
             }
@@ -152,16 +155,17 @@ Editor minuteEditor() {
             continue;
         }
         if (isDigit(key.code)) {
-            if (insertAt(f, static_cast<char>(key.code)) && f.cursor++ == 2) break;
+            // The second digit typed completes the minute.
+            const bool second = f.editor.cursor() == 1;
+            if (f.edit(key) && second) break;
         } else if (finishes(key)) {
             padTwoDigits(entry().minuteText);
             break;
         } else if (key.is(keycode::backspace)) {
-            if (f.cursor == 1) return Editor::Hour;
-            entry().minuteText.erase(--f.cursor - 1);
+            if (f.editor.cursor() == 0) return Editor::Hour;
+            f.edit(key);
         } else if (key.is(keycode::esc)) {
-            entry().minuteText.clear();
-            f.cursor = 1;
+            f.clear();
         } else if (key.code >= ':') {  // the characters after the digits
             rejectKey();
         }
@@ -172,7 +176,7 @@ Editor minuteEditor() {
 }
 
 Editor hourEditorKeys() {
-    TimeField f{entry().hourText, entry().hourText.size() + 1, region::hourPlace};
+    TimeField f(entry().hourText, region::hourPlace);
     for (;;) {
         writeField(f, true);
         Key key = upperCase(nextKey());
@@ -185,21 +189,19 @@ Editor hourEditorKeys() {
             continue;
         }
         const int c = key.code;
+        // The second digit typed completes the hour; 4 to 9 only after a 0 or a 1.
+        const bool second = f.editor.cursor() == 1;
         if (c >= '0' && c <= '3') {
-            if (!insertAt(f, static_cast<char>(c))) continue;
-            if (f.cursor == 2) break;
-            ++f.cursor;
+            if (f.edit(key) && second) break;
         } else if (c >= '4' && c <= '9') {
-            if (f.cursor == 2 && (entry().hourText[0] == '0' || entry().hourText[0] == '1') &&
-                insertAt(f, static_cast<char>(c)))
+            if (second && (entry().hourText[0] == '0' || entry().hourText[0] == '1') && f.edit(key))
                 break;
         } else if (finishes(key)) {
             if (!entry().hourText.empty()) break;
         } else if (key.is(keycode::backspace)) {
-            if (f.cursor > 1) entry().hourText.erase(--f.cursor - 1);
+            f.edit(key);
         } else if (key.is(keycode::esc)) {
-            entry().hourText.clear();
-            f.cursor = 1;
+            f.clear();
         } else if (c >= ':') {
             rejectKey();
         }
@@ -224,12 +226,15 @@ void enterContestDate() {
     platform::write(" Date :");
     // A date the prompt could not mend (one read from a damaged log) starts as the PC's.
     if (!dateShaped(settings().contestDate)) takePcDate();
-    size_t p = 1;
+    // Digits are typed over the date's places, the cursor stepping over the hyphens and
+    // past the last digit typed; Right and End stop on the last place.
+    LineEditor date({dateLength, isDigit, LineEditor::Typing::Overwrite, false, true, true},
+                    settings().contestDate, 0);
     for (;;) {
         platform::setWindow(65, 21, 75, 21);  // the date and a column for the cursor
         platform::clearWindow();
         platform::write(settings().contestDate);
-        platform::gotoXY(static_cast<int>(p), 1);
+        platform::gotoXY(date.column(), 1);
         Key key = nextKey();
         if (key.is(keycode::enter) || key.is(keycode::esc) || key.is(keycode::ctrlD) ||
             key.isScan(scan::altQ) || key.isScan(scan::altX)) {
@@ -237,21 +242,12 @@ void enterContestDate() {
             rejectKey();  // no contact is logged on a date that does not exist
             continue;
         }
-        if (!key.extended && isDigit(key.code)) {
-            if (!digitPlace(p) || p > settings().contestDate.size()) continue;
-            std::string date = settings().contestDate.str();
-            date[p - 1] = static_cast<char>(key.code);
-            settings().contestDate = date;
-            p += (p == 4 || p == 7) ? 2 : 1;
-        } else if (key.is(keycode::backspace) || key.isScan(scan::left)) {
-            if (p > 1) --p;
-        } else if (key.isScan(scan::right)) {
-            if (p < 10) ++p;
-        } else if (key.isScan(scan::home)) {
-            p = 1;
-        } else if (key.isScan(scan::end)) {
-            p = 10;
-        }
+        if (key.isScan(scan::del)) continue;  // no place of the date is taken out
+        if (key.is(keycode::backspace)) key = Key{scan::left, true};  // it only steps back
+        if (!key.extended && !digitPlace(date.cursor())) continue;    // a hyphen, or past the end
+        if (!date.apply(key) || key.extended) continue;
+        if (date.cursor() == 4 || date.cursor() == 7) date.moveTo(date.cursor() + 1);
+        settings().contestDate = date.text();
     }
     openPanel(region::statusArea, colour(Colour::StatusBackground), colour(Colour::EntryText));
 }

@@ -5,6 +5,7 @@
 
 #include "logger/cw/keyer.h"
 #include "logger/screen/entry_line.h"
+#include "logger/screen/line_editor.h"
 #include "logger/screen/panel.h"
 #include "logger/state/configuration.h"
 #include "logger/state/contest_state.h"
@@ -50,7 +51,8 @@ void speedCheckQuestion() {
 
 namespace {
 
-bool isDigitKey(const Key& k) { return !k.extended && k.code >= '0' && k.code <= '9'; }
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isDigitKey(const Key& k) { return !k.extended && isDigit(k.code); }
 
 // The status strip after a dialog: what the dialog covered, or the half-baud label in the
 // given colour entry while half-baud sending is on.
@@ -64,16 +66,14 @@ void restoreStatusStrip(const platform::SavedCells& covered, bool halfBaudShown,
     entryLineColours();
 }
 
-// The cursor keys shared by the dialogs' small fields: p is the 1-based place.
-bool fieldCursorKey(const Key& k, std::string& text, size_t& p, size_t end) {
-    if (!k.extended) return false;
-    if (k.code == scan::home) p = 1;
-    else if (k.code == scan::left) { if (p > 1) --p; }
-    else if (k.code == scan::right) { if (p < end) ++p; }
-    else if (k.code == scan::end) p = end;
-    else if (k.code == scan::del) { if (p <= text.size()) text.erase(p - 1, 1); }
-    else return false;
-    return true;
+// The dialogs' small number fields are places typed over: a blank is an empty place.
+LineEditor::Rules placesOf(size_t places, LineEditor::Accepts accepts) {
+    return {places, accepts, LineEditor::Typing::Overwrite, false, true};
+}
+
+// A field's text up to its first empty place.
+std::string typedText(const LineEditor& field) {
+    return field.text().substr(0, field.text().find(' '));
 }
 
 }  // namespace
@@ -102,26 +102,17 @@ void pttDelayDialog(bool halfBaudShown) {
     const platform::SavedCells covered = saveRegion(region::halfBaudPlace);
     openPanel(region::halfBaudPlace, colour(Colour::StatusBackground), colour(Colour::StatusText));
     platform::write("  PTT delay =     Ms");
-    std::string text = std::to_string(settings().pttDelayMs);
-    size_t p = 1;
+    LineEditor text(placesOf(3, isDigit), std::to_string(settings().pttDelayMs), 0);
     for (;;) {
-        text.resize(std::max<size_t>(3, text.size()), ' ');
         platform::setWindow(70, 21, 73, 21);
         platform::clearWindow();
-        platform::write(text);
-        platform::gotoXY(static_cast<int>(p), 1);
+        platform::write(text.text());
+        platform::gotoXY(text.column(), 1);
         Key key = nextKey();
         if (key.is(keycode::enter) || key.is(keycode::esc) || key.isScan(scan::altX)) break;
-        if (isDigitKey(key)) {
-            if (p <= 3) text[p++ - 1] = static_cast<char>(key.code);
-        } else if (key.is(keycode::backspace)) {
-            if (p >= 2) text.erase(--p - 1, 1);
-        } else {
-            fieldCursorKey(key, text, p, 4);
-        }
+        text.apply(key);
     }
-    text = text.substr(0, text.find(' '));
-    long value = fieldNumber(text);
+    long value = fieldNumber(typedText(text));
     settings().pttDelayMs = static_cast<int>(value < 0 ? 0 : value);
     restoreStatusStrip(covered, halfBaudShown, Colour::EntryText);
 }
@@ -148,31 +139,31 @@ void speedDialog() {
     platform::setTextColour(colour(Colour::StatusText));
     platform::setBackground(colour(Colour::StatusBackground));
     const std::string label = std::to_string(wordsPerMinute(settings().cwSpeedStep));
-    std::string text = label;
-    size_t p = 1;
+    // Two places, the cursor on one of them: a digit goes to the place under the cursor or,
+    // on an empty one, to the first empty one, and the cursor then waits on the second.
+    auto rules = placesOf(2, isDigit);
+    rules.endOnLastPlace = true;
+    LineEditor field(rules, label, 0);
+    std::string text;
     for (;;) {
         setWindow(region::speedDigits);
         platform::clearWindow();
-        platform::write(text);
-        platform::gotoXY(static_cast<int>(p), 1);
+        platform::write(field.text());
+        platform::gotoXY(field.column(), 1);
         Key key = nextKey();
+        text = typedText(field);
         if (key.is(keycode::enter) || key.isScan(scan::altS)) break;
         if (key.is(keycode::esc)) {
             if (text.empty()) text = label;
             break;
         }
+        if (key.is(keycode::backspace)) key = Key{scan::left, true};  // it only steps back
         if (isDigitKey(key)) {
-            if (text.size() < p) text += static_cast<char>(key.code);
-            else text[p - 1] = static_cast<char>(key.code);
-            if (p == 1) p = 2;
-        } else if (key.is(keycode::backspace)) {
-            if (p == 2) p = 1;
-        } else if (key.isScan(scan::home) || key.isScan(scan::left)) {
-            p = 1;
-        } else if (key.isScan(scan::right) || key.isScan(scan::end)) {
-            p = 2;
-        } else if (key.isScan(scan::del)) {
-            if (p <= text.size()) text.erase(p - 1, 1);
+            if (field.text()[field.cursor()] == ' ') field.moveTo(text.size());
+            field.apply(key);
+            field.moveTo(1);
+        } else {
+            field.apply(key);
         }
     }
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
@@ -188,29 +179,23 @@ void speedDialog() {
 
 void sentNumberEdit() {
     platform::setTextColour(4);
-    std::string text = entry().sentText.str();
-    size_t p = 1;
+    // Four places: digits anywhere, letters in the first two.
+    LineEditor text(placesOf(4, [](int c) { return isDigit(c) || (c >= 'A' && c <= 'Z'); }),
+                    entry().sentText, 0);
     for (;;) {
-        text.resize(std::max<size_t>(4, text.size()), ' ');
         setWindow(region::sentNumber);
         platform::clearWindow();
-        platform::write(text);
-        platform::gotoXY(static_cast<int>(p), 1);
+        platform::write(text.text());
+        platform::gotoXY(text.column(), 1);
         Key key = upperCase(nextKey());
         if (key.is(keycode::enter) || key.is(keycode::esc) || key.isScan(scan::altX) ||
             key.isScan(scan::ins) || key.isScan(scan::altIns))
             break;
-        if (isDigitKey(key)) {
-            if (p <= 4) text[p++ - 1] = static_cast<char>(key.code);
-        } else if (!key.extended && key.code >= 'A' && key.code <= 'Z') {
-            if (p <= 2) text[p++ - 1] = static_cast<char>(key.code);
-        } else if (key.is(keycode::backspace)) {
-            if (p >= 2) text.erase(--p - 1, 1);
-        } else {
-            fieldCursorKey(key, text, p, 5);
-        }
+        const bool letter = !key.extended && key.code >= 'A' && key.code <= 'Z';
+        if (letter && text.cursor() >= 2) continue;
+        text.apply(key);
     }
-    entry().sentText = text.substr(0, text.find(' '));
+    entry().sentText = typedText(text);
     if (entry().sentText < "AA") entry().sentNumber = static_cast<int>(fieldNumber(entry().sentText));
     platform::setTextColour(colour(Colour::EntryText));
 }

@@ -8,6 +8,7 @@
 #include "logger/scoring/worked_table.h"
 #include "logger/screen/check_area.h"
 #include "logger/screen/entry_line.h"
+#include "logger/screen/line_editor.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/keys.h"
@@ -58,31 +59,26 @@ int lineAfterKey(int scan, int line) {
     }
 }
 
-// Edits one line; returns the line to edit next, or 0 to leave. C is the cursor column.
-int editLine(int line, size_t& c) {
-    std::string text = settings().messages[line - 1].str();
-    c = std::min(c, text.size() + 1);
+// Edits one line; returns the line to edit next, or 0 to leave. The cursor keeps its place
+// from line to line where the line is long enough.
+int editLine(int line, size_t& cursor) {
+    const Text<18>& message = settings().messages[line - 1];
+    LineEditor text({Text<18>::capacity, messageCharacter}, message,
+                    std::min(cursor, message.size()));
     int next = line;
     while (next == line) {
         platform::setWindow(61, line + 2, 79, line + 2);
         platform::clearWindow();
-        platform::write(text);
-        platform::gotoXY(static_cast<int>(c), 1);
+        platform::write(text.text());
+        platform::gotoXY(text.column(), 1);
         Key key = upperCase(nextKey());
-        if (!key.extended) {
-            if (key.is(keycode::enter) || key.is(keycode::esc)) next = 0;
-            else if (key.is(keycode::backspace) && c > 1) text.erase(--c - 1, 1);
-            else if (messageCharacter(key.code) && text.size() < 18) text.insert(c++ - 1, 1, static_cast<char>(key.code));
-            continue;
-        }
-        if (key.code == scan::home) c = 1;
-        else if (key.code == scan::end) c = text.size() + 1;
-        else if (key.code == scan::left) { if (c > 1) --c; }
-        else if (key.code == scan::right) { if (c <= text.size()) ++c; }
-        else if (key.code == scan::del) { if (c <= text.size()) text.erase(c - 1, 1); }
-        else next = lineAfterKey(key.code, line);
+        if (key.is(keycode::enter) || key.is(keycode::esc))
+            next = 0;
+        else if (!text.apply(key) && key.extended)
+            next = lineAfterKey(key.code, line);
     }
-    settings().messages[line - 1] = text;
+    settings().messages[line - 1] = text.text();
+    cursor = text.cursor();
     return next;
 }
 
@@ -90,8 +86,8 @@ int editLine(int line, size_t& c) {
 
 void editMessages() {
     drawPanel();
-    size_t column = settings().messages[0].size() + 1;
-    for (int line = 1; line != 0;) line = editLine(line, column);
+    size_t cursor = settings().messages[0].size();
+    for (int line = 1; line != 0;) line = editLine(line, cursor);
     saveMessages();
     entry().line.helpShown = false;
     openPanel(region::titleRight, colour(Colour::StatusBackground), 7);

@@ -39,7 +39,7 @@ void moveToNumberField() {
 
 void callFieldAtFirstColumn() {
     activateCallField();
-    entry().line.cursorColumn = 1;
+    entry().line.cursor = 0;
     placeEntryCursor();
 }
 
@@ -120,8 +120,6 @@ void processPendingActions(ContactCycle& cycle) {
 
 void duringSendingExtendedKey(int scan) {
     EntryLine& e = entry().line;
-    const int length =
-        static_cast<int>(e.activeField == Field::Call ? e.callField.size() : e.numberField.size());
     if (scan == scan::altW) {
         clearEntryFields();
         e.callChanged = true;
@@ -131,14 +129,9 @@ void duringSendingExtendedKey(int scan) {
         queueAction(sending(Message::Ins));
     } else if (scan == scan::pgDn) {
         queueAction(sending(Message::Plus));
-    } else if (scan == scan::home) {
-        e.cursorColumn = 1;
-    } else if (scan == scan::left) {
-        if (e.cursorColumn > 1) --e.cursorColumn;
-    } else if (scan == scan::right) {
-        if (e.cursorColumn <= length) ++e.cursorColumn;
-    } else if (scan == scan::end) {
-        e.cursorColumn = length + 1;
+    } else if (scan == scan::home || scan == scan::left || scan == scan::right ||
+               scan == scan::end) {
+        moveEntryCursor(Key{scan, true});
     } else if (scan == scan::del) {
         deleteAtCursor();
         if (e.activeField == Field::Call) e.callChanged = true;

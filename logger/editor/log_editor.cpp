@@ -7,6 +7,7 @@
 #include "logger/editor/log_rewrite.h"
 #include "logger/log/statistics.h"
 #include "logger/screen/entry_line.h"
+#include "logger/screen/line_editor.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/keys.h"
@@ -36,7 +37,17 @@ namespace {
 constexpr int firstRow = region::recentContacts.top;  // screen row of list row 0
 constexpr size_t lineCapacity = 50;  // the edit buffer; characters pushed further are lost
 constexpr int shownColumns = 38;     // band to received number
-constexpr int callColumn = 17;
+constexpr size_t callPlace = 16;     // the first place of the callsign, 0-based
+
+bool lineCharacter(int c) {
+    return c == ' ' || c == '.' || c == '/' || c == '?' || (c >= '0' && c <= '9') ||
+           (c >= 'A' && c <= 'Z');
+}
+// The line being edited: places to the buffer's end, blank where nothing is typed. The
+// template of places 0-11 (band, mode, time) is typed over, the free text from place 12 on
+// is typed into.
+constexpr LineEditor::Rules lineRules{lineCapacity, lineCharacter,
+                                      LineEditor::Typing::InsertPushingOut, false, true};
 
 // One opening of the editor: the list window over the QsoList and the line being edited.
 class LogEditor {
@@ -51,15 +62,15 @@ private:
     void applyKey(Key key);
     void moveKey(Key key);
     bool characterKey(int c);
-    void insertAt(char c);
-    void eraseAt();
-    void overwrite(char c) { line_[column_ - 1] = c; }
+    void insertAt(int c);
+    void eraseWith(Key key);
+    void overwrite(int c, size_t next);
     bool storeLine(int savedIndex);  // true when the contact was deleted
     void leaveEditor();
 
     int count() const { return logBook().count(); }
-    int top_ = 0, row_ = 6, column_ = 1;
-    std::string line_;
+    int top_ = 0, row_ = 6;
+    LineEditor line_{lineRules};
     bool lineModified_ = false, movedUp_ = false, logChanged_ = false;
     bool lastDeleted_ = false, leave_ = false;
 };
@@ -80,103 +91,104 @@ void LogEditor::drawList() const {
 void LogEditor::startRow() {
     lineModified_ = false;
     movedUp_ = false;
-    line_ = recentContactLine(logBook().records()[index() - 1]).substr(0, shownColumns);
+    line_ =
+        LineEditor(lineRules, recentContactLine(logBook().records()[index() - 1]).substr(0, shownColumns),
+                   line_.cursor());
 }
 
 void LogEditor::drawLine() const {
     platform::setWindow(4, firstRow + row_, 42, firstRow + row_);
     platform::clearWindow();
-    platform::write(line_.substr(0, shownColumns));
-    platform::gotoXY(column_, 1);
+    platform::write(line_.text().substr(0, shownColumns));
+    platform::gotoXY(line_.column(), 1);
 }
 
-void LogEditor::insertAt(char c) {
-    if (line_.size() < static_cast<size_t>(column_ - 1)) line_.resize(column_ - 1, ' ');
-    line_.insert(line_.begin() + column_ - 1, c);
-    if (line_.size() > lineCapacity) line_.resize(lineCapacity);
-    ++column_;
+// Typed into the free text at the cursor; a character pushed past the buffer is lost.
+void LogEditor::insertAt(int c) {
+    line_.setTyping(LineEditor::Typing::InsertPushingOut);
+    line_.apply(Key{c, false});
     lineModified_ = true;
 }
 
-void LogEditor::eraseAt() {
-    if (static_cast<size_t>(column_) <= line_.size()) line_.erase(column_ - 1, 1);
+// Typed over a template place; the cursor goes on to `next`.
+void LogEditor::overwrite(int c, size_t next) {
+    line_.setTyping(LineEditor::Typing::Overwrite);
+    line_.apply(Key{c, false});
+    line_.moveTo(next);
     lineModified_ = true;
 }
 
-// Right, Left, Home, End, Space, Backspace and Del; the template columns 1-12 are skipped
-// over their fixed blanks and the ":", the free text from column 17 is edited in place.
+// Backspace or Del in the free text.
+void LogEditor::eraseWith(Key key) {
+    line_.apply(key);
+    lineModified_ = true;
+}
+
+// Right, Left, Home, End, Space, Backspace and Del; the template places 0-11 are skipped
+// over their fixed blanks and the ":", the free text from the callsign on is edited in place.
 void LogEditor::moveKey(Key key) {
-    int& c = column_;
+    const size_t c = line_.cursor();
     if (key.isScan(scan::right)) {
-        if (c == 3 || c == 6 || c == 9)
-            c += 2;
-        else if (c >= 12 && c <= 16)
-            c = callColumn;
-        else if (c <= 38)
-            ++c;
+        if (c == 2 || c == 5 || c == 8)
+            line_.moveTo(c + 2);
+        else if (c >= 11 && c <= 15)
+            line_.moveTo(callPlace);
+        else if (c <= 37)
+            line_.moveTo(c + 1);
     } else if (key.isScan(scan::left)) {
-        if (c == 5 || c == 8 || c == 11)
-            c -= 2;
-        else if (c >= 13 && c <= 17)
-            c = 12;
-        else if (c > 1)
-            --c;
-    } else if (key.isScan(scan::home)) {
-        c = 1;
-    } else if (key.isScan(scan::end)) {
-        const size_t last = line_.substr(0, shownColumns).find_last_not_of(' ');
-        c = last == std::string::npos ? 1 : static_cast<int>(last) + 2;
-    } else if (key.is(' ')) {
-        if (c == 3 || c == 6 || c == 9)
-            c += 2;
+        if (c == 4 || c == 7 || c == 10)
+            line_.moveTo(c - 2);
         else if (c >= 12 && c <= 16)
-            c = callColumn;
-        else if (c <= 17)
-            ++c;
-        else if (c <= 38)
+            line_.moveTo(11);
+        else
+            line_.apply(key);
+    } else if (key.isScan(scan::home)) {
+        line_.apply(key);
+    } else if (key.isScan(scan::end)) {
+        const size_t last = line_.text().substr(0, shownColumns).find_last_not_of(' ');
+        line_.moveTo(last == std::string::npos ? 0 : last + 1);
+    } else if (key.is(' ')) {
+        if (c == 2 || c == 5 || c == 8)
+            line_.moveTo(c + 2);
+        else if (c >= 11 && c <= 15)
+            line_.moveTo(callPlace);
+        else if (c <= 16)
+            line_.moveTo(c + 1);
+        else if (c <= 37)
             insertAt(' ');
     } else if (key.is(keycode::backspace)) {
-        if (c == 5 || c == 8 || c == 11)
-            c -= 2;
-        else if (c == 17)
-            c = 12;
-        else if (c >= 2 && c <= 16)
-            --c;
-        else if (c >= 18) {
-            --c;
-            eraseAt();
-        }
+        if (c == 4 || c == 7 || c == 10)
+            line_.moveTo(c - 2);
+        else if (c == 16)
+            line_.moveTo(11);
+        else if (c >= 1 && c <= 15)
+            line_.moveTo(c - 1);
+        else if (c >= 17)
+            eraseWith(key);
     } else if (key.isScan(scan::del)) {
-        if (c >= callColumn) eraseAt();
+        if (c >= callPlace) eraseWith(key);
     }
 }
 
 // The keys that put a character into the line; false when the key is none of them.
 bool LogEditor::characterKey(int ch) {
-    const int c = column_;
+    const size_t c = line_.cursor();
     const bool digit = std::isdigit(ch) != 0;
     const bool letter = (ch >= 'A' && ch <= 'Z') || ch == '?';
-    if (digit && (c <= 3 || c == 8 || c == 9 || c == 11 || c == 12)) {
-        overwrite(static_cast<char>(ch));
-        column_ = c == 3 ? 5 : c == 9 ? 11 : c == 12 ? callColumn : c + 1;
-    } else if (ch == '.' && c == 2) {
-        overwrite('.');
-        column_ = 3;
-    } else if (letter && (c == 5 || c == 6)) {
-        if (std::string_view("BCHPSW").find(static_cast<char>(ch)) == std::string_view::npos)
-            return true;
-        overwrite(static_cast<char>(ch));
-        column_ = c == 5 ? 6 : 8;
-    } else if ((digit || letter) && c >= 13 && c <= 38) {
-        insertAt(static_cast<char>(ch));
-        return true;
-    } else if (ch == '/' && c >= callColumn && c <= 28) {
+    if (digit && (c <= 2 || c == 7 || c == 8 || c == 10 || c == 11)) {
+        overwrite(ch, c == 2 ? 4 : c == 8 ? 10 : c == 11 ? callPlace : c + 1);
+    } else if (ch == '.' && c == 1) {
+        overwrite('.', 2);
+    } else if (letter && (c == 4 || c == 5)) {
+        if (std::string_view("BCHPSW").find(static_cast<char>(ch)) != std::string_view::npos)
+            overwrite(ch, c == 4 ? 5 : 7);
+    } else if ((digit || letter) && c >= 12 && c <= 37) {
+        insertAt(ch);
+    } else if (ch == '/' && c >= callPlace && c <= 27) {
         insertAt('/');
-        return true;
     } else {
         return digit || letter || ch == '.' || ch == '/';
     }
-    lineModified_ = true;
     return true;
 }
 
@@ -222,7 +234,9 @@ void LogEditor::applyKey(Key key) {
             row_ = 0;
         }
     } else if (key.is(keycode::ctrlY) || key.isScan(scan::altY)) {  // the row blanked
-        line_ = std::string(37, ' ');
+        const size_t cursor = line_.cursor();
+        line_.clear();
+        line_.moveTo(cursor);
         platform::setWindow(4, firstRow + row_, 53, firstRow + row_);
         platform::clearWindow();
         lineModified_ = true;
@@ -249,7 +263,7 @@ std::string fitted(std::string text, size_t width) {
 // The edited line back into its record; a callsign that sorts below "0" (blank or
 // starting with "/") deletes the contact.
 bool LogEditor::storeLine(int savedIndex) {
-    std::string rest = fitted(line_ + std::string(52, ' '), lineCapacity);
+    std::string rest = fitted(line_.text() + std::string(52, ' '), lineCapacity);
     const std::string band = fitted(takeWord(rest), 3);
     const std::string mode = fitted(takeWord(rest), 2);
     std::string time = fitted(takeWord(rest), 5);
@@ -311,7 +325,9 @@ void LogEditor::leaveEditor() {
 void LogEditor::run() {
     openPanel(region::logBoxInside, 7, 0);
     const EntryLine& e = entry().line;
-    column_ = std::clamp(e.cursorColumn + (e.activeField == Field::Call ? 16 : 34), 1, 39);
+    // The cursor on the entry line's place in the contact's line (callsign at 16, number at 34).
+    const size_t offset = e.activeField == Field::Call ? callPlace : 34;
+    line_.moveTo(std::min<size_t>(e.cursor + offset, shownColumns));
     top_ = count() - 6;
     drawList();
     while (!leave_) {

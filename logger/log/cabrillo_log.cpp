@@ -5,6 +5,8 @@
 
 #include "logger/screen/entry_line.h"
 #include "logger/screen/form_fields.h"
+#include "logger/screen/glyphs.h"
+#include "logger/screen/line_editor.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
 #include "platform/files.h"
@@ -172,44 +174,27 @@ void enterNote() {
     const platform::SavedCells covered = saveRegion(region::notePrompt);
     openPanel(region::notePrompt, colour(Colour::StatusBackground), 15);
     platform::write(" NOTE:");
-    std::string note;
-    size_t cursor = 0;
-    TextField field{10, 53,    22, colour(Colour::StatusBackground),
-                    15, false, 43, [](int c) { return c >= 32 && c <= 241; }};
+    LineEditor note(
+        {43, [](int c) { return c >= 32 && c <= 241; }, LineEditor::Typing::InsertPushingOut});
     bool save = false;
     for (;;) {
-        openPanel(field.left, 22, field.right, 22, field.background, field.text);
-        platform::write(note);
-        platform::gotoXY(static_cast<int>(cursor) + 1, 1);
+        openPanel(10, 22, 53, 22, colour(Colour::StatusBackground), 15);
+        platform::write(note.text());
+        platform::gotoXY(note.column(), 1);
         Key key = nextKey();
         if (key.is(keycode::esc) || key.isScan(scan::altX)) break;
         if (key.is(keycode::enter) || key.is(keycode::ctrlEnter)) {
             save = true;
             break;
         }
-        if (key.is(keycode::backspace)) {
-            if (cursor > 0) note.erase(--cursor, 1);
-        } else if (key.isScan(scan::del)) {
-            if (cursor < note.size()) note.erase(cursor, 1);
-        } else if (key.isScan(scan::home)) {
-            cursor = 0;
-        } else if (key.isScan(scan::end)) {
-            cursor = note.size();
-        } else if (key.isScan(scan::left)) {
-            if (cursor > 0) --cursor;
-        } else if (key.isScan(scan::right)) {
-            if (cursor < note.size()) ++cursor;
-        } else if (!key.extended && field.accepts(key.code) && cursor < 43) {
-            note.insert(cursor++, 1, static_cast<char>(key.code));
-            note = note.substr(0, 43);
-        }
+        note.apply(key);
     }
     if (save && !note.empty()) {
         const std::string& call = entry().line.callField.str();
         platform::TextFile notes;
         if (notes.open(stationFile(".NOT"), platform::TextFile::Mode::Append) != 0)
             notes.openChecked(stationFile(".NOT"), platform::TextFile::Mode::Create);
-        notes.writeLine(call + std::string(12 - call.size(), ' ') + note);
+        notes.writeLine(call + std::string(12 - call.size(), ' ') + note.text());
         notes.closeChecked();
     }
     platform::restoreCells(covered);

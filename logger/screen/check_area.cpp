@@ -78,7 +78,7 @@ void showWorkedBefore() {
     }
     entryLineColours();
     setWindow(region::callWindow);
-    platform::gotoXY(e.cursorColumn, 1);
+    platform::gotoXY(static_cast<int>(e.cursor) + 1, 1);
 }
 
 void showCallHistory() {

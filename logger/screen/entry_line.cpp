@@ -8,6 +8,7 @@
 #include "logger/scoring/worked_table.h"
 #include "logger/screen/check_area.h"
 #include "logger/screen/panel.h"
+#include "logger/screen/line_editor.h"
 #include "logger/state/contest_state.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -20,53 +21,60 @@ bool inCallField() { return line().activeField == Field::Call; }
 
 void callWindow() { setWindow(region::callWindow); }
 void numberWindow() { setWindow(region::numberWindow); }
-void cursorToColumn() { platform::gotoXY(line().cursorColumn, 1); }
+void cursorToColumn() { platform::gotoXY(static_cast<int>(line().cursor) + 1, 1); }
 
-// Inserts at the cursor; a character pushed past the field's capacity falls off the end.
-template <size_t N>
-void insertAtCursor(Text<N>& field, char c) {
-    std::string text = field.str();
-    text.insert(static_cast<size_t>(line().cursorColumn - 1), 1, c);
-    field = text;
-    ++line().cursorColumn;
+// The callsign takes letters, digits, "/" and "?"; the number digits and "?". A character
+// typed into a full field pushes its last one out.
+bool callCharacter(int c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '?';
+}
+bool numberCharacter(int c) { return (c >= '0' && c <= '9') || c == '?'; }
+
+// The active field as an editor, and its text and cursor back into the entry line.
+LineEditor activeEditor() {
+    const EntryLine& e = line();
+    constexpr auto typing = LineEditor::Typing::InsertPushingOut;
+    if (inCallField())
+        return LineEditor({Text<12>::capacity, callCharacter, typing}, e.callField, e.cursor);
+    return LineEditor({Text<4>::capacity, numberCharacter, typing}, e.numberField, e.cursor);
 }
 
-void insertCallCharacter(Key key) {
-    if (line().cursorColumn > 12) return;
-    insertAtCursor(line().callField, static_cast<char>(key.code));
-    redrawCallField();
-    line().callChanged = true;
-}
-
-void insertDigit(Key key) {
-    if (inCallField()) {
-        insertCallCharacter(key);
-        return;
-    }
-    if (line().cursorColumn > 4) return;
-    insertAtCursor(line().numberField, static_cast<char>(key.code));
-    redrawNumberField();
-    cursorToColumn();
-}
-
-void insertLetter(Key key) {
-    if (inCallField()) insertCallCharacter(key);
-}
-
-void deleteLeft(Key) {
+void keepEdited(const LineEditor& edited) {
     EntryLine& e = line();
+    if (inCallField())
+        e.callField = edited.text();
+    else
+        e.numberField = edited.text();
+    e.cursor = edited.cursor();
+}
+
+void insertCharacter(Key key) {
+    LineEditor field = activeEditor();
+    if (!field.apply(key)) return;
+    keepEdited(field);
     if (inCallField()) {
-        if (e.cursorColumn > 1) {
-            e.callField.erase(static_cast<size_t>(--e.cursorColumn - 1));
+        redrawCallField();
+        line().callChanged = true;
+    } else {
+        redrawNumberField();
+        cursorToColumn();
+    }
+}
+
+// Backspace at the start of the number field goes back to the callsign.
+void deleteLeft(Key key) {
+    LineEditor field = activeEditor();
+    if (field.apply(key)) {
+        keepEdited(field);
+        if (inCallField()) {
             redrawCallField();
-            e.callChanged = true;
+            line().callChanged = true;
             showWorkedBefore();
             callWindow();
+        } else {
+            redrawNumberField();
         }
-    } else if (e.cursorColumn > 1) {
-        e.numberField.erase(static_cast<size_t>(--e.cursorColumn - 1));
-        redrawNumberField();
-    } else {
+    } else if (!inCallField()) {
         activateCallField();
     }
     cursorToColumn();
@@ -127,10 +135,9 @@ void buildKeyHandlerTable() {
     set({'+', '='}, [](Key) { queueAction(sending(Message::Plus)); });
     set({'-', '_'}, [](Key) { queueAction(sending(Message::Minus)); });
     set({'\\', '|'}, [](Key) { queueAction(sending(Message::Backslash)); });
-    set({'/'}, insertLetter);
-    for (int c = 'A'; c <= 'Z'; ++c) table[c] = insertLetter;
-    for (int c = '0'; c <= '9'; ++c) table[c] = insertDigit;
-    set({'?'}, insertDigit);
+    set({'/', '?'}, insertCharacter);
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] = insertCharacter;
+    for (int c = '0'; c <= '9'; ++c) table[c] = insertCharacter;
 }
 
 void queueAction(PendingAction action) {
@@ -196,7 +203,7 @@ void clearEntryFields() {
     e.callField.clear();
     e.numberField.clear();
     e.activeField = Field::Call;
-    e.cursorColumn = 1;
+    e.cursor = 0;
     setWindow(region::numberAndMarks);
     entryLineColours();
     platform::clearWindow();
@@ -209,25 +216,31 @@ bool contactComplete() { return !line().callField.empty() && !line().numberField
 void activateNumberField() {
     line().activeField = Field::Number;
     redrawNumberField();
-    line().cursorColumn = static_cast<int>(line().numberField.size()) + 1;
+    line().cursor = line().numberField.size();
     cursorToColumn();
 }
 
 void activateCallField() {
     line().activeField = Field::Call;
-    line().cursorColumn = static_cast<int>(line().callField.size()) + 1;
+    line().cursor = line().callField.size();
     callWindow();
     cursorToColumn();
 }
 
+void moveEntryCursor(Key key) {
+    LineEditor field = activeEditor();
+    field.apply(key);
+    keepEdited(field);
+}
+
 void deleteAtCursor() {
-    auto at = static_cast<size_t>(line().cursorColumn - 1);
+    LineEditor field = activeEditor();
+    field.apply(Key{scan::del, true});
+    keepEdited(field);
     if (inCallField()) {
-        line().callField.erase(at);
         redrawCallField();
         showWorkedBefore();
     } else {
-        line().numberField.erase(at);
         redrawNumberField();
         cursorToColumn();
     }

@@ -15,7 +15,7 @@ void handleEntryKey(Key key);
 
 // Adds an action to the queue worked off after the sending; beyond ten it is dropped.
 void queueAction(PendingAction action);
-// Makes the active field's window current and puts the cursor at `cursorColumn`.
+// Makes the active field's window current and puts the cursor on its place there.
 void placeEntryCursor();
 // Clears a field's window and writes its text, in the entry-line colours.
 void redrawCallField();
@@ -34,8 +34,9 @@ bool callLooksValid();
 bool contactComplete();
 
 // Field moves shared by several keys.
-void activateNumberField();  // the number field, cursor after its text, redrawn
-void activateCallField();    // the callsign field, cursor after its text
-void deleteAtCursor();       // Del
+void activateNumberField();     // the number field, cursor after its text, redrawn
+void activateCallField();       // the callsign field, cursor after its text
+void moveEntryCursor(Key key);  // Home, End, Left, Right in the active field
+void deleteAtCursor();          // Del
 
 }  // namespace tavrix

@@ -20,35 +20,18 @@ void startupNotice(int left, int top, int right, int bottom, std::span<const std
     platform::clearWindow();
 }
 
-Key editTextField(const TextField& field, std::string& text, size_t& cursor) {
-    cursor = std::min(cursor, text.size());
+Key editTextField(const TextField& field, LineEditor& editor) {
+    const int indent = field.leadingBlank ? 1 : 0;
     for (;;) {
         openPanel(field.left, field.row, field.right, field.row, field.background, field.text);
-        platform::write((field.leadingBlank ? " " : "") + text);
-        platform::gotoXY(static_cast<int>(cursor) + 1 + (field.leadingBlank ? 1 : 0), 1);
-        Key key = nextKey();
-        if (field.upperCase) key = upperCase(key);
+        platform::write((field.leadingBlank ? " " : "") + editor.text());
+        platform::gotoXY(editor.column() + indent, 1);
+        const Key key = nextKey();
         if (key.isScan(scan::altX)) endFromSetup();
-        if (key.is(keycode::backspace)) {
-            if (cursor > 0) text.erase(--cursor, 1);
-        } else if (key.isScan(scan::del)) {
-            if (cursor < text.size()) text.erase(cursor, 1);
-        } else if (key.isScan(scan::home)) {
-            cursor = 0;
-        } else if (key.isScan(scan::end)) {
-            cursor = text.size();
-        } else if (key.isScan(scan::left)) {
-            if (cursor > 0) --cursor;
-        } else if (key.isScan(scan::right)) {
-            if (cursor < text.size()) ++cursor;
-        } else if (key.is(keycode::esc)) {
-            text.clear();
-            cursor = 0;
-        } else if (!key.extended && field.accepts(key.code)) {
-            if (text.size() < field.capacity) text.insert(cursor++, 1, static_cast<char>(key.code));
-        } else {
+        if (key.is(keycode::esc))
+            editor.clear();
+        else if (!editor.apply(key))
             return key;
-        }
     }
 }
 

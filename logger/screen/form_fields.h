@@ -1,27 +1,25 @@
 #pragma once
 // The one-row text fields and the selection lists of the set-up form and its dialogs.
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "logger/screen/line_editor.h"
 #include "logger/state/contest_state.h"
 
 namespace tavrix {
 
+// Where a text field of the form is drawn.
 struct TextField {
     int left, right, row;  // the field's window on the screen
     int background, text;
-    bool leadingBlank;     // the text is shown after one blank
-    size_t capacity;
-    std::function<bool(int)> accepts;  // characters inserted at the cursor
-    bool upperCase = false;            // characters are upper-cased first
+    bool leadingBlank;  // the text is shown after one blank
 };
 
-// Edits `text` with the common field keys (Backspace, Del, Home, End, Left, Right, Esc,
-// characters; Alt+X ends the program) and returns the first other key. `cursor` is the
-// 0-based cursor position and is kept between calls.
-Key editTextField(const TextField& field, std::string& text, size_t& cursor);
+// Draws the field and edits it with the editing keys; Esc empties it, Alt+X ends the
+// program. Returns the first key the editor does not take; the editor keeps the text and
+// the cursor between calls.
+Key editTextField(const TextField& field, LineEditor& editor);
 
 struct SelectionList {
     std::span<const std::string_view> names;

@@ -24,15 +24,15 @@ void sentNumberDialog() {
     const int r = ++setup().row;
     openPanel(5, r, 77, r, 7, 0);
     platform::write("Sent Nr:");
-    std::string text = beforeFirstBlank(entry().sentText.str());
+    LineEditor text({4, [](int c) { return c >= '0' && c <= '9'; }},
+                    beforeFirstBlank(entry().sentText.str()));
     openPanel(14, r, 19, r, 7, 0);
-    TextField field{15, 19, r, 7, 0, false, 4, [](int c) { return c >= '0' && c <= '9'; }};
-    size_t cursor = text.size();
+    const TextField field{15, 19, r, 7, 0, false};
     for (;;) {
-        Key key = editTextField(field, text, cursor);
+        Key key = editTextField(field, text);
         if (confirms(key) && !text.empty()) break;
     }
-    takeSentNumber(text);
+    takeSentNumber(text.text());
     entry().committedSentText = entry().sentText;
 }
 

@@ -26,10 +26,14 @@ bool forward(Key key) { return key.is(keycode::enter) || key.is(keycode::tab); }
 bool ctrlEnter(Key key) { return key.is(keycode::ctrlEnter); }
 bool shiftTab(Key key) { return key.isScan(scan::shiftTab); }
 
-TextField formField(int left, int row, bool leadingBlank, size_t capacity,
-                    std::function<bool(int)> accepts, bool upper = false) {
-    return TextField{left, 77, row, 1, 15, leadingBlank, capacity, std::move(accepts), upper};
+TextField formField(int left, int row, bool leadingBlank) {
+    return TextField{left, 77, row, 1, 15, leadingBlank};
 }
+
+bool nameCharacter(int c) { return c >= 32 && c <= 241; }
+bool emailCharacter(int c) { return c >= 33 && c <= 126; }
+bool addressCharacter(int c) { return c >= 32 && c <= 254; }
+constexpr size_t formFieldCapacity = 62;
 
 // The e-mail and address screens go back one item less complete when both are short.
 void lowerWhenAddressUnknown() {
@@ -45,11 +49,10 @@ void stationScreen() {
         platform::gotoXY(40 - 3, 1);
         platform::write(previousSetupHint);
     }
-    std::string call = before;
-    size_t cursor = call.size();
-    TextField field{15, 28, 5, 1, 15, true, 12, callsignCharacter, true};
+    LineEditor call({12, callsignCharacter, LineEditor::Typing::Insert, true}, before);
+    const TextField field{15, 28, 5, 1, 15, true};
     while (setup().step == 1) {
-        Key key = editTextField(field, call, cursor);
+        Key key = editTextField(field, call);
         if (call.size() < 3) continue;
         if (forward(key)) setup().step = 2;
         if (ctrlEnter(key) && setup().settingsFound > 3) {
@@ -57,14 +60,14 @@ void stationScreen() {
             setup().step = 2;
         }
     }
-    settings().ownCall = call;
+    settings().ownCall = call.text();
     formLine(5, " Station:  " + settings().ownCall.str());
     if (settings().ownCall.str() != before) {
         setup().settingsFound = 0;
         entry().sentText.clear();
         setup().step = 2;
     }
-    settings().ownCallPadded = call + std::string(12 - call.size(), ' ');
+    settings().ownCallPadded = call.text() + std::string(12 - call.size(), ' ');
 }
 
 void entryScreen() {
@@ -111,13 +114,12 @@ void nameScreen() {
         setup().step = 4;
     } else {
         formLine(7, "    Name:");
-        std::string name = settings().operatorName.str();
-        size_t cursor = name.size();
-        TextField field = formField(14, 7, true, 62, [](int c) { return c >= 32 && c <= 241; });
+        LineEditor name({formFieldCapacity, nameCharacter}, settings().operatorName);
+        const TextField field = formField(14, 7, true);
         while (setup().step == 3) {
-            Key key = editTextField(field, name, cursor);
+            Key key = editTextField(field, name);
             if (shiftTab(key)) {
-                settings().operatorName = name;
+                settings().operatorName = name.text();
                 openPanel(8, 6, 62, 12, 7, 0);
                 if (name.size() < 2) lowerSettingsFound();
                 setup().step = 2;
@@ -129,7 +131,7 @@ void nameScreen() {
                 setup().step = 4;
             }
         }
-        settings().operatorName = name;
+        settings().operatorName = name.text();
     }
     openPanel(33, 8, 78, 8, 7, 7);
     formLine(7, "    Name:  " + settings().operatorName.str());
@@ -140,20 +142,19 @@ void emailScreen() {
         setup().step = 5;
     } else {
         formLine(8, "  E-mail:");
-        std::string email = settings().emailAddress.str();
-        size_t cursor = email.size();
-        TextField field = formField(14, 8, true, 62, [](int c) { return c >= 33 && c <= 126; });
+        LineEditor email({formFieldCapacity, emailCharacter}, settings().emailAddress);
+        const TextField field = formField(14, 8, true);
         while (setup().step == 4) {
-            Key key = editTextField(field, email, cursor);
+            Key key = editTextField(field, email);
             if (forward(key)) setup().step = 5;
             if (ctrlEnter(key) && setup().settingsFound > 4) setup().step = 10;
             if (shiftTab(key)) {
-                settings().emailAddress = email;
+                settings().emailAddress = email.text();
                 lowerWhenAddressUnknown();
                 setup().step = 3;
             }
         }
-        settings().emailAddress = email;
+        settings().emailAddress = email.text();
     }
     formLine(8, "");
     if (settings().emailAddress.empty()) {
@@ -170,22 +171,24 @@ void addressScreen() {
         setup().step = 6;
     } else {
         formLine(r + 1, " Address:", 14);
-        std::array<std::string, 3> lines;
+        const LineEditor::Rules rules{formFieldCapacity, addressCharacter};
+        std::array<LineEditor, 3> lines{LineEditor(rules, settings().addressLines[0]),
+                                        LineEditor(rules, settings().addressLines[1]),
+                                        LineEditor(rules, settings().addressLines[2])};
         for (int i = 0; i < 3; ++i) {
-            lines[i] = settings().addressLines[i].str();
             openPanel(14, r + 1 + i, 77, r + 1 + i, 1, 15);
-            platform::write(" " + lines[i]);
+            platform::write(" " + lines[i].text());
         }
         int line = 0;
-        size_t cursor = lines[0].size();
         auto enterLine = [&](int to) {
             line = to;
-            cursor = lines[line].size();
+            lines[line].moveTo(lines[line].size());
+        };
+        auto keepLines = [&] {
+            for (int i = 0; i < 3; ++i) settings().addressLines[i] = lines[i].text();
         };
         while (setup().step == 5) {
-            TextField field =
-                formField(15, r + 1 + line, false, 62, [](int c) { return c >= 32 && c <= 254; });
-            Key key = editTextField(field, lines[line], cursor);
+            Key key = editTextField(formField(15, r + 1 + line, false), lines[line]);
             bool firstLineHeld = !lines[0].empty();
             if (forward(key)) {
                 if (line < 2 && !lines[line].empty())
@@ -200,12 +203,12 @@ void addressScreen() {
                 setup().accepted = true;
             }
             if (shiftTab(key)) {
-                for (int i = 0; i < 3; ++i) settings().addressLines[i] = lines[i];
+                keepLines();
                 lowerWhenAddressUnknown();
                 setup().step = 4;
             }
         }
-        for (int i = 0; i < 3; ++i) settings().addressLines[i] = lines[i];
+        keepLines();
     }
     // The rows the address screen used, down to row 12, become the summary's.
     openPanel(4, r + 1, 77, std::max(r + 1, 12), 7, 0);

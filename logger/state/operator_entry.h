@@ -5,6 +5,7 @@
 // time); the replay of the log never does, apart from the start-up's taking up of the last
 // contact and a deletion's step of the sent number.
 #include <array>
+#include <cstddef>
 
 #include "logger/state/bounded_text.h"
 #include "logger/state/contact_cycle.h"
@@ -19,7 +20,7 @@ struct EntryLine {
     Text<12> callField;
     Text<4> numberField;
     Field activeField = Field::Call;
-    int cursorColumn = 1;   // inside the active field, 1-based
+    size_t cursor = 0;  // inside the active field, 0-based: 0 .. its size
     bool callChanged = false;
     bool isDupe = false;
     bool neededMultShown = true;

@@ -93,7 +93,7 @@ TEST(Dispatcher, AltIRaisesTheReceivedNumber) {
         t.sim.type("ES1ABC ").type(c.typed).keys("Alt+I");
         t.run();
         EXPECT_EQ(entry().line.numberField, c.after) << c.typed;
-        EXPECT_EQ(entry().line.cursorColumn, static_cast<int>(std::string(c.after).size()) + 1);
+        EXPECT_EQ(entry().line.cursor, std::string(c.after).size());
         EXPECT_EQ(t.row(21, 38, 5), c.after) << c.typed;
     }
 }

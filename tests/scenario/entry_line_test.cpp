@@ -67,7 +67,7 @@ TEST(EntryLine, EditingCases) {
         EXPECT_EQ(entry().line.callField, c.call) << c.name;
         EXPECT_EQ(entry().line.numberField, c.number) << c.name;
         EXPECT_EQ(static_cast<int>(entry().line.activeField), c.activeField) << c.name;
-        EXPECT_EQ(entry().line.cursorColumn, c.cursorColumn) << c.name;
+        EXPECT_EQ(static_cast<int>(entry().line.cursor) + 1, c.cursorColumn) << c.name;
         EXPECT_EQ(t.row(21, 20, 13), c.call) << c.name;
         EXPECT_EQ(t.row(21, 38, 5), c.number) << c.name;
         // The cursor waits in the active field.
