@@ -29,7 +29,7 @@ void regeneration(benchmark::State& run) {
         prepareState();
         run.ResumeTiming();
         NewLog newLog;
-        reloadPreviousLog(newLog);
+        reloadPreviousLog(newLog, tally(), logBook());
         newLog.close(stationFile(".old"));
     }
     if (const std::string wrong = bench_folder::regenerationMismatch(); !wrong.empty())

@@ -25,13 +25,13 @@ void loadLog() {
     bench_folder::makeFolder();
     bench_folder::prepareState();
     NewLog newLog;
-    reloadPreviousLog(newLog);
+    reloadPreviousLog(newLog, tally(), logBook());
     newLog.close(stationFile(".old"));
 }
 
 void rewrite(benchmark::State& run) {
     loadLog();
-    for (auto _ : run) rewriteLog();
+    for (auto _ : run) rewriteLog(logBook(), tally());
     if (const std::string wrong = bench_folder::regenerationMismatch(); !wrong.empty())
         run.SkipWithError(wrong.c_str());
 }

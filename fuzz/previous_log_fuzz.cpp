@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input = fuzz::textOf(data, size);
     fuzz::writeFile("DL1ABC.LOG", input);
     tavrix::NewLog newLog;
-    tavrix::reloadPreviousLog(newLog);
+    tavrix::reloadPreviousLog(newLog, tavrix::tally(), tavrix::logBook());
     newLog.close(tavrix::stationFile(".old"));
     size_t before = 0, after = 0;
     for (const std::string& line : fuzz::linesOf(input))

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         record.received = r.substr(35, 4);
         tavrix::logBook().add(record);
     }
-    tavrix::rewriteLog();
+    tavrix::rewriteLog(tavrix::logBook(), tavrix::tally());
     if (!fuzz::logIsTheInMemoryLog(tavrix::logBook().records(), true)) __builtin_trap();
     return 0;
 }

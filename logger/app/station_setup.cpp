@@ -71,7 +71,7 @@ void stationSetup() {
     // The log is regenerated beside the previous one, which then becomes the ".old" copy
     // as the new one takes its name, so that a whole log stands under the name throughout.
     NewLog newLog;
-    if (setup().previousLogFound) reloadPreviousLog(newLog);
+    if (setup().previousLogFound) reloadPreviousLog(newLog, tally(), logBook());
     newLog.close(setup().previousLogFound ? stationFile(".old") : "");
     settleSentNumber();
     selectKeyingPort();

@@ -28,7 +28,7 @@ void deleteLastQso() {
     if (logBook().count() == 0 || !logFullyInMemory()) return;
     logBook().deleteLast();
     platform::setBackground(colour(Colour::AreaBackground));
-    display().shownHour = rewriteLog();
+    display().shownHour = rewriteLog(logBook(), tally());
     display().shownMinute = 60;
     redrawAfterRewrite();
     showSentNumber(-1);
@@ -41,7 +41,7 @@ void undeleteLastQso() {
         platform::setBackground(colour(Colour::AreaBackground));
         setWindow(region::logBoxInside);
         platform::clearWindow();
-        rewriteLog();
+        rewriteLog(logBook(), tally());
         display().shownMinute = 60;
         redrawAfterRewrite();
         showSentNumber(+1);

@@ -304,7 +304,7 @@ void LogEditor::leaveEditor() {
     openPanel(3, firstRow, 3, firstRow + 6, colour(Colour::AreaBackground),
               colour(Colour::FrameText));
     if (logChanged_) {
-        const int lastHour = rewriteLog();
+        const int lastHour = rewriteLog(logBook(), tally());
         if (settings().loggingMode == LoggingMode::Operating) {
             display().shownHour = 24;
             display().shownMinute = 60;

@@ -22,15 +22,15 @@ constexpr int rewriteFirstTableLine = 7;
 
 // One contact of the log book scored again into the tally and written; the book's record
 // takes the new score. The callsign counts up to its first blank.
-void recommit(Tally& fresh, NewLog& log, int number) {
-    QsoRecord contact = logBook().at(number);
+void recommit(LogBook& book, Tally& fresh, NewLog& log, int number) {
+    QsoRecord contact = book.at(number);
     contact.call = contact.call.word();
     scoreQso(fresh, contact, rewriteFirstTableLine);
     log.writeLine(qsoLine(contact));
-    QsoRecord record = logBook().at(number);
+    QsoRecord record = book.at(number);
     record.points = contact.points;
     record.mult = contact.mult;
-    logBook().replace(number, record);
+    book.replace(number, record);
 }
 
 }  // namespace
@@ -43,25 +43,25 @@ bool logFullyInMemory() {
     return false;
 }
 
-int rewriteLog() {
+int rewriteLog(LogBook& book, Tally& tally) {
     setWindow(region::logBoxInside);
     platform::clearWindow();
     platform::setTextColour(7);
     platform::gotoXY(15, 3);
     platform::write("Rewriting Log:      QSOs");
     display().shownHour = 25;
-    Tally fresh = tally().fresh();
+    Tally fresh = tally.fresh();
     NewLog log;
-    for (const std::string& line : logBook().damagedLines()) log.writeLine(line);
-    for (int number = 1; number <= logBook().count(); ++number) {
-        recommit(fresh, log, number);
+    for (const std::string& line : book.damagedLines()) log.writeLine(line);
+    for (int number = 1; number <= book.count(); ++number) {
+        recommit(book, fresh, log, number);
         platform::setWindow(32, 16, 36, 17);
         platform::writeLine(rightAligned(std::to_string(number), 4));
     }
     log.close(stationFile(".bak"));
-    tally() = std::move(fresh);
-    if (logBook().count() == 0) return 0;
-    const QsoRecord& last = logBook().last();
+    tally = std::move(fresh);
+    if (book.count() == 0) return 0;
+    const QsoRecord& last = book.last();
     entry().committedSentText = last.sent;
     const std::string_view hour = last.hour();
     if (hour.find_first_not_of("0123456789") != std::string_view::npos) return 0;

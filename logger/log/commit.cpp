@@ -36,22 +36,22 @@ QsoRecord entryContact() {
             .frequency = {}};
 }
 
-std::string keepContact(const QsoRecord& contact) {
-    logBook().add(contact);
+std::string keepContact(LogBook& book, const QsoRecord& contact) {
+    book.add(contact);
     return qsoLine(contact);
 }
 
 QsoRecord commitContact(std::string_view frequencyKhz) {
     QsoRecord contact = entryContact();
     contact.frequency = rightAligned(frequencyKhz, 5);
-    return logContact(contact, settings().loggingMode != LoggingMode::Writelog);
+    return logContact(tally(), logBook(), contact, settings().loggingMode != LoggingMode::Writelog);
 }
 
-QsoRecord logContact(QsoRecord contact, bool inRate) {
-    scoreQso(tally(), contact, commitFirstTableLine, inRate);
+QsoRecord logContact(Tally& tally, LogBook& book, QsoRecord contact, bool inRate) {
+    scoreQso(tally, contact, commitFirstTableLine, inRate);
     platform::TextFile log;
     log.openChecked(stationFile(".LOG"), platform::TextFile::Mode::Append);
-    log.writeLine(keepContact(contact));
+    log.writeLine(keepContact(book, contact));
     log.closeChecked();
     return contact;
 }

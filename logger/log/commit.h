@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "logger/state/log_book.h"
 #include "logger/state/qso_record.h"
+#include "logger/state/tally.h"
 
 namespace tavrix {
 
@@ -22,8 +24,8 @@ QsoRecord entryContact();
 // Logs a contact, the operator's own or one that comes from elsewhere: scored into the
 // tally (with `inRate`, counted in the QSO rate), kept in the log book, its line appended
 // to the log and flushed to the device before this returns. Gives the record as logged.
-QsoRecord logContact(QsoRecord contact, bool inRate);
+QsoRecord logContact(Tally& tally, LogBook& book, QsoRecord contact, bool inRate);
 // Keeps the record in the log book while there is room; gives its log line.
-std::string keepContact(const QsoRecord& contact);
+std::string keepContact(LogBook& book, const QsoRecord& contact);
 
 }  // namespace tavrix

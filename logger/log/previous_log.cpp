@@ -20,9 +20,9 @@ namespace {
 constexpr size_t oldLineCapacity = 94;
 constexpr size_t keptLineCapacity = 1000;  // a damaged line is kept whole
 
-void showCount(int row) {
+void showCount(int row, const LogBook& book) {
     platform::setWindow(28, row, 31, row);
-    std::string count = std::to_string(logBook().count());
+    std::string count = std::to_string(book.count());
     platform::write(rightAligned(count, 4));
 }
 
@@ -108,20 +108,20 @@ std::optional<QsoRecord> parseQsoLine(std::string_view line) {
     return contact;
 }
 
-void replayContact(NewLog& log, QsoRecord contact) {
-    scoreQso(tally(), contact, commitFirstTableLine);
-    log.writeLine(keepContact(contact));
+void replayContact(NewLog& log, Tally& tally, LogBook& book, QsoRecord contact) {
+    scoreQso(tally, contact, commitFirstTableLine);
+    log.writeLine(keepContact(book, contact));
 }
 
 // A line of the previous log that begins like a contact but cannot be read whole: it is
 // written again as it stands, so that nothing of the log is lost, and kept for rewrites.
-void keepDamagedLine(NewLog& log, const std::string& line) {
+void keepDamagedLine(NewLog& log, LogBook& book, const std::string& line) {
     log.writeLine(line);
-    logBook().keepDamaged(line);
+    book.keepDamaged(line);
 }
 
-void reportDamagedLines(int row) {
-    const size_t n = logBook().damagedLines().size();
+void reportDamagedLines(int row, const LogBook& book) {
+    const size_t n = book.damagedLines().size();
     if (n == 0) return;
     platform::setWindow(4, row, 77, row);
     platform::gotoXY(36, 1);  // beside the count of contacts
@@ -129,13 +129,13 @@ void reportDamagedLines(int row) {
                            : std::to_string(n) + " damaged lines kept as they are");
 }
 
-void reloadPreviousLog(NewLog& log) {
+void reloadPreviousLog(NewLog& log, Tally& tally, LogBook& book) {
     const int row = ++setup().row;
     openPanel(4, row, 77, row + 1, 7, 0);
     platform::gotoXY(12, 1);
     platform::write("Reading log:    0 QSOs");
     entry().committedSentText = entry().sentText;
-    logBook().clearDamaged();
+    book.clearDamaged();
     // The previous log is still in place under its own name: the new one is written beside
     // it and takes the name only when it is complete.
     platform::TextFile old;
@@ -149,16 +149,16 @@ void reloadPreviousLog(NewLog& log) {
             if (line.size() > 55) contact = parseQsoLine(line.substr(0, oldLineCapacity));
             if (contact) {
                 last = contact;
-                replayContact(log, *last);
-                showCount(row);
+                replayContact(log, tally, book, *last);
+                showCount(row, book);
             } else {
-                keepDamagedLine(log, line);
+                keepDamagedLine(log, book, line);
             }
         }
         while (platform::keyAvailable()) platform::readKey();
     }
     old.close();
-    reportDamagedLines(row);
+    reportDamagedLines(row, book);
     entry().committedCall = entry().committedCall.str().substr(0, entry().committedCall.str().find(' '));
     if (last)
         continueFrom(*last);

@@ -73,10 +73,10 @@ TEST_F(Log, BandOfTheFrequencyField) {
 TEST_F(Log, TheInMemoryLogHoldsAt5000Contacts) {
     for (int i = 0; i < 4999; ++i) ASSERT_TRUE(logBook().add(QsoRecord()));
     const QsoRecord contact = contactOn(2, Mode::Cw, "OH2BH", "1205");
-    std::string line = keepContact(contact);
+    std::string line = keepContact(logBook(), contact);
     EXPECT_EQ(line.size(), 87u);
     EXPECT_EQ(logBook().count(), 5000);
-    keepContact(contact);
+    keepContact(logBook(), contact);
     EXPECT_EQ(logBook().count(), 5000);
     EXPECT_EQ(logBook().notKept(), 1);
 }
