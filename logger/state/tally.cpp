@@ -60,8 +60,12 @@ Tally Tally::fresh() const {
     tally.rateSlots_ = rateSlots_;
     tally.rateSlot_ = rateSlot_;
     tally.qsoRate_ = qsoRate_;
-    for (const std::string& entry : workedTable_)
-        if (entry.size() >= 23 && entry[22] == '*') tally.workedTable_.push_back(workedEntry(entry, '*'));
+    tally.workedTable_.reserve(workedTable_.size());
+    for (const std::string& entry : workedTable_) {
+        if (entry.size() < 23 || entry[22] != '*') continue;
+        tally.workedTable_.push_back(entry);
+        tally.workedTable_.back().replace(10, 12, 12, ' ');  // the flags unmarked
+    }
     return tally;
 }
 
