@@ -148,13 +148,9 @@ void sendMessage(std::string_view text, bool poll) {
     keyText(expanded(std::string(text)), poll);
     finishKeying(poll);
     platform::toneOff();
-    if (entry().stopSending) {
-        entry().pendingActions.fill(PendingAction::None);
-        entry().pendingCount = 0;
-    }
-    bool enterLast = entry().pendingCount > 0 &&
-                     entry().pendingActions[entry().pendingCount - 1] == PendingAction::Enter;
-    if (entry().pendingCount == 0 || (enterLast && settings().sendingStyle == SendingStyle::Lyra))
+    if (entry().stopSending) entry().pending.clear();
+    const bool enterLast = entry().pending.last() == PendingAction::Enter;
+    if (entry().pending.empty() || (enterLast && settings().sendingStyle == SendingStyle::Lyra))
         pttOff();
 }
 

@@ -81,25 +81,12 @@ void completeRun(ContactCycle& cycle) {
 
 }  // namespace
 
-namespace {
-
-// The oldest queued action; the others move up, so a key queued meanwhile goes last.
-PendingAction takePendingAction() {
-    auto& queue = entry().pendingActions;
-    const PendingAction first = queue[0];
-    std::copy(queue.begin() + 1, queue.end(), queue.begin());
-    queue.back() = PendingAction::None;
-    --entry().pendingCount;
-    return first;
-}
-
-}  // namespace
-
 void processPendingActions(ContactCycle& cycle) {
     for (;;) {
         clockTick();
-        if (entry().pendingCount == 0) break;
-        const PendingAction action = takePendingAction();
+        if (entry().pending.empty()) break;
+        // The oldest first, so a key queued meanwhile goes last.
+        const PendingAction action = entry().pending.takeFirst();
         if (action == PendingAction::Enter) {
             enterAction(cycle);
             continue;

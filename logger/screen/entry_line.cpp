@@ -141,8 +141,7 @@ void buildKeyHandlerTable() {
 }
 
 void queueAction(PendingAction action) {
-    if (entry().pendingCount >= pendingActionCapacity) return;
-    entry().pendingActions[entry().pendingCount++] = action;
+    entry().pending.push(action);
 }
 
 void handleEntryKey(Key key) {

@@ -4,7 +4,9 @@
 // keys change it (dispatcher, entry line, sending sequence, CW panel and dialogs, WRITELOG
 // time); the replay of the log never does, apart from the start-up's taking up of the last
 // contact and a deletion's step of the sent number.
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 
 #include "logger/state/bounded_text.h"
@@ -27,7 +29,36 @@ struct EntryLine {
     bool helpShown = false;
 };
 
-constexpr int pendingActionCapacity = 10;
+// Keys typed while CW goes out, oldest first; a key beyond the capacity is dropped.
+class PendingQueue {
+  public:
+    static constexpr int capacity = 10;
+    void push(PendingAction action) {
+        if (count_ < capacity) actions_[static_cast<size_t>(count_++)] = action;
+    }
+    // The oldest action; the others move up.
+    PendingAction takeFirst() {
+        assert(count_ > 0);
+        const PendingAction first = actions_[0];
+        std::copy(actions_.begin() + 1, actions_.end(), actions_.begin());
+        actions_.back() = PendingAction::None;
+        --count_;
+        return first;
+    }
+    void clear() {
+        actions_.fill(PendingAction::None);
+        count_ = 0;
+    }
+    int size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    PendingAction last() const {
+        return empty() ? PendingAction::None : actions_[static_cast<size_t>(count_ - 1)];
+    }
+
+  private:
+    std::array<PendingAction, capacity> actions_{};
+    int count_ = 0;
+};
 
 struct OperatorEntry {
     EntryLine line;
@@ -40,9 +71,7 @@ struct OperatorEntry {
     ContactCycle cycle;  // the contact cycle running now
     SequenceState sequenceState = SequenceState::Idle;
     bool stopSending = true;
-    // Keys typed while CW goes out, oldest first.
-    std::array<PendingAction, pendingActionCapacity> pendingActions{};
-    int pendingCount = 0;
+    PendingQueue pending;
     int messageStep = 14;        // the speed step of the message being keyed
     bool autoCqRunning = false;  // AUTO-CQ is calling
     Text<12> committedCall;

@@ -62,7 +62,7 @@ TEST(ExternalKeyer, TheQueueWaitsUntilTheKeyerIsNoLongerBusy) {
     const long uDone = t.keyer.handed[1].doneMs;
     EXPECT_GE(t.keyer.handed[2].timeMs, uDone);           // F6 only once F3 is keyed out
     EXPECT_LE(t.keyer.handed[2].timeMs, uDone + 3 * 55);  // and then at once: the leading gap
-    EXPECT_EQ(entry().pendingCount, 0);
+    EXPECT_TRUE(entry().pending.empty());
 }
 
 TEST(ExternalKeyer, EscClearsTheKeyerAtOnceAndTheNextMessageGoesOut) {

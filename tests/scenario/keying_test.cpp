@@ -64,7 +64,7 @@ TEST(Keying, QueuedKeysGoOutInOrderAndTheLinesEndIdle) {
         EXPECT_EQ(keyedText(t.sim, unit), c.keyed);
         ASSERT_FALSE(t.sim.portWrites().empty());
         EXPECT_EQ(t.sim.portWrites().back().value, 0);  // idle: the program waits for a key
-        EXPECT_EQ(entry().pendingCount, 0);
+        EXPECT_TRUE(entry().pending.empty());
     }
 }
 

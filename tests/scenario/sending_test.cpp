@@ -74,7 +74,7 @@ TEST(Sending, EscStopsTheMessageAndEmptiesTheQueue) {
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes.back().value, 0);  // PTT idle
     EXPECT_LE(writes.back().timeMs - escAt, 4 * unit + 10);  // within the element in progress
-    EXPECT_EQ(entry().pendingCount, 0);
+    EXPECT_TRUE(entry().pending.empty());
     EXPECT_EQ(keyedText(t.sim, unit).find("5NN"), std::string::npos);  // nothing queued went out
 }
 
