@@ -44,15 +44,13 @@ void drawScoreFrame() {
 
 namespace {
 
-std::string rightAligned(const std::string& text, size_t width) {
-    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
-}
-std::string rightAligned(long value, size_t width) { return rightAligned(std::to_string(value), width); }
+// A number right-aligned in the width.
+std::string alignedNumber(long value, size_t width) { return rightAligned(std::to_string(value), width); }
 
 // Hours right-aligned in two, a colon, minutes in two digits: 65 minutes give " 1:05".
 std::string hoursMinutes(int minutes) {
     std::string m = std::to_string(minutes % 60);
-    return rightAligned(minutes / 60, 2) + ":" + (m.size() < 2 ? "0" : "") + m;
+    return alignedNumber(minutes / 60, 2) + ":" + (m.size() < 2 ? "0" : "") + m;
 }
 
 std::string percent(double share) {
@@ -62,7 +60,7 @@ std::string percent(double share) {
 }
 
 std::string figures(const std::array<long, 4>& stats) {
-    return rightAligned(stats[0], 5) + rightAligned(stats[1], 5) + rightAligned(stats[2], 7) +
+    return alignedNumber(stats[0], 5) + alignedNumber(stats[1], 5) + alignedNumber(stats[2], 7) +
            "     ";
 }
 
@@ -86,7 +84,7 @@ void showStatistics() {
                  " " + hoursMinutes(t.bandMinutes(band)) + percent(share) + figures(counters));
     }
     selectPanel(2, 11, 10, 11, colour(Colour::EntryBackground), colour(Colour::EntryText));
-    platform::write(rightAligned(total, 9));
+    platform::write(alignedNumber(total, 9));
     const int minutes = t.totalMinutes();
     const std::string time = minutes == 0 ? "00:00" : minutes / 60 > 24 ? "  :  " : hoursMinutes(minutes);
     writeRow(11, true, " " + time + (total > 0 ? " 100.0%" : "   0.0%") + figures(t.totals()));
