@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "logger/screen/entry_line.h"
 #include "logger/screen/form_fields.h"
@@ -18,38 +20,69 @@ namespace {
 
 constexpr size_t headerLineCapacity = 62;
 
-// The value of a header line: from the second character after its first colon.
+// The values of a log's header, as read from it.
+struct LogHeader {
+    std::string contest, callsign, category, name, email;
+    std::vector<std::string> address;  // up to three lines
+};
+
+// The value of a header line: from the second character after its first colon, without
+// the CRs a line ended CR CR LF keeps.
 std::string headerValue(const std::string& line) {
     size_t colon = line.find(':');
-    return colon == std::string::npos || colon + 2 > line.size() ? std::string()
-                                                                 : line.substr(colon + 2);
+    if (colon == std::string::npos || colon + 2 > line.size()) return std::string();
+    std::string value = line.substr(colon + 2);
+    return value.erase(value.find_last_not_of('\r') + 1);
 }
 
-// One header line of the previous log; true when it added to the set-up's completeness.
-void takeHeaderLine(const std::string& line, int& addressLines) {
+// One header line of a log into its header values.
+void takeHeaderLine(const std::string& line, LogHeader& header) {
     const std::string value = headerValue(line);
     auto has = [&](std::string_view key) { return line.find(key) != std::string::npos; };
-    if (has("CONTEST:") && value.size() >= 3) settings().contestTitle = value;
-    if (const std::string call = validCallsign(value); has("CALLSIGN:") && call.size() >= 4) {
-        settings().ownCall = call;
+    if (has("CONTEST:") && value.size() >= 3) header.contest = value;
+    if (const std::string call = validCallsign(value); has("CALLSIGN:") && call.size() >= 4)
+        header.callsign = call;
+    // "SO-MIX  (A)" still fits as "SO-MIX (A)"
+    if (has("CATEGORY:") && value.size() >= 2) header.category = singleBlanks(value);
+    if (line.rfind("NAME:", 0) == 0 && value.size() >= 2) header.name = value;
+    if (has("E-MAIL:") && value.size() >= 2) header.email = value;
+    if (has("ADDRESS:") && value.size() >= 2 && header.address.size() < 3)
+        header.address.push_back(value);
+}
+
+// The header of an open log: its lines up to the first contact.
+LogHeader readHeader(platform::TextFile& log) {
+    LogHeader header;
+    std::string line;
+    while (log.readLine(line, headerLineCapacity) && line.find("QSO:") == std::string::npos)
+        takeHeaderLine(line, header);
+    return header;
+}
+
+// The header of the log under a base name; empty when there is none.
+LogHeader headerOf(const std::string& base) {
+    platform::TextFile log;
+    if (log.open(base + ".LOG", platform::TextFile::Mode::Read) != 0) return LogHeader();
+    LogHeader header = readHeader(log);
+    log.close();
+    return header;
+}
+
+// The header values taken into the set-up, each that is given counted as found.
+void takeHeader(const LogHeader& header) {
+    auto take = [](auto& setting, const std::string& value) {
+        if (value.empty()) return;
+        setting = value;
         ++setup().settingsFound;
-    }
-    if (has("CATEGORY:") && value.size() >= 2) {
-        settings().categoryText = singleBlanks(value);  // "SO-MIX  (A)" still fits as "SO-MIX (A)"
-        ++setup().settingsFound;
-    }
-    if (line.rfind("NAME:", 0) == 0 && value.size() >= 2) {
-        settings().operatorName = value;
-        ++setup().settingsFound;
-    }
-    if (has("E-MAIL:") && value.size() >= 2) {
-        settings().emailAddress = value;
-        ++setup().settingsFound;
-    }
-    if (has("ADDRESS:") && value.size() >= 2 && addressLines < 3) {
-        settings().addressLines[addressLines] = value;
-        if (addressLines++ == 0) ++setup().settingsFound;
-    }
+    };
+    if (!header.contest.empty()) settings().contestTitle = header.contest;
+    take(settings().ownCall, header.callsign);
+    take(settings().categoryText, header.category);
+    take(settings().operatorName, header.name);
+    take(settings().emailAddress, header.email);
+    for (size_t i = 0; i < header.address.size(); ++i)
+        settings().addressLines[i] = header.address[i];
+    if (!header.address.empty()) ++setup().settingsFound;
 }
 
 // No log of this station: Enter or "Y" goes on, Alt+X ends the program.
@@ -76,12 +109,28 @@ bool continueOthersLog(const std::string& other) {
     }
 }
 
-// A base name of its own beside another station's log: the eighth character a digit.
+// A numbered form of a base name, for a log of its own beside another station's: the
+// eighth character the digit.
+std::string numberedBase(const std::string& base, char digit) {
+    return base.substr(0, std::min<size_t>(7, base.size())) + digit;
+}
+
+// A base name of its own beside another station's log: the first numbered form free.
 std::string freeBaseName(const std::string& base) {
-    const std::string stem = base.substr(0, std::min<size_t>(7, base.size()));
     for (char digit = '1'; digit <= '9'; ++digit)
-        if (!platform::fileExists(stem + digit + ".LOG")) return stem + digit;
-    return stem + '0';
+        if (!platform::fileExists(numberedBase(base, digit) + ".LOG"))
+            return numberedBase(base, digit);
+    return numberedBase(base, '0');
+}
+
+// The base name of the station's own log: of the call's base and its numbered forms the
+// first whose log's header holds the call; the call's base when none does.
+std::string stationLogBase(const std::string& call) {
+    const std::string base = logBaseName(call);
+    if (headerOf(base).callsign == call) return base;
+    for (char digit : std::string_view("1234567890"))  // '0' when 1 to 9 were taken
+        if (headerOf(numberedBase(base, digit)).callsign == call) return numberedBase(base, digit);
+    return base;
 }
 
 // The station's log for this run alone: a second copy of the program that finds it held
@@ -98,13 +147,30 @@ void lockStationLog() {
     platform::endProgram(1);
 }
 
+// The log found taken into the set-up; another station's only when the operator continues
+// it, else the station starts a log of its own and takes nothing of it.
+void takeLogFound(const LogHeader& header, const std::string& typed) {
+    const bool others = !header.callsign.empty() && header.callsign != typed;
+    if (others && !continueOthersLog(header.callsign)) {
+        settings().logBase = freeBaseName(settings().logBase.str());
+        lockStationLog();
+        return;
+    }
+    if (others)
+        settings().ownCallPadded = header.callsign + std::string(12 - header.callsign.size(), ' ');
+    takeHeader(header);
+    setup().previousLogFound = true;
+    ++setup().settingsFound;
+}
+
 }  // namespace
 
 void checkPreviousLog() {
     openPanel(15, 6, 60, 6, 7, 0);
-    // The log is the one under the typed callsign's name for the whole run.
+    // The log is the station's own, under the typed callsign's name or a numbered one, for
+    // the whole run.
     const std::string typed = settings().ownCall.str();
-    settings().logBase = logBaseName(typed);
+    settings().logBase = stationLogBase(typed);
     lockStationLog();
     platform::TextFile log;
     if (log.open(stationFile(".LOG"), platform::TextFile::Mode::Read) != 0) {
@@ -112,29 +178,10 @@ void checkPreviousLog() {
         platform::clearWindow();
         return;
     }
-    const int settingsBefore = setup().settingsFound;
-    setup().previousLogFound = true;
-    ++setup().settingsFound;
-    platform::write("Checking " + settings().ownCall.str() + " log...");
-    std::string line;
-    int addressLines = 0;
-    while (log.readLine(line, headerLineCapacity)) {
-        takeHeaderLine(line, addressLines);
-        if (line.find("QSO:") != std::string::npos) break;
-    }
+    platform::write("Checking " + typed + " log...");
+    const LogHeader header = readHeader(log);
     log.close();
-    if (settings().ownCall != typed) {
-        const std::string other = settings().ownCall.str();
-        if (continueOthersLog(other)) {
-            settings().ownCallPadded = other + std::string(12 - other.size(), ' ');
-        } else {
-            settings().ownCall = typed;
-            settings().logBase = freeBaseName(settings().logBase.str());
-            lockStationLog();
-            setup().previousLogFound = false;
-            setup().settingsFound = settingsBefore;
-        }
-    }
+    takeLogFound(header, typed);
     platform::clearWindow();
 }
 

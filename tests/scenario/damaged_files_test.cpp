@@ -24,13 +24,14 @@ void firstRun(TavrixRun& t) {
     ASSERT_EQ(t.exitCode, 0);
 }
 
-// A later start through every set-up screen with Enter (`answer` after the station screen),
-// the contact ES1AB logged, and the quit.
-void laterRun(TavrixRun& t, const std::string& answer = "") {
+// A later start through every set-up screen with Enter (`answer` after the station screen,
+// then the `form`), the contact ES1AB logged, and the quit.
+void laterRun(TavrixRun& t, const std::string& answer = "",
+              const std::string& form = "\r\r\r\r\r\r\r") {
     t.restart();
     t.sim.type(" \r")
         .type(answer)
-        .type("\r\r\r\r\r\r\r")
+        .type(form)
         .after(100)
         .type("\r")
         .keys("n")
@@ -97,14 +98,18 @@ TEST(DamagedFiles, TheLogFoundIsUsedForTheWholeRun) {
         const char* name;
         const char* header;  // the CALLSIGN line as the log holds it
         const char* answer;  // to the question about another station's log
+        const char* form;    // the set-up after it
         const char* ownCall;
         size_t linesInTheLog;  // DL1ABC.LOG at the end
     };
+    const char* enters = "\r\r\r\r\r\r\r";
     const Case cases[] = {
-        {"a trailing blank", "CALLSIGN: DL1ABC \r\n", "", "DL1ABC", 3},
-        {"CR CR LF", "CALLSIGN: DL1ABC\r\r\n", "", "DL1ABC", 3},
-        {"portable, continued", "CALLSIGN: DL1ABC/P\r\n", "c", "DL1ABC/P", 3},
-        {"another station, a log of its own", "CALLSIGN: DL1ABD\r\n", "n", "DL1ABC", 2},
+        {"a trailing blank", "CALLSIGN: DL1ABC \r\n", "", enters, "DL1ABC", 3},
+        {"CR CR LF", "CALLSIGN: DL1ABC\r\r\n", "", enters, "DL1ABC", 3},
+        {"portable, continued", "CALLSIGN: DL1ABC/P\r\n", "c", enters, "DL1ABC/P", 3},
+        // the other station's name and address are not offered
+        {"another station, a log of its own", "CALLSIGN: DL1ABD\r\n", "n", "\rJo\r\rStreet\r\r\r\r",
+         "DL1ABC", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,7 +119,7 @@ TEST(DamagedFiles, TheLogFoundIsUsedForTheWholeRun) {
         const size_t at = log.find("CALLSIGN: ");
         log.replace(at, log.find("\r\n", at) + 2 - at, c.header);
         TavrixRun::writeFile("DL1ABC.LOG", log);
-        laterRun(t, c.answer);
+        laterRun(t, c.answer, c.form);
         ASSERT_EQ(t.exitCode, 0) << t.sim.keysLeft();
         EXPECT_EQ(settings().ownCall, c.ownCall);
         const std::string after = TavrixRun::readFile("DL1ABC.LOG");
