@@ -33,6 +33,12 @@ void recommit(LogBook& book, Tally& fresh, NewLog& log, int number) {
     book.replace(number, record);
 }
 
+// The kept lines whose place is after `contacts` contacts, from the `next` one on.
+void writeKeptLines(const LogBook& book, NewLog& log, int contacts, size_t& next) {
+    const std::vector<KeptLine>& kept = book.damagedLines();
+    for (; next < kept.size() && kept[next].contactsBefore <= contacts; ++next) log.writeLine(kept[next].text);
+}
+
 }  // namespace
 
 bool logFullyInMemory() {
@@ -52,9 +58,11 @@ int rewriteLog(LogBook& book, Tally& tally) {
     display().shownHour = 25;
     Tally fresh = tally.fresh();
     NewLog log;
-    for (const std::string& line : book.damagedLines()) log.writeLine(line);
+    size_t nextKept = 0;
+    writeKeptLines(book, log, 0, nextKept);
     for (int number = 1; number <= book.count(); ++number) {
         recommit(book, fresh, log, number);
+        writeKeptLines(book, log, number, nextKept);
         platform::setWindow(32, 16, 36, 17);
         platform::writeLine(rightAligned(std::to_string(number), 4));
     }

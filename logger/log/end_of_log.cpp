@@ -1,5 +1,7 @@
 #include "logger/log/end_of_log.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "logger/log/cabrillo_log.h"
@@ -9,9 +11,31 @@
 namespace tavrix {
 namespace {
 
+// A number right-aligned in `w` columns.
 std::string width(long value, size_t w) {
     std::string text = std::to_string(value);
     return std::string(w > text.size() ? w - text.size() : 0, ' ') + text;
+}
+
+size_t digitsOf(long value) { return std::to_string(value).size(); }
+
+// The widths of the table's number columns after the five-character label column: the
+// usual ones, widened as far as a number needs to keep a blank before it. The totals
+// are the longest numbers of their columns.
+std::array<size_t, 3> columnWidths(const Counters& t) {
+    return {std::max<size_t>(8, 1 + digitsOf(t[0])), std::max<size_t>(6, 1 + digitsOf(t[1])),
+            std::max<size_t>(7, 1 + digitsOf(t[2]))};
+}
+
+std::string tableRow(std::string_view label, const Counters& s, const std::array<size_t, 3>& w) {
+    return std::string(label) + width(s[0], w[0] + 5 - label.size()) + width(s[1], w[1]) + width(s[2], w[2]);
+}
+
+void writeSums(platform::TextFile& log, const Counters& t) {
+    // Both numbers end in one column, at 19 unless one needs more.
+    const size_t end = std::max({size_t{19}, 13 + digitsOf(t[0] + t[1]), 15 + digitsOf(t[2])});
+    log.writeLine("Total  QSOs:" + width(t[0] + t[1], end - 12));
+    log.writeLine("       Points:" + width(t[2], end - 14));
 }
 
 }  // namespace
@@ -27,17 +51,14 @@ void writeEndOfLog() {
     log.writeLine("Band         QSOs:   Points");
     log.writeLine("           CW    SB");
     log.writeLine(rule);
-    for (int band = 1; band <= bandCount; ++band) {
-        const Counters& s = tally().bandCounters(band);
-        log.writeLine(std::string(bandOf(band).label) + width(s[0], 10) + width(s[1], 6) +
-                      width(s[2], 7));
-    }
     const Counters& t = tally().totals();
+    const std::array<size_t, 3> w = columnWidths(t);
+    for (int band = 1; band <= bandCount; ++band)
+        log.writeLine(tableRow(bandOf(band).label, tally().bandCounters(band), w));
     log.writeLine();
-    log.writeLine("Total" + width(t[0], 8) + width(t[1], 6) + width(t[2], 7));
+    log.writeLine(tableRow("Total", t, w));
     log.writeLine(std::string(26, '-'));
-    log.writeLine("Total  QSOs:" + width(t[0] + t[1], 7));
-    log.writeLine("       Points:" + width(t[2], 5));
+    writeSums(log, t);
     log.closeChecked();
 }
 

@@ -88,12 +88,34 @@ bool dateField(std::string_view text) {
            digits(text.substr(5, 2)) && digits(text.substr(8, 2));
 }
 
+// The tag "QSO:" in any letter case.
+bool qsoTag(std::string_view text) {
+    if (text.size() < 4 || text[3] != ':') return false;
+    for (size_t i = 0; i < 3; ++i)
+        if ((text[i] & ~0x20) != "QSO"[i]) return false;
+    return true;
+}
+
 }  // namespace
+
+std::optional<std::string_view> taggedText(std::string_view line) {
+    size_t at = 0;
+    while (at < line.size() && (static_cast<unsigned char>(line[at]) <= ' ' || line[at] == '\x7f')) ++at;
+    if (!qsoTag(line.substr(at))) return std::nullopt;
+    return line.substr(at);
+}
+
+std::optional<QsoRecord> readQsoLine(std::string_view line) {
+    const std::optional<std::string_view> text = taggedText(line);
+    // Only a line longer than 55 characters from its tag on is read as a contact.
+    if (!text || text->size() <= 55) return std::nullopt;
+    return parseQsoLine(text->substr(0, oldLineCapacity));
+}
 
 std::optional<QsoRecord> parseQsoLine(std::string_view line) {
     // QSO: frequency mode date time own-call rst sent call rst received [points [mult]]
     const std::vector<std::string_view> f = fieldsOf(line);
-    if (f.size() < 11 || f[0] != "QSO:" || !dateField(f[3]) || f[4].size() != 4 || !digits(f[4]) ||
+    if (f.size() < 11 || !qsoTag(f[0]) || f[0].size() != 4 || !dateField(f[3]) || f[4].size() != 4 || !digits(f[4]) ||
         f[7].size() > 4 || f[8].size() > 12 || f[10].size() > 4)
         return std::nullopt;
     QsoRecord contact;
@@ -120,14 +142,27 @@ void keepDamagedLine(NewLog& log, LogBook& book, const std::string& line) {
     book.keepDamaged(line);
 }
 
-void reportDamagedLines(int row, const LogBook& book) {
-    const size_t n = book.damagedLines().size();
-    if (n == 0) return;
-    platform::setWindow(4, row, 77, row);
-    platform::gotoXY(36, 1);  // beside the count of contacts
-    platform::write(n == 1 ? "1 damaged line kept as it is"
-                           : std::to_string(n) + " damaged lines kept as they are");
+namespace {
+
+// What the count of contacts does not say: the contacts of the log there was no memory for,
+// and the damaged lines kept. It fits the rest of the start-up's line.
+std::string readingNotes(const LogBook& book) {
+    const size_t damaged = book.damagedLines().size();
+    std::string notes;
+    if (book.notKept() > 0) notes = ", " + std::to_string(book.notKept()) + " beyond memory";
+    if (damaged > 0 && !notes.empty()) notes += "; " + std::to_string(damaged) + " damaged kept";
+    if (damaged == 1 && notes.empty()) notes = "  1 damaged line kept as it is";
+    if (damaged > 1 && notes.empty()) notes = "  " + std::to_string(damaged) + " damaged lines kept as they are";
+    return notes.substr(0, 41);
 }
+
+void reportReading(int row, const LogBook& book) {
+    platform::setWindow(4, row, 77, row);
+    platform::gotoXY(34, 1);  // after the count of contacts
+    platform::write(readingNotes(book));
+}
+
+}  // namespace
 
 void reloadPreviousLog(NewLog& log, Tally& tally, LogBook& book) {
     const int row = ++setup().row;
@@ -143,10 +178,8 @@ void reloadPreviousLog(NewLog& log, Tally& tally, LogBook& book) {
     std::string line;
     std::optional<QsoRecord> last;
     while (old.readLine(line, keptLineCapacity)) {
-        if (line.rfind("QSO:", 0) == 0) {
-            // Only a line longer than 55 characters is read as a contact.
-            std::optional<QsoRecord> contact;
-            if (line.size() > 55) contact = parseQsoLine(line.substr(0, oldLineCapacity));
+        if (taggedText(line)) {
+            const std::optional<QsoRecord> contact = readQsoLine(line);
             if (contact) {
                 last = contact;
                 replayContact(log, tally, book, *last);
@@ -158,7 +191,7 @@ void reloadPreviousLog(NewLog& log, Tally& tally, LogBook& book) {
         while (platform::keyAvailable()) platform::readKey();
     }
     old.close();
-    reportDamagedLines(row, book);
+    reportReading(row, book);
     entry().committedCall = entry().committedCall.str().substr(0, entry().committedCall.str().find(' '));
     if (last)
         continueFrom(*last);

@@ -14,6 +14,7 @@ constexpr long recordBytes = 48;
 bool LogBook::add(const QsoRecord& contact) {
     if (count() < qsoListCapacity && platform::largestFreeBlock() >= recordBytes) {
         records_.push_back(contact);
+        followedUndo_ = 0;
         return true;
     }
     ++notKept_;
@@ -33,18 +34,29 @@ void LogBook::replace(int number, const QsoRecord& contact) {
 void LogBook::erase(int number) {
     assert(number >= 1 && number <= count());
     records_.erase(records_.begin() + (number - 1));
+    for (KeptLine& line : damaged_)
+        if (line.contactsBefore >= number) --line.contactsBefore;
 }
 
 void LogBook::deleteLast() {
     assert(!empty());
     undoSlot_ = records_.back().unscored();
-    records_.pop_back();
+    followedUndo_ = 0;
+    for (const KeptLine& line : damaged_) followedUndo_ += line.contactsBefore == count();
+    erase(count());
+}
+
+void LogBook::clearUndo() {
+    undoSlot_.reset();
+    followedUndo_ = 0;
 }
 
 bool LogBook::undelete() {
     if (!undoSlot_) return false;
     records_.push_back(*undoSlot_);
-    undoSlot_.reset();
+    for (size_t i = damaged_.size() - followedUndo_; i < damaged_.size(); ++i)
+        damaged_[i].contactsBefore = count();
+    clearUndo();
     return true;
 }
 

@@ -12,6 +12,12 @@ namespace tavrix {
 
 constexpr int qsoListCapacity = 5000;
 
+// A line of the log kept as it stood, with its place: the number of contacts before it.
+struct KeptLine {
+    std::string text;
+    int contactsBefore = 0;
+};
+
 class LogBook {
   public:
     // Keeps the contact when there is room for it; a contact without room is counted as
@@ -25,28 +31,31 @@ class LogBook {
     const QsoRecord& at(int number) const;
     const QsoRecord& last() const { return at(count()); }
 
-    // The log editor's and the rescoring's changes to a kept contact.
+    // The log editor's and the rescoring's changes to a kept contact. A kept line after an
+    // erased contact stays after the contact before it.
     void replace(int number, const QsoRecord& contact);
     void erase(int number);
 
-    // The last contact goes to the undo slot, unscored; undelete takes it back.
+    // The last contact goes to the undo slot, unscored; undelete takes it back, and the kept
+    // lines that followed it follow it again unless a contact was logged in between.
     void deleteLast();
     const std::optional<QsoRecord>& undoSlot() const { return undoSlot_; }
-    void clearUndo() { undoSlot_.reset(); }
+    void clearUndo();
     // The undo slot's contact back at the end; false when there is none.
     bool undelete();
 
     // Lines of the previous log that begin like a contact but cannot be read whole: kept as
-    // they stood, in place among the contacts' lines of every rewrite.
-    void keepDamaged(std::string line) { damaged_.push_back(std::move(line)); }
+    // they stood, each after the contacts kept so far, in place in every rewrite.
+    void keepDamaged(std::string line) { damaged_.push_back({std::move(line), count()}); }
     void clearDamaged() { damaged_.clear(); }
-    const std::vector<std::string>& damagedLines() const { return damaged_; }
+    const std::vector<KeptLine>& damagedLines() const { return damaged_; }
 
   private:
     std::vector<QsoRecord> records_;
     int notKept_ = 0;  // contacts of the log file there was no room for
     std::optional<QsoRecord> undoSlot_;
-    std::vector<std::string> damaged_;
+    std::vector<KeptLine> damaged_;  // in the order of their places
+    size_t followedUndo_ = 0;        // the last kept lines, which followed the undo slot's contact
 };
 
 }  // namespace tavrix

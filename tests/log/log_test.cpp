@@ -95,5 +95,22 @@ TEST_F(Log, TheScoreTableLinesUpUnderItsHeadings) {
     EXPECT_NE(block.find("\r\nTotal  QSOs:   1500\r\n       Points: 1800\r\n"), std::string::npos);
 }
 
+// Far above the usual counts the columns widen as the numbers need, and stay apart.
+TEST_F(Log, TheScoreTableKeepsItsColumnsApartForAnyCount) {
+    readSettings("DL1ABC\r\n");
+    TavrixRun::writeFile("DL1ABC.LOG", "");
+    const CallAnalysis home{.areaIndex = 208, .pointsClass = '1', .areaPrefix = "LY  ", .inHomeArea = true};
+    for (int i = 0; i < 200000; ++i)
+        tally().add(contactOn(2, i % 2 ? Mode::Cw : Mode::Ssb, "LY" + std::to_string(1000 + i)), home, false);
+    writeEndOfLog();
+    const std::string block = TavrixRun::readFile("DL1ABC.LOG");
+    EXPECT_NE(block.find("\r\n1.8         0      0       0\r\n"
+                         "3.5    100000 100000 2000000\r\n"),
+              std::string::npos)
+        << block;
+    EXPECT_NE(block.find("\r\nTotal  100000 100000 2000000\r\n"), std::string::npos);
+    EXPECT_NE(block.find("\r\nTotal  QSOs:    200000\r\n       Points: 2000000\r\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tavrix

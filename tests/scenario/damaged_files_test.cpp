@@ -255,3 +255,148 @@ TEST(DamagedFiles, LinksAreNeverWrittenThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+// The contact lines of the previous log as `firstRun` wrote them, and a third, OH2BH.
+struct PreviousLog {
+    std::string header;  // up to the first contact
+    std::string es1aa, ly2aa;
+    std::string oh2bh = "QSO:  3500 CW 2026-05-16 1203 DL1ABC        599 003    OH2BH         599 005    1  OH  ";
+};
+
+PreviousLog previousLog() {
+    const std::string log = TavrixRun::readFile("DL1ABC.LOG");
+    const std::vector<std::string> lines = qsoLines(log);
+    return {log.substr(0, log.find("QSO:")), lines.at(0), lines.at(1)};
+}
+
+// The body of a log: each contact line by its callsign, every other line as it stands,
+// up to the END-OF-LOG block.
+std::vector<std::string> bodyOf(const std::string& log) {
+    std::vector<std::string> body;
+    for (size_t at = log.find("QSO:"); at < log.size() && log.compare(at, 11, "END-OF-LOG:") != 0;) {
+        const size_t end = log.find("\r\n", at);
+        const std::string line = log.substr(at, end - at);
+        const bool contact = line.size() == 87 && line.rfind("QSO: ", 0) == 0;
+        body.push_back(contact ? line.substr(55, line.find(' ', 55) - 55) : line);
+        at = end + 2;
+    }
+    return body;
+}
+
+// A later start on the log written, to the operating screen; "read" is the screen after
+// the log was read.
+void startOn(TavrixRun& t, const std::string& log) {
+    TavrixRun::writeFile("DL1ABC.LOG", log);
+    t.restart();
+    t.sim.type(" \r\r\r\r\r\r\r\r").after(100).snapshot("read").type("\r").keys("n").after(100);
+}
+
+// The start-up's line about reading the log, from its "Reading log:" on.
+std::string readingRow(const TavrixRun& t) {
+    for (int r = 5; r <= 20; ++r)
+        if (rowOf(t.sim.snapshotOf("read"), r, 15, 12) == "Reading log:") return rowOf(t.sim.snapshotOf("read"), r, 15, 63);
+    return "";
+}
+
+// A line that holds a whole contact is read as that contact whatever comes before its tag
+// and in whatever case the tag is; a line that begins like a contact but holds none is kept
+// as it stood, reported, and stays in its place when a rewrite (here Alt+Y, which deletes
+// the last contact) writes the log again.
+TEST(DamagedFiles, EveryWholeContactIsReadAndEveryDamagedLineStaysInPlace) {
+    TavrixRun t;
+    firstRun(t);
+    const PreviousLog p = previousLog();
+    const std::string cut = "QSO:  3500 CW 2026-05-16 1201 DL1ABC        599 003    OH2";
+    const std::string blanks = "qso:" + std::string(60, ' ');
+    const std::string nul(3, '\0');
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;    // after the header
+        int contacts;                      // read
+        std::vector<std::string> kept;     // the damaged lines
+        const char* report;                // from "Reading log:" on
+        std::vector<std::string> atStart;  // the log written at start
+        std::vector<std::string> rewritten;
+    };
+    const std::string lower = "qso:" + p.oh2bh.substr(4);
+    const Case cases[] = {
+        {"NUL bytes before the tag", {p.es1aa, nul + p.ly2aa, cut, p.oh2bh}, 3, {cut},
+         "Reading log:    3 QSOs  1 damaged line kept as it is",
+         {"ES1AA", "LY2AA", cut, "OH2BH"}, {"ES1AA", "LY2AA", cut}},
+        {"a leading blank, a tab and control bytes", {" " + p.es1aa, "\x1b\t" + p.ly2aa, p.oh2bh}, 3, {},
+         "Reading log:    3 QSOs", {"ES1AA", "LY2AA", "OH2BH"}, {"ES1AA", "LY2AA"}},
+        {"the tag in lower case; a damaged line after the last contact",
+         {p.es1aa, p.ly2aa, lower, cut}, 3, {cut}, "Reading log:    3 QSOs  1 damaged line kept as it is",
+         {"ES1AA", "LY2AA", "OH2BH", cut}, {"ES1AA", "LY2AA", cut}},
+        {"damaged lines first and between", {cut, p.es1aa, nul + cut, blanks, p.ly2aa, p.oh2bh}, 3,
+         {cut, nul + cut, blanks}, "Reading log:    3 QSOs  3 damaged lines kept as they are",
+         {cut, "ES1AA", nul + cut, blanks, "LY2AA", "OH2BH"}, {cut, "ES1AA", nul + cut, blanks, "LY2AA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string log = p.header;
+        for (const std::string& line : c.lines) log += line + "\r\n";
+        startOn(t, log);
+        t.sim.keys("Alt+Y");
+        t.run();
+        EXPECT_EQ(readingRow(t), c.report);
+        EXPECT_EQ(logBook().count(), c.contacts - 1);  // after Alt+Y
+        std::vector<std::string> kept;
+        for (const tavrix::KeptLine& line : logBook().damagedLines()) kept.push_back(line.text);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(bodyOf(TavrixRun::readFile("DL1ABC.bak")), c.atStart);
+        EXPECT_EQ(bodyOf(TavrixRun::readFile("DL1ABC.LOG")), c.rewritten);
+    }
+}
+
+// The log editor's erase, a delete and an undelete: each kept line stays after the contact
+// it followed, or after the one before when that contact goes; the undelete brings back the
+// order of the log as it was.
+TEST(DamagedFiles, KeptLinesKeepTheirPlacesThroughEditsDeletesAndUndeletes) {
+    TavrixRun t;
+    firstRun(t);
+    const PreviousLog p = previousLog();
+    const std::string d1 = "QSO: one", d2 = "QSO: two", d3 = "QSO: three";
+    startOn(t, p.header + p.es1aa + "\r\n" + d1 + "\r\n" + p.ly2aa + "\r\n" + d2 + "\r\n" + p.oh2bh + "\r\n" +
+                   d3 + "\r\n");
+    t.sim.keys("Up PgUp Ctrl+Y Esc");  // ES1AA erased in the log editor
+    t.sim.keys("Alt+Y Ctrl+U");        // OH2BH deleted and back
+    t.run();
+    EXPECT_EQ(bodyOf(TavrixRun::readFile("DL1ABC.bak")), (std::vector<std::string>{d1, "LY2AA", d2, d3}));
+    EXPECT_EQ(bodyOf(TavrixRun::readFile("DL1ABC.LOG")),
+              (std::vector<std::string>{d1, "LY2AA", d2, "OH2BH", d3}));
+}
+
+// A log longer than the memory holds: the start says how many of its contacts are kept in
+// the file only (they are in neither the dupe check nor the editor).
+TEST(DamagedFiles, TheStartSaysHowManyContactsAreBeyondMemory) {
+    TavrixRun t;
+    firstRun(t);
+    const PreviousLog p = previousLog();
+    std::string contacts;
+    for (int i = 1; i <= 5003; ++i) {
+        char line[100];
+        std::snprintf(line, sizeof line,
+                      "QSO:  3500 CW 2026-05-16 1206 DL1ABC        599 %03d    K%dA%-9d 599 005   10      \r\n",
+                      i % 1000, i % 10, i);
+        contacts += line;
+    }
+    const struct {
+        std::string after;  // the contacts
+        const char* report;
+    } cases[] = {
+        {"", "Reading log: 5000 QSOs, 3 beyond memory"},
+        {"QSO: cut\r\n", "Reading log: 5000 QSOs, 3 beyond memory; 1 damaged kept"},
+    };
+    for (const auto& c : cases) {
+        startOn(t, p.header + contacts + c.after);
+        t.run();
+        EXPECT_EQ(readingRow(t), c.report);
+        EXPECT_EQ(logBook().count(), 5000);
+        EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG")).size(), 5003u + !c.after.empty());  // and the kept line
+    }
+}
+
+}  // namespace
