@@ -120,7 +120,7 @@ std::optional<QsoRecord> parseQsoLine(std::string_view line) {
         return std::nullopt;
     QsoRecord contact;
     contact.band = bandOf(bandOfFrequency(f[1])).label;
-    contact.mode = modeLabel(f[2][0] == 'C' ? Mode::Cw : Mode::Ssb);
+    contact.mode = modeLabel(upperCase(static_cast<unsigned char>(f[2][0])) == 'C' ? Mode::Cw : Mode::Ssb);
     contact.date = f[3];
     contact.time = f[4];
     contact.sent = f[7];

@@ -351,6 +351,20 @@ TEST(DamagedFiles, EveryWholeContactIsReadAndEveryDamagedLineStaysInPlace) {
     }
 }
 
+// A contact written by hand in lower case is read as it was meant: "cw" is CW.
+TEST(DamagedFiles, AModeInLowerCaseIsReadAsThatMode) {
+    TavrixRun t;
+    firstRun(t);
+    const PreviousLog p = previousLog();
+    std::string lower = p.oh2bh;
+    lower.replace(11, 2, "cw");
+    startOn(t, p.header + lower + "\r\n");
+    t.run();
+    ASSERT_EQ(logBook().count(), 1);
+    EXPECT_EQ(logBook().at(1).mode, "CW");
+    EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG")).at(0).substr(11, 2), "CW");
+}
+
 // The log editor's erase, a delete and an undelete: each kept line stays after the contact
 // it followed, or after the one before when that contact goes; the undelete brings back the
 // order of the log as it was.
