@@ -24,9 +24,10 @@ struct Watch {
     int closesBefore = 0;
 };
 
+// Never destroyed: the C library still closes files after the program's statics are gone.
 Watch& watch() {
-    static Watch w;
-    return w;
+    static Watch* w = new Watch;
+    return *w;
 }
 
 std::string baseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
