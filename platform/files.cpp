@@ -21,8 +21,11 @@ bool isRegularFile(const std::string& name) {
     return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Makes a rename or a new file itself durable.
+int fileOperation(std::string_view operation, std::string_view file, std::string_view detail = {});
+
+// Makes a rename or a new file itself durable; named "sync ." for the hook.
 void syncCurrentDirectory() {
+    fileOperation("sync", ".");  // best effort: a folder that cannot be synced is no error
     int fd = ::open(".", O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     ::fsync(fd);
@@ -31,7 +34,7 @@ void syncCurrentDirectory() {
 
 // Every operation that changes the disk passes here, so a test backend can stop the
 // program at any of them as a crash would; named by what it does and to which file.
-int fileOperation(std::string_view operation, std::string_view file, std::string_view detail = {}) {
+int fileOperation(std::string_view operation, std::string_view file, std::string_view detail) {
     Backend* b = installedBackend();
     return b ? b->fileOperation(operation, file, detail) : 0;
 }
@@ -250,8 +253,11 @@ void TextFile::writeLine(std::string_view text) {
 int TextFile::finishWriting() {
     int code = buffer_.empty() ? 0 : writeAll(fd_, buffer_);
     buffer_.clear();
-    if (code == 0) code = fileOperation("sync", name_);
+    // Named by the file written: in Replace mode the new version under its temporary name.
+    const std::string& written = mode_ == Mode::Replace ? tempName_ : name_;
+    if (code == 0) code = fileOperation("sync", written);
     if (code == 0 && ::fsync(fd_) != 0) code = errno;
+    if (code == 0) code = fileOperation("close", written);
     if (code != 0) cutAppended();
     if (::close(fd_) != 0 && code == 0) code = errno;
     fd_ = -1;

@@ -143,6 +143,8 @@ bool failureHandled(const std::string& operation) {
         // follows, which is checked.
         "attributes DL1ABC.old",
         "attributes TAVRIX.INI",
+        // Syncing the folder after a rename: best effort, as not every file system can.
+        "sync .",
     };
     for (const char* h : handled)
         if (operation.rfind(h, 0) == 0) return true;
