@@ -107,9 +107,11 @@ void lockStationLog() {
     setup().logLock = std::make_unique<platform::FileLock>();
     const long holder = setup().logLock->acquire(stationFile(".lck"));
     if (const int code = setup().logLock->failure()) endStart(stationFile(".lck"), "made", code);
-    if (const int code = holder == 0 ? platform::folderWriteError() : 0)
-        endStart("The folder of " + stationFile(".LOG"), "written", code);
-    if (holder == 0) return;
+    if (holder == 0) {
+        if (const int code = platform::folderWriteError())
+            endStart("The folder of " + stationFile(".LOG"), "written", code);
+        return;
+    }
     refuseStart(stationFile(".LOG") + " is in use" +
                 (holder > 0 ? " by process " + std::to_string(holder) : std::string()));
     platform::endProgram(1);
