@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -49,6 +51,40 @@ int writeAll(int fd, std::string_view text) {
     return 0;
 }
 
+// A new regular file of the folder's own for the next version of `target`, created
+// exclusively so that nothing already there (a link, a FIFO, a left-over file) is ever
+// opened or written through: "<target>.tmp" once whatever stood under that name is
+// removed, or "<target>.<n>.tmp" when it cannot be (a folder of that name).
+int createTemporary(const std::string& target, std::string& path) {
+    for (int n = 0; n < 10; ++n) {
+        path = target + (n == 0 ? std::string() : "." + std::to_string(n)) + ".tmp";
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(path.c_str());
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd >= 0 ? fd : -errno;
+    }
+    return -EEXIST;
+}
+
+// A file opened for writing that turns out not to be a regular file is given up.
+int regularOrClosed(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    ::close(fd);
+    return -EINVAL;
+}
+
+// The lock could not be taken: the process that holds it, or -1 with the reason when the
+// file cannot be locked at all.
+long lockHolder(int fd, flock lock, int& failure) {
+    if (errno != EACCES && errno != EAGAIN) failure = errno;
+    const long pid = !failure && ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK
+                         ? lock.l_pid
+                         : -1;
+    ::close(fd);
+    return pid;
+}
+
 int syncAndClose(int fd) {
     int code = ::fsync(fd) == 0 ? 0 : errno;
     if (::close(fd) != 0 && code == 0) code = errno;
@@ -85,6 +121,11 @@ std::string resolveName(std::string_view name) {
 
 bool fileExists(std::string_view name) { return isRegularFile(resolveName(name)); }
 
+int folderWriteError() {
+    if (int code = fileOperation("check", ".")) return code;
+    return ::faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 int renameFile(std::string_view from, std::string_view to) {
     if (int code = fileOperation("rename", from)) return code;
     std::string source = resolveName(from);
@@ -117,14 +158,13 @@ int copyFile(std::string_view from, std::string_view to) {
     if (int code = fileOperation("copy", from)) return code;
     std::string source = resolveName(from);
     std::string target = resolveName(to);
-    std::string temp = target + ".tmp";
-    int in = ::open(source.c_str(), O_RDONLY);
+    int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return errno;
-    int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::string temp;
+    int out = createTemporary(target, temp);
     if (out < 0) {
-        int code = errno;
         ::close(in);
-        return code;
+        return -out;
     }
     int code = 0;
     char buffer[65536];
@@ -141,7 +181,10 @@ int copyFile(std::string_view from, std::string_view to) {
     int closed = syncAndClose(out);
     if (code == 0) code = closed;
     if (code == 0 && ::rename(temp.c_str(), target.c_str()) != 0) code = errno;
-    if (code == 0) syncCurrentDirectory();
+    if (code == 0)
+        syncCurrentDirectory();
+    else
+        ::unlink(temp.c_str());  // a failed copy leaves no part of itself
     return code;
 }
 
@@ -168,7 +211,7 @@ void fatalFileError(int code, std::string_view name) {
 
 TextFile::~TextFile() {
     if (in_) std::fclose(in_);
-    if (fd_ >= 0) ::close(fd_);  // a Replace file left unfinished stays under its temporary name
+    if (fd_ >= 0) discard();  // a new version left unfinished is dropped
 }
 
 int TextFile::open(std::string_view name, Mode mode) {
@@ -177,26 +220,38 @@ int TextFile::open(std::string_view name, Mode mode) {
     if (int code = fileOperation("open", name, modes[static_cast<int>(mode)])) return code;
     mode_ = mode;
     name_ = resolveName(name);
-    if (mode == Mode::Read) {
-        if (!isRegularFile(name_)) return ENOENT;
-        in_ = std::fopen(name_.c_str(), "rb");
-        return in_ ? 0 : errno;
+    if (mode == Mode::Read) return openForReading();
+    if (mode == Mode::Append && !isRegularFile(name_)) return ENOENT;
+    fd_ = mode == Mode::Replace ? createTemporary(name_, tempName_) : openForWriting();
+    if (fd_ < 0) {
+        const int code = -fd_;
+        fd_ = -1;
+        return code;
     }
-    // Files are written in the folder itself, never through a link (O_NOFOLLOW): a link
-    // to a file elsewhere is refused rather than followed.
-    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
-    std::string path = name_;
-    if (mode == Mode::Append) {
-        if (!isRegularFile(name_)) return ENOENT;
-        flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC;
-    } else if (mode == Mode::Replace) {
-        tempName_ = name_ + ".tmp";
-        path = tempName_;
-    }
-    fd_ = ::open(path.c_str(), flags, 0644);
-    if (fd_ < 0) return errno;
     appendStart_ = mode == Mode::Append ? static_cast<long>(::lseek(fd_, 0, SEEK_END)) : -1;
     return 0;
+}
+
+// Only a regular file is read (ENOENT for anything else but a folder); opening never
+// waits, not even on a FIFO.
+int TextFile::openForReading() {
+    int fd = ::open(name_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int code = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (code == 0 && !S_ISREG(st.st_mode)) code = ENOENT;
+    if (code == 0 && !(in_ = ::fdopen(fd, "rb"))) code = errno;
+    if (code != 0) ::close(fd);
+    return code;
+}
+
+// Create or Append: files are written in the folder itself, never through a link
+// (O_NOFOLLOW), and only when they are regular files; opening never waits.
+int TextFile::openForWriting() {
+    int flags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    flags |= mode_ == Mode::Append ? O_APPEND : O_CREAT | O_TRUNC;
+    int fd = ::open(name_.c_str(), flags, 0644);
+    return fd < 0 ? -errno : regularOrClosed(fd);
 }
 
 void TextFile::openChecked(std::string_view name, Mode mode) {
@@ -207,20 +262,27 @@ bool TextFile::readLine(std::string& line, size_t capacity) {
     line.clear();
     if (!in_) return false;
     int c = std::fgetc(in_);
-    if (c == EOF) return false;
+    if (c == EOF) return endOfFile();
     bool carriageReturn = false;  // held back until it is known not to end the line
     for (; c != EOF && c != '\n'; c = std::fgetc(in_)) {
         if (carriageReturn && line.size() < capacity) line += '\r';
         carriageReturn = c == '\r';
         if (!carriageReturn && line.size() < capacity) line += static_cast<char>(c);
     }
+    if (c == EOF) endOfFile();
     return true;
+}
+
+// A file that fails to read is never taken as ended there: the program ends with a report.
+bool TextFile::endOfFile() {
+    if (std::ferror(in_)) fatalFileError(errno, name_);
+    return false;
 }
 
 bool TextFile::atEnd() {
     if (!in_) return true;
     int c = std::fgetc(in_);
-    if (c == EOF) return true;
+    if (c == EOF) return !endOfFile();
     std::ungetc(c, in_);
     return false;
 }
@@ -283,7 +345,12 @@ int TextFile::close() {
         code = fileOperation("put in place", name_);
         if (code == 0 && ::rename(tempName_.c_str(), name_.c_str()) != 0) code = errno;
     }
-    if (code == 0) syncCurrentDirectory();
+    if (code == 0) {
+        syncCurrentDirectory();
+        tempName_.clear();
+    } else {
+        removeTemporary();
+    }
     return code;
 }
 
@@ -291,7 +358,20 @@ void TextFile::discard() {
     buffer_.clear();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    removeTemporary();
+}
+
+// Replace: a new version that will not be put in place takes no room on the disk.
+void TextFile::removeTemporary() {
     if (mode_ == Mode::Replace && !tempName_.empty()) ::unlink(tempName_.c_str());
+    tempName_.clear();
+}
+
+// A write that failed: the file is closed, a new version dropped, and the program ends
+// with the report.
+void TextFile::abandon(int code, std::string_view name) {
+    discard();
+    fatalFileError(code, name);
 }
 
 void TextFile::closeChecked() {
@@ -299,13 +379,14 @@ void TextFile::closeChecked() {
 }
 
 void TextFile::closeKeeping(std::string_view keepAs) {
-    if (int code = finishWriting()) fatalFileError(code, name_);
+    if (int code = finishWriting()) abandon(code, name_);
     if (isRegularFile(name_)) {
         setNormalAttributes(keepAs);
-        if (int code = copyFile(name_, keepAs)) fatalFileError(code, keepAs);
+        if (int code = copyFile(name_, keepAs)) abandon(code, keepAs);
     }
-    if (int code = fileOperation("put in place", name_)) fatalFileError(code, name_);
-    if (::rename(tempName_.c_str(), name_.c_str()) != 0) fatalFileError(errno, name_);
+    if (int code = fileOperation("put in place", name_)) abandon(code, name_);
+    if (::rename(tempName_.c_str(), name_.c_str()) != 0) abandon(errno, name_);
+    tempName_.clear();
     syncCurrentDirectory();
 }
 
@@ -316,34 +397,35 @@ FileLock::~FileLock() {
 long FileLock::acquire(std::string_view name) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    failure_ = fileOperation("lock", name);
     const std::string path = resolveName(name);
     // A held lock is found without writing: the file is opened, not created, when it is there.
-    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT)
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int fd = failure_ ? -1 : ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && !failure_ && errno == ENOENT)
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0 && !failure_) failure_ = errno;
     if (fd < 0) return -1;
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_SETLK, &lock) != 0) {
-        struct flock holder = lock;
-        const long pid =
-            ::fcntl(fd, F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK ? holder.l_pid : -1;
-        ::close(fd);
-        return pid;
-    }
+    if (::fcntl(fd, F_SETLK, &lock) != 0) return lockHolder(fd, lock, failure_);
     const std::string pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd, 0) == 0) writeAll(fd, pid);
     fd_ = fd;
     return 0;
 }
 
+std::string fileErrorText(int code) {
+    if (code == ELOOP) return "it is a link";
+    std::string text = std::strerror(code == 0 ? EIO : code);
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
 void TextFile::fail(int code) {
     buffer_.clear();
     cutAppended();
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    fatalFileError(code, name_);
+    abandon(code, name_);
 }
 
 }  // namespace platform

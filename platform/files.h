@@ -16,7 +16,8 @@ public:
         Read,     // open an existing file for reading
         Create,   // create or truncate
         Append,   // open an existing file for appending
-        Replace,  // write a new version beside the file; closing puts it in place at once
+        Replace,  // write a new version beside the file, in a new file of its own; closing
+                  // puts it in place at once, a failure or an abandoned version removes it
     };
 
     TextFile() = default;
@@ -29,6 +30,7 @@ public:
     bool isOpen() const { return in_ != nullptr || fd_ >= 0; }
 
     // Reads the next line, keeping at most `capacity` characters of it; false at the end.
+    // A read that fails is checked: a file is never taken as ended where it could not be read.
     bool readLine(std::string& line, size_t capacity);
     bool atEnd();
 
@@ -46,6 +48,11 @@ public:
     void closeKeeping(std::string_view keepAs);
 
 private:
+    int openForReading();
+    int openForWriting();
+    bool endOfFile();
+    void removeTemporary();
+    [[noreturn]] void abandon(int code, std::string_view name);
     int finishWriting();
     void flushBuffer();
     void cutAppended();
@@ -71,17 +78,21 @@ class FileLock {
     FileLock& operator=(const FileLock&) = delete;
     ~FileLock();
     // 0 when the lock is held now; otherwise the process that holds it (-1: not known, or
-    // the file cannot be locked at all).
+    // the file cannot be made or locked at all, and then failure() says why).
     long acquire(std::string_view name);
+    int failure() const { return failure_; }
 
   private:
     int fd_ = -1;
+    int failure_ = 0;
 };
 
 // The name of an existing regular file that matches without regard to case, or the name
 // as given when none does.
 std::string resolveName(std::string_view name);
 bool fileExists(std::string_view name);
+// 0 when this process may make and replace files in the current folder, else why not.
+int folderWriteError();
 // A data file the program ships (DXCC.lst, STNS.LST, Texts.lst): the folder's own when it
 // has one, else the installed copy beside the program (../share/tavrix/ from its bin/),
 // else the name as given.
@@ -99,5 +110,7 @@ int copyFile(std::string_view from, std::string_view to);
 std::vector<std::string> findFiles(std::string_view name, bool anyExtension);
 
 [[noreturn]] void fatalFileError(int code, std::string_view name);
+// Why a file operation failed, as a message to the operator says it: "permission denied".
+std::string fileErrorText(int code);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "logger/log/cabrillo_log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,10 +60,27 @@ LogHeader readHeader(platform::TextFile& log) {
     return header;
 }
 
+// The start cannot go on: the message stays until a key, and the screen is given back.
+void refuseStart(const std::string& message) {
+    openPanel(15, 6, 78, 6, 7, 0);
+    platform::write(message);
+    nextKey();
+    resetScreen();
+}
+
+// A file the start cannot do without failed: the message names it and the reason, and the
+// program ends with the file error's report, every file as it was.
+[[noreturn]] void endStart(const std::string& name, const std::string& failed, int code) {
+    refuseStart(name + " cannot be " + failed + ": " + platform::fileErrorText(code));
+    platform::fatalFileError(code, name);
+}
+
 // The header of the log under a base name; empty when there is none.
 LogHeader headerOf(const std::string& base) {
     platform::TextFile log;
-    if (log.open(base + ".LOG", platform::TextFile::Mode::Read) != 0) return LogHeader();
+    const int code = log.open(base + ".LOG", platform::TextFile::Mode::Read);
+    if (code == ENOENT) return LogHeader();
+    if (code != 0) endStart(base + ".LOG", "read", code);  // never passed over as missing
     LogHeader header = readHeader(log);
     log.close();
     return header;
@@ -133,17 +151,21 @@ std::string stationLogBase(const std::string& call) {
     return base;
 }
 
+
 // The station's log for this run alone: a second copy of the program that finds it held
-// says by which process, and ends without touching a file.
+// says by which process, and ends without touching a file; so does a folder where the
+// lock or the log cannot be written, saying why.
 void lockStationLog() {
     setup().logLock = std::make_unique<platform::FileLock>();
     const long holder = setup().logLock->acquire(stationFile(".lck"));
-    if (holder == 0) return;
-    platform::clearWindow();
-    platform::write(stationFile(".LOG") + " is in use" +
-                    (holder > 0 ? " by process " + std::to_string(holder) : std::string()));
-    nextKey();
-    resetScreen();
+    if (const int code = setup().logLock->failure()) endStart(stationFile(".lck"), "made", code);
+    if (holder == 0) {
+        if (const int code = platform::folderWriteError())
+            endStart("The folder of " + stationFile(".LOG"), "written", code);
+        return;
+    }
+    refuseStart(stationFile(".LOG") + " is in use" +
+                (holder > 0 ? " by process " + std::to_string(holder) : std::string()));
     platform::endProgram(1);
 }
 
@@ -163,6 +185,14 @@ void takeLogFound(const LogHeader& header, const std::string& typed) {
     ++setup().settingsFound;
 }
 
+// The previous log, open for reading; false when there is none. A log that is there but
+// cannot be opened ends the start: it is never taken as missing and replaced.
+bool openPreviousLog(platform::TextFile& log) {
+    const int code = log.open(stationFile(".LOG"), platform::TextFile::Mode::Read);
+    if (code != 0 && code != ENOENT) endStart(stationFile(".LOG"), "read", code);
+    return code == 0;
+}
+
 }  // namespace
 
 void checkPreviousLog() {
@@ -173,7 +203,7 @@ void checkPreviousLog() {
     settings().logBase = stationLogBase(typed);
     lockStationLog();
     platform::TextFile log;
-    if (log.open(stationFile(".LOG"), platform::TextFile::Mode::Read) != 0) {
+    if (!openPreviousLog(log)) {
         confirmNewLog();
         platform::clearWindow();
         return;
@@ -217,6 +247,29 @@ void NewLog::close(std::string_view keepAs) {
         file_.closeKeeping(keepAs);
 }
 
+namespace {
+
+// The note goes to the end of the notes file, under the typed callsign. A notes file that
+// cannot be written (a link, a file the user may not write) refuses the note alone: the
+// message stays until a key, and the contest goes on.
+void saveNote(const std::string& text) {
+    const std::string name = stationFile(".NOT");
+    platform::TextFile notes;
+    int code = notes.open(name, platform::TextFile::Mode::Append);
+    if (code == ENOENT) code = notes.open(name, platform::TextFile::Mode::Create);
+    if (code != 0) {
+        openPanel(region::notePrompt, colour(Colour::StatusBackground), 15);
+        platform::write(" " + name + ": " + platform::fileErrorText(code) + ", not written");
+        nextKey();
+        return;
+    }
+    const std::string& call = entry().line.callField.str();
+    notes.writeLine(call + std::string(12 - call.size(), ' ') + text);
+    notes.closeChecked();
+}
+
+}  // namespace
+
 void enterNote() {
     const platform::SavedCells covered = saveRegion(region::notePrompt);
     openPanel(region::notePrompt, colour(Colour::StatusBackground), 15);
@@ -236,14 +289,7 @@ void enterNote() {
         }
         note.apply(key);
     }
-    if (save && !note.empty()) {
-        const std::string& call = entry().line.callField.str();
-        platform::TextFile notes;
-        if (notes.open(stationFile(".NOT"), platform::TextFile::Mode::Append) != 0)
-            notes.openChecked(stationFile(".NOT"), platform::TextFile::Mode::Create);
-        notes.writeLine(call + std::string(12 - call.size(), ' ') + note.text());
-        notes.closeChecked();
-    }
+    if (save && !note.empty()) saveNote(note.text());
     platform::restoreCells(covered);
     entryLineColours();
 }

@@ -125,8 +125,10 @@ int SimBackend::fileOperation(std::string_view operation, std::string_view file,
     ++fileOperations_;
     std::string name = std::string(operation) + " " + std::string(file);
     if (!detail.empty()) name += " " + std::string(detail);
+    const bool named = !failPrefix_.empty() && name.rfind(failPrefix_, 0) == 0;
     fileOperationNames_.push_back(std::move(name));
     if (fileOperations_ == crashAt_) throw SimulatedCrash{};
+    if (named) return failPrefixCode_;
     return fileOperations_ == failAt_ ? failCode_ : 0;
 }
 

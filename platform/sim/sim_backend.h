@@ -76,6 +76,12 @@ public:
         fileOperations_ = 0;
         fileOperationNames_.clear();
     }
+    // Every file operation whose name ("open DL1ABC.LOG read") begins with `prefix` fails
+    // with the error code, as a file the user may not read or a folder not written would.
+    void failFileOperationsNamed(std::string prefix, int code) {
+        failPrefix_ = std::move(prefix);
+        failPrefixCode_ = code;
+    }
     long fileOperations() const { return fileOperations_; }
     // The name of the n-th file operation from the last crash or failure set (1 the first):
     // "open DL1ABC.LOG append", "write DL1ABC.LOG".
@@ -137,6 +143,8 @@ private:
     long crashAt_ = 0;
     long failAt_ = 0;
     int failCode_ = 0;
+    std::string failPrefix_;
+    int failPrefixCode_ = 0;
     long fileOperations_ = 0;
     std::vector<std::string> fileOperationNames_;
 };

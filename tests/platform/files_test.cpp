@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -89,6 +90,49 @@ TEST(Files, AReplacedFileChangesOnlyWhenItIsClosed) {
     EXPECT_EQ(contents("SET.INI"), "newer\r\n");
     EXPECT_EQ(contents("SET.OLD"), "new\r\n");
     EXPECT_FALSE(fileExists("SET.INI.tmp"));
+}
+
+// Whatever stands under a new version's temporary name is no obstacle and is never opened
+// or written through: a FIFO (which would block the open), a link to a file elsewhere, a
+// folder, a left-over version. Both the replaced file and the kept copy are written.
+TEST(Files, NothingUnderATemporaryNameIsWrittenThrough) {
+    const char* const kinds[] = {"fifo", "link", "folder", "left-over"};
+    for (const std::string kind : kinds) {
+        SCOPED_TRACE(kind);
+        test::TempFolder folder;
+        const std::string outside = "../outside-" + std::to_string(::getpid());
+        std::ofstream("SET.INI") << "old\r\n";
+        std::ofstream(outside) << "elsewhere";
+        for (const char* name : {"SET.INI.tmp", "SET.OLD.tmp"}) {
+            int made = 0;
+            if (kind == "fifo") made = ::mkfifo(name, 0644);
+            if (kind == "link") made = ::symlink(outside.c_str(), name);
+            if (kind == "folder") made = ::mkdir(name, 0755);
+            if (kind == "left-over") std::ofstream(name) << "part";
+            ASSERT_EQ(made, 0);
+        }
+        TextFile f;
+        ASSERT_EQ(f.open("SET.INI", TextFile::Mode::Replace), 0);
+        f.writeLine("new");
+        f.closeKeeping("SET.OLD");
+        EXPECT_EQ(contents("SET.INI"), "new\r\n");
+        EXPECT_EQ(contents("SET.OLD"), "old\r\n");
+        EXPECT_EQ(contents(outside), "elsewhere");
+        EXPECT_FALSE(kind != "folder" && std::filesystem::exists("SET.INI.tmp"));
+        ::unlink(outside.c_str());
+    }
+}
+
+// A file that cannot be read is told apart from a missing one.
+TEST(Files, AnOpenForReadingSaysWhyItFailed) {
+    test::TempFolder folder;
+    ::mkdir("LOG.TXT", 0755);
+    ::mkfifo("PIPE.TXT", 0644);
+    TextFile f;
+    EXPECT_EQ(f.open("NONE.TXT", TextFile::Mode::Read), ENOENT);
+    EXPECT_EQ(f.open("LOG.TXT", TextFile::Mode::Read), EISDIR);
+    EXPECT_EQ(f.open("PIPE.TXT", TextFile::Mode::Read), ENOENT);  // not a file: never waited on
+    EXPECT_EQ(fileErrorText(EACCES), "permission denied");
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ namespace {
 
 // Links in the folder never make the logger change or create a file elsewhere: a linked
 // TAVRIX.INI or ".old" is replaced by a file of the folder, its target left as it was, and
-// a note through a dangling link is refused with a message.
+// a note through a dangling link is refused with a message while the logger goes on.
 TEST(DamagedFiles, LinksAreNeverWrittenThrough) {
     const std::filesystem::path outside = std::filesystem::temp_directory_path() /
                                           ("tavrix-outside-" + std::to_string(::getpid()));
@@ -239,12 +239,13 @@ TEST(DamagedFiles, LinksAreNeverWrittenThrough) {
 
     t.restart();
     t.sim.type(" \r\r\r\r\r\r\r\r").after(100).type("\r").keys("n").after(100);
-    t.sim.type("ES1AB 3").keys("Ctrl+Enter Alt+R").type("hello\r");
+    t.sim.type("ES1AB 3").keys("Ctrl+Enter Alt+R").type("hello\r").snapshot("note").type("x");
+    t.sim.keys("Alt+X").type("y");
     testing::internal::CaptureStderr();
     t.run();
     const std::string report = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(t.exitCode, 1);
-    EXPECT_NE(report.find("DL1ABC.NOT is a link"), std::string::npos) << report;
+    EXPECT_EQ(t.exitCode, 0) << report;
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("note"), 22, 3, 51), " DL1ABC.NOT: it is a link, not written");
     EXPECT_FALSE(std::filesystem::exists(outside / "notes"));
     EXPECT_EQ(TavrixRun::readFile((outside / "old").string()), "not a log\r\n");
     EXPECT_EQ(std::filesystem::status(outside / "old").permissions(), readOnly);

@@ -81,6 +81,16 @@ void expectRecovered(TavrixRun& t, int committed, long n) {
     expectWholeLines(TavrixRun::readFile("DL1ABC.LOG"));
 }
 
+// The temporary files left in the folder, by name.
+std::string temporaryFiles() {
+    std::string names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) names += name + " ";
+    }
+    return names;
+}
+
 // Contacts whose commit returned: the serial number had moved on from 004.
 int committedContacts() {
     return std::max(0, entry().sentNumber - 4);
@@ -132,13 +142,12 @@ TEST(Durability, ACrashAtAnyFileOperationLosesNoCommittedContact) {
 bool failureHandled(const std::string& operation) {
     static const char* const handled[] = {
         // Files read at start: one that cannot be opened is taken as missing, each with its
-        // notice or question (no prefix table, no known stations, the shipped messages,
-        // the default settings, "<call>.log is not found").
+        // notice (no prefix table, no known stations, the shipped messages, the default
+        // settings). The log is not among them: one that cannot be read ends the start.
         "open DXCC.lst read",
         "open STNS.LST read",
         "open Texts.lst read",
         "open TAVRIX.INI read",
-        "open DL1ABC.LOG read",
         // Making a file writable before it is replaced: a failure shows at the write that
         // follows, which is checked.
         "attributes DL1ABC.old",
@@ -172,6 +181,9 @@ TEST(Durability, AFailingFileOperationEndsWithAReportAndLosesNothing) {
                 EXPECT_NE(report.find("tavrix: file error 28"), std::string::npos)
                     << operation << ": " << report;
             }
+        }
+        if (!finished) {
+            EXPECT_EQ(temporaryFiles(), "") << "left after a failure at " << t.sim.fileOperationName(n);
         }
         int committed = committedContacts();
         expectRecovered(t, committed, n);
@@ -248,4 +260,32 @@ TEST(Durability, AFailedAppendLeavesNoPartOfItsLine) {
     EXPECT_EQ(t.exitCode, 1);
     EXPECT_NE(report.find("file error"), std::string::npos) << report;
     EXPECT_EQ(TavrixRun::readFile("DL1ABC.LOG"), before);  // cut back to the contacts before
+}
+
+// A disk that fills while the start keeps the previous log as ".old": the failure is
+// reported, the log stays as it was, and neither the new log nor the part of the copy is
+// left taking the room that is short.
+TEST(Durability, AFailedStartLeavesNoTemporaryFile) {
+    TavrixRun t;
+    scriptToOperating(t.sim);
+    t.sim.type("ES1AA 1").keys("Ctrl+Enter Alt+X y");
+    t.run();
+    ASSERT_EQ(t.exitCode, 0);
+    const size_t written = TavrixRun::readFile("DL1ABC.LOG").size();
+    // Lines the new log does not keep make the previous one the larger by 2 KB.
+    for (int i = 0; i < 40; ++i)
+        TavrixRun::appendFile("DL1ABC.LOG", "SOAPBOX: a line the new log does not keep.....\r\n");
+    const std::string before = TavrixRun::readFile("DL1ABC.LOG");
+    t.restart();
+    t.sim.type(" \r\r\r\r\r\r\r\r").after(100).type("\r").keys("n").after(100);
+    testing::internal::CaptureStderr();
+    {
+        FileSizeLimit limit(written + 1000);  // the new log fits, the copy of the previous not
+        t.run();
+    }
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(t.exitCode, 1);
+    EXPECT_NE(report.find("file error 27"), std::string::npos) << report;
+    EXPECT_EQ(TavrixRun::readFile("DL1ABC.LOG"), before);
+    EXPECT_EQ(temporaryFiles(), "");
 }

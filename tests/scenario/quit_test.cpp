@@ -1,6 +1,8 @@
 // The quit question and the way out.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "tests/support/tavrix_run.h"
 
 namespace {
@@ -49,7 +51,7 @@ namespace {
 
 TEST(Quit, AFileErrorEndsTheProgramWithAReportAndANonZeroCode) {
     test::TavrixRun t;
-    std::filesystem::create_directory("TAVRIX.INI.tmp");  // the new settings cannot be written
+    t.sim.failFileOperationsNamed("put in place TAVRIX.INI", ENOSPC);  // the disk is full
     scriptSetup(t.sim);
     t.sim.keys("Alt+X").type("y");
     testing::internal::CaptureStderr();
@@ -58,6 +60,7 @@ TEST(Quit, AFileErrorEndsTheProgramWithAReportAndANonZeroCode) {
     EXPECT_EQ(t.exitCode, 1);
     EXPECT_NE(report.find("tavrix: file error"), std::string::npos) << report;
     EXPECT_NE(report.find("TAVRIX.INI"), std::string::npos) << report;
+    EXPECT_FALSE(std::filesystem::exists("TAVRIX.INI.tmp"));  // the new version takes no room
 }
 
 }  // namespace
