@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_backend.h"
 
+#include "platform/keys.h"
 #include "platform/terminal/terminfo.h"
 
 #include <langinfo.h>
@@ -131,6 +132,11 @@ bool terminalFits() {
 
 }  // namespace
 
+bool passesUnseen(const DecodedKey& key) {
+    return key.status == DecodedKey::Status::Complete && key.count == 1 &&
+           key.codes[0] == keycode::esc;
+}
+
 TerminalBackend::TerminalBackend(const TerminalSettings& settings)
     : rigSettings_(settings.rig), keying_(settings.ports) {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
@@ -254,7 +260,7 @@ void TerminalBackend::decodeInput() {
         if (k.status == DecodedKey::Status::Partial) return;
         input_.erase(0, k.length);
         if (k.status != DecodedKey::Status::Complete) continue;
-        if (tooSmall_) {
+        if (tooSmall_ && !passesUnseen(k)) {
             refuseUnseenKey();
             continue;
         }
@@ -262,8 +268,8 @@ void TerminalBackend::decodeInput() {
     }
 }
 
-// A key typed while the screen cannot be shown is dropped with a short beep: the operator
-// cannot see what it would do.
+// A key refused while the screen cannot be shown is dropped with a short beep, and never
+// handed on later: the operator cannot see what it would do.
 void TerminalBackend::refuseUnseenKey() {
     sound_.toneOn(770);
     clock_.delay(50);

@@ -24,6 +24,10 @@ struct TerminalSettings {
     PortDevices ports;
 };
 
+// Whether a key is handed on while the window is too small to show the screen: Esc alone,
+// the key that stops sending, for the transmitter must stop whatever the window's size.
+bool passesUnseen(const DecodedKey& key);
+
 class TerminalBackend : public Backend {
 public:
     // Takes over the terminal on standard input and output; throws when there is none.
