@@ -31,7 +31,55 @@ constexpr std::array<char16_t, 256> glyphs = {
     0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F,
     0x00B2, 0x25A0, 0x00A0};
 
+// The base letter of each code point from U+00C0 to U+017F; '.' where there is no single
+// one (a sign, or a letter written with two).
+constexpr char32_t firstLatinLetter = 0xC0;
+constexpr std::string_view latinBases =
+    "AAAAAA.CEEEEIIIIDNOOOOO.OUUUUY..aaaaaa.ceeeeiiiidnooooo.ouuuuy.y"
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi..JjKkkLlLlLlL"
+    "lLlNnNnNnnNnOoOoOo..RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+
+struct TwoLetters {
+    char32_t codePoint;
+    std::string_view base;
+};
+// The letters written with two, and those beyond the table above.
+constexpr std::array<TwoLetters, 13> otherBases = {{{0xC6, "AE"},
+                                                   {0xDE, "TH"},
+                                                   {0xDF, "ss"},
+                                                   {0xE6, "ae"},
+                                                   {0xFE, "th"},
+                                                   {0x132, "IJ"},
+                                                   {0x133, "ij"},
+                                                   {0x152, "OE"},
+                                                   {0x153, "oe"},
+                                                   {0x218, "S"},  // Romanian comma below
+                                                   {0x219, "s"},
+                                                   {0x21A, "T"},
+                                                   {0x21B, "t"}}};
+
 }  // namespace
+
+std::string_view baseLetters(char32_t codePoint) {
+    const size_t at = codePoint - firstLatinLetter;
+    if (codePoint >= firstLatinLetter && at < latinBases.size() && latinBases[at] != '.')
+        return latinBases.substr(at, 1);
+    for (const TwoLetters& letter : otherBases)
+        if (letter.codePoint == codePoint) return letter.base;
+    return {};
+}
+
+std::string asciiText(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const auto code = static_cast<uint8_t>(c);
+        if (code < 0x80)
+            out += c;
+        else
+            out += baseLetters(cp437ToUnicode(code));
+    }
+    return out;
+}
 
 char32_t cp437ToUnicode(uint8_t code) { return glyphs[code]; }
 

@@ -12,6 +12,7 @@
 #include "logger/screen/line_editor.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -218,13 +219,15 @@ void checkPreviousLog() {
 NewLog::NewLog() {
     file_.openChecked(stationFile(".LOG"), platform::TextFile::Mode::Replace);
     settings().categoryText = singleBlanks(settings().categoryText.str());
+    // The header is ASCII: a letter beyond it as its base letters (ö as o).
+    auto text = [](const auto& setting) { return platform::asciiText(setting.str()); };
     writeLine("START-OF-LOG: 2.0");
-    writeLine("CONTEST: " + settings().contestTitle.str());
+    writeLine("CONTEST: " + text(settings().contestTitle));
     writeLine("CALLSIGN: " + settings().ownCall.str());
     writeLine("CATEGORY: " + settings().categoryText.str());
-    writeLine("NAME: " + settings().operatorName.str());
-    writeLine("E-MAIL: " + settings().emailAddress.str());
-    for (const auto& address : settings().addressLines) writeLine("ADDRESS: " + address.str());
+    writeLine("NAME: " + text(settings().operatorName));
+    writeLine("E-MAIL: " + text(settings().emailAddress));
+    for (const auto& address : settings().addressLines) writeLine("ADDRESS: " + text(address));
     writeLine("EQUIPMENT: ");
     writeLine("ANTENNAE: ");
     writeLine("SOAPBOX: ");

@@ -7,6 +7,7 @@
 #include "logger/screen/glyphs.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 
 namespace tavrix {
@@ -30,10 +31,26 @@ TextField formField(int left, int row, bool leadingBlank) {
     return TextField{left, 77, row, 1, 15, leadingBlank};
 }
 
-bool nameCharacter(int c) { return c >= 32 && c <= 241; }
+// The name, e-mail and address go into the log's header, which is ASCII.
+bool headerCharacter(int c) { return c >= 32 && c <= 126; }
 bool emailCharacter(int c) { return c >= 33 && c <= 126; }
-bool addressCharacter(int c) { return c >= 32 && c <= 254; }
 constexpr size_t formFieldCapacity = 62;
+
+// A field of the log's header: a letter beyond ASCII is typed as its base letters (ö as o,
+// ß as ss), any other character beyond ASCII is not taken.
+Key editHeaderField(const TextField& field, LineEditor& editor) {
+    for (;;) {
+        const Key key = editTextField(field, editor);
+        if (key.extended || key.code < 128) return key;
+        for (char c : platform::asciiText(std::string(1, static_cast<char>(key.code))))
+            editor.apply(Key{c, false});
+    }
+}
+
+// A field's text from the settings, in the field's ASCII.
+LineEditor headerEditor(std::string_view text) {
+    return LineEditor({formFieldCapacity, headerCharacter}, platform::asciiText(text));
+}
 
 // The e-mail and address screens go back one item less complete when both are short.
 void lowerWhenAddressUnknown() {
@@ -114,10 +131,10 @@ void nameScreen() {
         setup().step = 4;
     } else {
         formLine(7, "    Name:");
-        LineEditor name({formFieldCapacity, nameCharacter}, settings().operatorName);
+        LineEditor name = headerEditor(settings().operatorName.str());
         const TextField field = formField(14, 7, true);
         while (setup().step == 3) {
-            Key key = editTextField(field, name);
+            Key key = editHeaderField(field, name);
             if (shiftTab(key)) {
                 settings().operatorName = name.text();
                 openPanel(8, 6, 62, 12, 7, 0);
@@ -171,10 +188,9 @@ void addressScreen() {
         setup().step = 6;
     } else {
         formLine(r + 1, " Address:", 14);
-        const LineEditor::Rules rules{formFieldCapacity, addressCharacter};
-        std::array<LineEditor, 3> lines{LineEditor(rules, settings().addressLines[0]),
-                                        LineEditor(rules, settings().addressLines[1]),
-                                        LineEditor(rules, settings().addressLines[2])};
+        std::array<LineEditor, 3> lines{headerEditor(settings().addressLines[0].str()),
+                                        headerEditor(settings().addressLines[1].str()),
+                                        headerEditor(settings().addressLines[2].str())};
         for (int i = 0; i < 3; ++i) {
             openPanel(14, r + 1 + i, 77, r + 1 + i, 1, 15);
             platform::write(" " + lines[i].text());
@@ -188,7 +204,7 @@ void addressScreen() {
             for (int i = 0; i < 3; ++i) settings().addressLines[i] = lines[i].text();
         };
         while (setup().step == 5) {
-            Key key = editTextField(formField(15, r + 1 + line, false), lines[line]);
+            Key key = editHeaderField(formField(15, r + 1 + line, false), lines[line]);
             bool firstLineHeld = !lines[0].empty();
             if (forward(key)) {
                 if (line < 2 && !lines[line].empty())

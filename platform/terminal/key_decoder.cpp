@@ -25,6 +25,17 @@ DecodedKey extended(int scan, size_t length) {
 DecodedKey invalid(size_t length) { return DecodedKey{Status::Invalid, length}; }
 DecodedKey partial() { return DecodedKey{Status::Partial, 0}; }
 
+// A code point as the code page 437 character; a letter the code page lacks as its base
+// letters (õ as o, Œ as O E); anything else as nothing.
+DecodedKey cp437Character(char32_t cp, size_t length) {
+    if (int code = unicodeToCp437(cp); code >= 0) return character(code, length);
+    const std::string_view base = baseLetters(cp);
+    if (base.empty()) return invalid(length);
+    DecodedKey k = character(static_cast<unsigned char>(base[0]), length);
+    if (base.size() > 1) k.codes[k.count++] = static_cast<unsigned char>(base[1]);
+    return k;
+}
+
 // Alt with a printable character: letters, digits, "-" and "=" have scan codes.
 DecodedKey altCharacter(int c, size_t length) {
     if (std::isalpha(c)) return extended(scan::altLetter(static_cast<char>(c)), length);
@@ -96,10 +107,8 @@ DecodedKey codePointKey(long k, int mods, size_t length) {
         if (ctrl) return invalid(length);
         return character(c, length);
     }
-    if (k >= 128 && k < 0x110000 && !ctrl && !alt) {
-        int code = unicodeToCp437(static_cast<char32_t>(k));
-        if (code >= 0) return character(code, length);
-    }
+    if (k >= 128 && k < 0x110000 && !ctrl && !alt)
+        return cp437Character(static_cast<char32_t>(k), length);
     return invalid(length);
 }
 
@@ -225,12 +234,6 @@ DecodedKey escapeSequence(std::string_view bytes, bool timedOut) {
     if (next == 0x0D) return extended(scan::altEnter, 2);
     if (next >= 0x20 && next < 0x7F) return altCharacter(next, 2);
     return character(keycode::esc, 1);
-}
-
-// A code point as the code page 437 character, or nothing when the code page lacks it.
-DecodedKey cp437Character(char32_t cp, size_t length) {
-    int code = unicodeToCp437(cp);
-    return code >= 0 ? character(code, length) : invalid(length);
 }
 
 // A raw byte from a terminal whose locale is not UTF-8: 8-bit Alt for letters and digits

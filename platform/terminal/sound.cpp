@@ -71,9 +71,9 @@ bool Sound::startSpeaker() {
         evdev_ = true;
         return true;
     }
-    // The speaker of a real virtual console.
-    int fd = ::open("/dev/tty0", O_WRONLY | O_CLOEXEC);
-    if (fd < 0) fd = ::dup(STDOUT_FILENO);
+    // The speaker of the virtual console the program runs on. Not /dev/tty0: it answers for
+    // root in any terminal window, container or remote session, where nothing would sound.
+    int fd = ::dup(STDOUT_FILENO);
     if (fd >= 0 && ::ioctl(fd, KIOCSOUND, 0) == 0) {
         speakerFd_ = fd;
         return true;
@@ -84,7 +84,7 @@ bool Sound::startSpeaker() {
 
 void Sound::start(std::string& notice) {
     if (startSoundCard() || startSpeaker()) return;
-    notice = "No sound device or PC speaker: the sidetone is silent.";
+    notice = "No sound device: the sidetone and the TRAINING callers are silent";
 }
 
 void Sound::toneOn(int hz) {

@@ -97,7 +97,7 @@ TEST(KeyDecoder, EveryKeyOfTheCommandLanguage) {
 }
 
 // Letters typed in a UTF-8 terminal are those letters in code page 437, never Alt keys; a
-// letter the code page lacks gives no key at all.
+// letter the code page lacks is its base letters, and a sign it lacks gives no key at all.
 TEST(KeyDecoder, Utf8LettersAreCharacters) {
     struct Letter {
         const char* utf8;
@@ -109,8 +109,19 @@ TEST(KeyDecoder, Utf8LettersAreCharacters) {
                               {"\xc3\xa5", {0x86}},  // å
                               {"\xc3\xa9", {0x82}},  // é
                               {"\xc3\x84", {0x8E}},  // Ä
-                              {"\xc3\xb5", {}},      // õ
-                              {"\xc3\xb8", {}},      // ø
+                              {"\xc3\xb5", {'o'}},   // õ
+                              {"\xc3\x95", {'O'}},   // Õ
+                              {"\xc3\xb8", {'o'}},   // ø
+                              {"\xc5\xa1", {'s'}},   // š
+                              {"\xc5\xbd", {'Z'}},   // Ž
+                              {"\xc4\x81", {'a'}},   // ā
+                              {"\xc4\xb7", {'k'}},   // ķ
+                              {"\xc5\xb3", {'u'}},   // ų
+                              {"\xc4\x97", {'e'}},   // ė
+                              {"\xc8\x9b", {'t'}},   // ț
+                              {"\xc5\x92", {'O', 'E'}},  // Œ
+                              {"\xe2\x82\xac", {}},   // €
+                              {"\x1b[353u", {'s'}},   // š by the kitty protocol
                               {"\xc3\xa1", {0xA0}},  // á, once Alt+A
                               {"\xc2\xb0", {0xF8}}};  // °, once Alt+0
     for (const Letter& l : letters) EXPECT_EQ(keys(l.utf8), l.codes) << l.utf8;

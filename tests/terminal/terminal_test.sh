@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real tavrix binary in detached tmux panes of a UTF-8 locale: it shows the memory
 # check and the station screen, takes typed keys (Ctrl+C is a key, not a signal; letters
-# such as ü and Ö are letters), quits with Alt+X and "Y" with exit code 0, and leaves the
+# such as ü and Õ are letters, a name's as their base letters), quits with Alt+X and "Y" with exit code 0, and leaves the
 # terminal settings as it found them; a small pane gets a message and takes no keys until it
 # is resized; a terminating signal still gives the terminal back; Ctrl+Z (SIGTSTP) stops
 # the process with the terminal given back, and SIGCONT brings the screen back.
@@ -17,6 +17,8 @@ mkdir "$work/run"
 cat >"$work/pane.sh" <<PANE
 ulimit -c 0
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# No sound server to be found (JACK, PulseAudio); a sound card still is.
+export JACK_DEFAULT_SERVER=tavrix-none PULSE_SERVER=/nonexistent
 cd "$work/run"
 stty -g >../stty.before
 perl "$work/job.pl" "$tavrix"
@@ -69,6 +71,10 @@ restored() {
 
 start 80 25
 expect 'FILE "Texts.lst" IS NOT FOUND'  # an empty folder has no messages
+# Without a sound card or a PC speaker the first screen says that nothing will sound.
+if [ ! -e /dev/snd ] && [ ! -e /dev/dsp ] && [ ! -w /dev/input/by-path/platform-pcspkr-event-spkr ]; then
+  expect "No sound device: the sidetone and the TRAINING callers are silent"
+fi
 keys Space
 expect 'FILE "DXCC.lst" IS NOT FOUND'   # and no prefix table
 keys Space
@@ -85,8 +91,8 @@ expect "Station:  DL1ABC"
 expect "Entry:"
 keys Down Enter
 expect "Entry:  SO-CW  (B)"
-keys "Jüri Ööbik" Enter
-expect "Name:  Jüri Ööbik"
+keys "Jüri Õunapuu" Enter  # ü is in code page 437, Õ is not
+expect "Name:  Juri Ounapuu"
 keys "op@example.com" Enter
 keys "Street 1" Enter Enter
 expect "Logging:"
@@ -109,9 +115,8 @@ keys y
 restored
 [ "$(cat "$work/rc")" = "0" ] || fail "exit code $(cat "$work/rc"), expected 0"
 grep -q "^DL1ABC" "$work/run/TAVRIX.INI" || fail "TAVRIX.INI was not written"
-# The name reaches the log's header in code page 437: u-umlaut 0x81, O-umlaut 0x99, o-umlaut 0x94.
-grep -aq "^NAME: J$(printf '\x81')ri $(printf '\x99\x94')bik" "$work/run/DL1ABC.LOG" ||
-  fail "the name is not in the log header as typed"
+# The name reaches the log's header in ASCII, as shown.
+grep -q "^NAME: Juri Ounapuu" "$work/run/DL1ABC.LOG" || fail "the name is not in the log header as shown"
 
 # Keys typed while the screen cannot be shown do nothing.
 start 60 20
