@@ -138,18 +138,13 @@ void duringSendingExtendedKey(int scan) {
 
 namespace {
 
-// Keys that act on the message itself, at once whatever waits: Esc, the sidetone, the speed.
-bool actsOnTheMessage(Key key) {
-    return key.is(keycode::esc) || key.is(keycode::ctrlS) || key.isScan(scan::altF9) ||
-           key.isScan(scan::altF10);
-}
-
-// The extended keys a message lets through; any other is dropped.
-bool letThrough(Key key) {
-    constexpr int codes[] = {scan::altW, scan::ins,  scan::pgUp,  scan::pgDn, scan::home,
-                             scan::left, scan::right, scan::end,  scan::del};
-    return !key.extended || (key.code >= scan::f1 && key.code <= scan::f10) ||
-           std::find(std::begin(codes), std::end(codes), key.code) != std::end(codes);
+// Keys that change the entry line's text, field or cursor at once.
+bool editsEntryLine(Key key) {
+    constexpr int scans[] = {scan::altW, scan::home, scan::left, scan::right, scan::end, scan::del};
+    const int c = key.code;
+    if (key.extended) return std::find(std::begin(scans), std::end(scans), c) != std::end(scans);
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '?' || c == ' ' ||
+           c == keycode::backspace || c == keycode::tab;
 }
 
 // Alt+X, Alt+Q: the message stops, and the quit question comes next.
@@ -168,9 +163,11 @@ void duringSendingKey() {
         quitDuringSending(key);
         return;
     }
-    // Behind a key that moves the entry line, a key waits its turn; Ctrl+Enter always does.
-    if (!actsOnTheMessage(key) && (entry().pending.holdsTypedKeys() || key.is(keycode::ctrlEnter))) {
-        if (letThrough(key)) entry().pending.pushKey(key);
+    // Behind a key that moves the entry line an edit waits its turn; Ctrl+Enter always does.
+    // Keys that queue an action queue it, in the same order.
+    PendingQueue& pending = entry().pending;
+    if (key.is(keycode::ctrlEnter) || (editsEntryLine(key) && pending.holdsTypedKeys())) {
+        pending.pushKey(key);
     } else if (key.extended) {
         duringSendingExtendedKey(key.code);
         return;
