@@ -413,7 +413,8 @@ bool beforeKey(ContactCycle& cycle) {
 
 void dispatchKey(ContactCycle& cycle) {
     if (!beforeKey(cycle)) return;
-    const Key key = upperCase(entry().pending.keyFirst() ? entry().pending.takeFirst().key : nextKey());
+    PendingQueue& pending = entry().pending;
+    const Key key = upperCase(pending.keyFirst() ? pending.takeFirst().key : nextKey());
     if (key.extended)
         carryOut(extendedCommands, key, cycle);
     else if (entryCharacter(key.code))

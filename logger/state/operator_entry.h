@@ -95,9 +95,9 @@ class PendingQueue {
 
   private:
     int count(bool keys) const {
-        return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [keys](const Queued& q) {
-            return (q.action == PendingAction::None) == keys;
-        }));
+        auto isKey = [](const Queued& q) { return q.action == PendingAction::None; };
+        const auto keysQueued = std::count_if(entries_.begin(), entries_.end(), isKey);
+        return static_cast<int>(keys ? keysQueued : size() - keysQueued);
     }
     std::deque<Queued> entries_;
     int holds_ = 0;

@@ -85,7 +85,8 @@ TEST(TypedAhead, LandInTheFieldAndTheContactTheyWereTypedFor) {
 TEST(TypedAhead, WithNothingWaitingACharacterShowsAtOnce) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.at(first).keys("F1").at(first + 500).type("HA1AA").after(10).snapshot("during").keys("Home");
+    t.sim.at(first).keys("F1").at(first + 500).type("HA1AA");
+    t.sim.after(10).snapshot("during").keys("Home");
     t.run();
     EXPECT_TRUE(onAir(t.sim, first + 510));
     EXPECT_EQ(rowOf(t.sim.snapshotOf("during"), 21, 20, 12), "HA1AA");
@@ -94,7 +95,8 @@ TEST(TypedAhead, WithNothingWaitingACharacterShowsAtOnce) {
 TEST(TypedAhead, BehindAQueuedEnterACharacterWaitsUntilTheFieldMoved) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.at(first).keys("S P 9 A B C F2").at(first + 200).keys("Enter 7").after(10).snapshot("during").keys("Home");
+    t.sim.at(first).keys("S P 9 A B C F2").at(first + 200).keys("Enter 7");
+    t.sim.after(10).snapshot("during").keys("Home");
     t.run();
     EXPECT_EQ(rowOf(t.sim.snapshotOf("during"), 21, 20, 12), "SP9ABC");
     EXPECT_EQ(entry().line.callField, "SP9ABC");
