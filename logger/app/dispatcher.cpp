@@ -99,7 +99,10 @@ void toggleHalfBaud(ContactCycle&, Key) {
     entryLineColours();
 }
 
+// The keys below log or move to the number field once their message is out: keys typed
+// while it goes out wait for that.
 void plusKey(ContactCycle&, Key) {
+    PendingQueue::Hold hold(entry().pending);
     sendInCw(Message::Plus);
     if (callLooksValid() && contactComplete()) {
         commit();
@@ -108,6 +111,7 @@ void plusKey(ContactCycle&, Key) {
 }
 
 void minusKey(ContactCycle&, Key) {
+    PendingQueue::Hold hold(entry().pending);
     sendInCw(Message::Minus);
     if (!callLooksValid()) return;
     if (contactComplete() && !entry().stopSending) {
@@ -218,6 +222,7 @@ void toNumberFieldAfterCall() {
 }
 
 void sendExchange(ContactCycle& cycle, bool ins) {
+    PendingQueue::Hold hold(entry().pending);
     if (cw()) {
         if (line().isDupe) {
             sendStoredMessage(Message::F8);
@@ -285,6 +290,7 @@ void autoCq(ContactCycle& cycle, Key) {
 }
 
 void pgDn(ContactCycle&, Key) {
+    PendingQueue::Hold hold(entry().pending);
     sendInCw(Message::Plus);
     if (callLooksValid() && contactComplete() && !entry().stopSending) commit();
 }
@@ -394,7 +400,8 @@ bool beforeKey(ContactCycle& cycle) {
     if (trainingMode() && entry().sequenceState > S::Idle) letCallerAct(cycle);
     idleLines();  // nothing is sent while the operator's next key is awaited
     clockTick();
-    while (!platform::waitForKey(clockTickMs)) {
+    // A key typed ahead is read in its turn, without a wait.
+    while (!entry().pending.keyFirst() && !platform::waitForKey(clockTickMs)) {
         clockTick();
         if (showRigChange(followRig())) return false;
     }
@@ -406,7 +413,8 @@ bool beforeKey(ContactCycle& cycle) {
 
 void dispatchKey(ContactCycle& cycle) {
     if (!beforeKey(cycle)) return;
-    const Key key = upperCase(nextKey());
+    PendingQueue& pending = entry().pending;
+    const Key key = upperCase(pending.keyFirst() ? pending.takeFirst().key : nextKey());
     if (key.extended)
         carryOut(extendedCommands, key, cycle);
     else if (entryCharacter(key.code))

@@ -112,6 +112,9 @@ void finishKeying(bool poll) {
     for (int waited = 0; !entry().stopSending && keyer->busy(); waited += 10) {
         if (waited >= patienceMs) {
             keyer->abort();
+            const auto name = cwPortNames[static_cast<size_t>(settings().cwPort - 1)];
+            const std::string port(name.substr(1));
+            platform::notify("The keyer on " + port + " is still busy: the message is stopped");
             break;
         }
         if (!poll)

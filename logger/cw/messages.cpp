@@ -148,7 +148,7 @@ void sendMessage(std::string_view text, bool poll) {
     keyText(expanded(std::string(text)), poll);
     finishKeying(poll);
     platform::toneOff();
-    if (entry().stopSending) entry().pending.clear();
+    if (entry().stopSending) entry().pending.clearForStop();
     const bool enterLast = entry().pending.last() == PendingAction::Enter;
     if (entry().pending.empty() || (enterLast && settings().sendingStyle == SendingStyle::Lyra))
         pttOff();

@@ -1,6 +1,7 @@
 #include "logger/cw/sending_sequence.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "logger/clock/clock.h"
 #include "logger/cw/keyer.h"
@@ -79,29 +80,35 @@ void completeRun(ContactCycle& cycle) {
     }
 }
 
+// A queued message, with a word gap before it; a queued "+" logs the contact it thanks, so
+// the keys typed while it goes out wait for the next contact.
+void sendQueuedMessage(PendingAction action) {
+    PendingQueue::Hold hold(entry().pending, action == sending(Message::Plus));
+    sendMessage(" " + messageText(messageOf(action)).str(), true);
+    if (action == sending(Message::F2))
+        entry().sequenceState = entry().sequenceState >= SequenceState::OwnCallSent
+                                  ? SequenceState::ExchangeSentToCq
+                                  : SequenceState::ExchangeSent;
+    if (action == sending(Message::Plus) && callLooksValid() && contactComplete() &&
+        !entry().stopSending) {
+        entry().contactPhase = ContactPhase::Commit;
+        entry().sequenceState = SequenceState::Logged;
+    }
+}
+
 }  // namespace
 
 void processPendingActions(ContactCycle& cycle) {
     for (;;) {
         clockTick();
-        if (entry().pending.empty()) break;
+        // A typed key is the dispatcher's to read, in its turn.
+        if (entry().pending.empty() || entry().pending.keyFirst()) break;
         // The oldest first, so a key queued meanwhile goes last.
-        const PendingAction action = entry().pending.takeFirst();
-        if (action == PendingAction::Enter) {
+        const PendingAction action = entry().pending.takeFirst().action;
+        if (action == PendingAction::Enter)
             enterAction(cycle);
-            continue;
-        }
-        // A queued message begins with a word gap.
-        sendMessage(" " + messageText(messageOf(action)).str(), true);
-        if (action == sending(Message::F2))
-            entry().sequenceState = entry().sequenceState >= SequenceState::OwnCallSent
-                                      ? SequenceState::ExchangeSentToCq
-                                      : SequenceState::ExchangeSent;
-        if (action == sending(Message::Plus) && callLooksValid() && contactComplete() &&
-            !entry().stopSending) {
-            entry().contactPhase = ContactPhase::Commit;
-            entry().sequenceState = SequenceState::Logged;
-        }
+        else
+            sendQueuedMessage(action);
     }
 }
 
@@ -129,18 +136,52 @@ void duringSendingExtendedKey(int scan) {
     placeEntryCursor();
 }
 
+namespace {
+
+// Keys that change the entry line's text, field or cursor at once.
+bool editsEntryLine(Key key) {
+    constexpr int scans[] = {scan::altW, scan::home, scan::left, scan::right, scan::end, scan::del};
+    const int c = key.code;
+    if (key.extended) return std::find(std::begin(scans), std::end(scans), c) != std::end(scans);
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '?' || c == ' ' ||
+           c == keycode::backspace || c == keycode::tab;
+}
+
+// Alt+X, Alt+Q: the message stops, and the quit question comes next.
+void quitDuringSending(Key key) {
+    entry().stopSending = true;
+    platform::toneOff();
+    entry().pending.clear();
+    entry().pending.pushKey(key, true);
+}
+
+}  // namespace
+
 void duringSendingKey() {
-    Key key = upperCase(nextKey());
-    if (key.extended) {
-        duringSendingExtendedKey(key.code);
+    const Key key = upperCase(nextKey());
+    if (key.isScan(scan::altX) || key.isScan(scan::altQ)) {
+        quitDuringSending(key);
         return;
     }
-    placeEntryCursor();
-    handleEntryKey(key);
-    if (entry().autoCqRunning) entry().stopSending = true;
+    // Behind a key that moves the entry line an edit waits its turn; Ctrl+Enter always does.
+    // Keys that queue an action queue it, in the same order.
+    PendingQueue& pending = entry().pending;
+    if (key.is(keycode::ctrlEnter) || (editsEntryLine(key) && pending.holdsTypedKeys())) {
+        pending.pushKey(key);
+    } else if (key.extended) {
+        duringSendingExtendedKey(key.code);
+        return;
+    } else {
+        placeEntryCursor();
+        handleEntryKey(key);
+    }
+    if (entry().autoCqRunning && !key.extended) entry().stopSending = true;
 }
 
 void enterAction(ContactCycle& cycle) {
+    // With a field filled, the field move or the logging follows the message: keys typed
+    // while it goes out wait for them.
+    PendingQueue::Hold hold(entry().pending, entrySituation() % 4 != 0);
     switch (entrySituation()) {
         case 0:
             vegaSend(Message::F4);

@@ -5,13 +5,14 @@
 // time); the replay of the log never does, apart from the start-up's taking up of the last
 // contact and a deletion's step of the sent number.
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cstddef>
+#include <deque>
 
 #include "logger/state/bounded_text.h"
 #include "logger/state/contact_cycle.h"
 #include "logger/state/tables.h"
+#include "platform/keys.h"
 
 namespace tavrix {
 
@@ -29,35 +30,77 @@ struct EntryLine {
     bool helpShown = false;
 };
 
-// Keys typed while CW goes out, oldest first; a key beyond the capacity is dropped.
+// One place of the queue: an action, or (action None) a key typed behind one that moves
+// the entry line, read by the dispatcher in its turn.
+struct Queued {
+    PendingAction action = PendingAction::None;
+    platform::Key key{};
+    bool outlivesStop = false;  // a quit asked for together with the stop
+};
+
+// Keys typed while CW goes out, oldest first: ten actions at most, and the keys typed behind
+// an action that moves the entry line (Enter, "+"), which wait so that they are applied after
+// it. Beyond the capacity a key is dropped.
 class PendingQueue {
   public:
-    static constexpr int capacity = 10;
+    static constexpr int capacity = 10;     // actions
+    static constexpr int keyCapacity = 30;  // keys typed ahead
     void push(PendingAction action) {
-        if (count_ < capacity) actions_[static_cast<size_t>(count_++)] = action;
+        if (count(false) < capacity) entries_.push_back({action});
     }
-    // The oldest action; the others move up.
-    PendingAction takeFirst() {
-        assert(count_ > 0);
-        const PendingAction first = actions_[0];
-        std::copy(actions_.begin() + 1, actions_.end(), actions_.begin());
-        actions_.back() = PendingAction::None;
-        --count_;
+    void pushKey(platform::Key key, bool outlivesStop = false) {
+        if (count(true) < keyCapacity) entries_.push_back({PendingAction::None, key, outlivesStop});
+    }
+    // The oldest entry; the others move up.
+    Queued takeFirst() {
+        assert(!empty());
+        const Queued first = entries_.front();
+        entries_.pop_front();
         return first;
     }
-    void clear() {
-        actions_.fill(PendingAction::None);
-        count_ = 0;
+    void clear() { entries_.clear(); }
+    // A stop empties the queue, but for a quit asked for with it.
+    void clearForStop() {
+        std::erase_if(entries_, [](const Queued& q) { return !q.outlivesStop; });
     }
-    int size() const { return count_; }
-    bool empty() const { return count_ == 0; }
-    PendingAction last() const {
-        return empty() ? PendingAction::None : actions_[static_cast<size_t>(count_ - 1)];
+    int size() const { return static_cast<int>(entries_.size()); }
+    bool empty() const { return entries_.empty(); }
+    bool keyFirst() const { return !empty() && entries_.front().action == PendingAction::None; }
+    PendingAction last() const { return empty() ? PendingAction::None : entries_.back().action; }
+    // A key typed now must wait its turn: something queued, or being carried out, moves the
+    // entry line before it.
+    bool holdsTypedKeys() const {
+        return holds_ > 0 || std::any_of(entries_.begin(), entries_.end(), [](const Queued& q) {
+                   return q.action == PendingAction::None || q.action == PendingAction::Enter ||
+                          q.action == sending(Message::Plus);
+               });
     }
 
+    // Held (when `held`) while an action that moves the entry line or logs sends its message.
+    class Hold {
+      public:
+        explicit Hold(PendingQueue& queue, bool held = true) : queue_(queue), held_(held) {
+            if (held_) ++queue_.holds_;
+        }
+        ~Hold() {
+            if (held_) --queue_.holds_;
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+      private:
+        PendingQueue& queue_;
+        bool held_;
+    };
+
   private:
-    std::array<PendingAction, capacity> actions_{};
-    int count_ = 0;
+    int count(bool keys) const {
+        auto isKey = [](const Queued& q) { return q.action == PendingAction::None; };
+        const auto keysQueued = std::count_if(entries_.begin(), entries_.end(), isKey);
+        return static_cast<int>(keys ? keysQueued : size() - keysQueued);
+    }
+    std::deque<Queued> entries_;
+    int holds_ = 0;
 };
 
 struct OperatorEntry {
