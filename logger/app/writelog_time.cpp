@@ -11,6 +11,7 @@
 #include "logger/screen/help.h"
 #include "logger/screen/line_editor.h"
 #include "logger/screen/panel.h"
+#include "logger/screen/refusal.h"
 #include "logger/state/contest_state.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -19,10 +20,15 @@ namespace tavrix {
 namespace {
 
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
+int number(std::string_view digits) { return std::stoi(std::string(digits)); }
 bool finishes(Key key) {
     return key.is(keycode::tab) || key.is(keycode::enter) || key.is(' ');
 }
 void rejectKey() { beep(770, 50); }
+void refuse(std::string_view why) {
+    rejectKey();
+    showRefusal(why);
+}
 
 // The places of a date year-mm-dd (0-based) that hold digits.
 constexpr size_t dateLength = 10;
@@ -39,15 +45,21 @@ bool dateShaped(std::string_view date) {
 // A date that exists: month 1 to 12, the day within the month.
 bool possibleDate(std::string_view date) {
     if (!dateShaped(date)) return false;
-    auto number = [&](size_t at, size_t length) {
-        return std::stoi(std::string(date.substr(at, length)));
-    };
-    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int year = number(date.substr(0, 4)), month = number(date.substr(5, 2)),
+              day = number(date.substr(8, 2));
     static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12 || day < 1) return false;
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return day <= monthDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
+
+// An hour as typed so far: a first digit 0 to 3 (a lone 4 to 9 comes only as 04 to 09),
+// then 00 to 23.
+bool possibleHour(std::string_view hour) {
+    return hour.size() == 2 ? number(hour) <= 23 : hour.empty() || hour[0] <= '3';
+}
+// A minute as typed so far: any first digit (a lone 7 is 07), then 00 to 59.
+bool possibleMinute(std::string_view minute) { return minute.size() < 2 || number(minute) <= 59; }
 
 // A time text being edited: two digits at most, its editor and its place on the entry line.
 // The edited text is the state's at every key.
@@ -62,6 +74,18 @@ struct TimeField {
         const bool took = editor.apply(key);
         text = editor.text();
         return took;
+    }
+    // A typed digit, taken when the time it makes is still `possible`; true when taken.
+    bool type(Key key, bool (*possible)(std::string_view)) {
+        LineEditor tried = editor;
+        if (!tried.apply(key)) return false;
+        if (!possible(tried.text())) {
+            refuse(" No such time");
+            return false;
+        }
+        editor = tried;
+        text = editor.text();
+        return true;
     }
     void clear() {
         editor.clear();
@@ -157,7 +181,7 @@ Editor minuteEditor() {
         if (isDigit(key.code)) {
             // The second digit typed completes the minute.
             const bool second = f.editor.cursor() == 1;
-            if (f.edit(key) && second) break;
+            if (f.type(key, possibleMinute) && second) break;
         } else if (finishes(key)) {
             padTwoDigits(entry().minuteText);
             break;
@@ -189,13 +213,10 @@ Editor hourEditorKeys() {
             continue;
         }
         const int c = key.code;
-        // The second digit typed completes the hour; 4 to 9 only after a 0 or a 1.
+        // The second digit typed completes the hour.
         const bool second = f.editor.cursor() == 1;
-        if (c >= '0' && c <= '3') {
-            if (f.edit(key) && second) break;
-        } else if (c >= '4' && c <= '9') {
-            if (second && (entry().hourText[0] == '0' || entry().hourText[0] == '1') && f.edit(key))
-                break;
+        if (isDigit(c)) {
+            if (f.type(key, possibleHour) && second) break;
         } else if (finishes(key)) {
             if (!entry().hourText.empty()) break;
         } else if (key.is(keycode::backspace)) {
@@ -231,15 +252,14 @@ void enterContestDate() {
     LineEditor date({dateLength, isDigit, LineEditor::Typing::Overwrite, false, true, true},
                     settings().contestDate, 0);
     for (;;) {
-        platform::setWindow(65, 21, 75, 21);  // the date and a column for the cursor
-        platform::clearWindow();
+        openPanel(65, 21, 75, 21, 4, 15);  // the date and a column for the cursor
         platform::write(settings().contestDate);
         platform::gotoXY(date.column(), 1);
         Key key = nextKey();
         if (key.is(keycode::enter) || key.is(keycode::esc) || key.is(keycode::ctrlD) ||
             key.isScan(scan::altQ) || key.isScan(scan::altX)) {
             if (possibleDate(settings().contestDate)) break;
-            rejectKey();  // no contact is logged on a date that does not exist
+            refuse(" No such date");  // no contact is logged on a date that does not exist
             continue;
         }
         if (key.isScan(scan::del)) continue;  // no place of the date is taken out

@@ -1,10 +1,13 @@
 #include "logger/editor/delete_undelete.h"
 
+#include "logger/clock/clock.h"
+#include "logger/cw/keyer.h"
 #include "logger/editor/log_editor.h"
 #include "logger/editor/log_rewrite.h"
 #include "logger/log/statistics.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/panel.h"
+#include "logger/screen/refusal.h"
 #include "logger/state/contest_state.h"
 #include "platform/platform.h"
 
@@ -22,6 +25,20 @@ void redrawAfterRewrite() {
     entry().contactPhase = ContactPhase::Restart;
 }
 
+// While the refusal waits for a key: the clock goes on where it runs (not in WRITELOG,
+// where the time is typed).
+void tickClock() {
+    if (settings().loggingMode != LoggingMode::Writelog) clockTick();
+}
+
+// A contact logged since the deletion may hold the deleted one's serial number: no undelete.
+void refuseUndelete() {
+    beep(770, 50);
+    showRefusal(" QSO logged since delete", tickClock);
+    entryLineColours();
+    placeEntryCursor();
+}
+
 }  // namespace
 
 void deleteLastQso() {
@@ -35,6 +52,11 @@ void deleteLastQso() {
 }
 
 void undeleteLastQso() {
+    if (logBook().undoSlot() && logBook().undoOvertaken()) {
+        logBook().clearUndo();
+        refuseUndelete();
+        return;
+    }
     if (logBook().undoSlot() && logFullyInMemory() && logBook().count() < setup().qsoCapacityEstimate &&
         platform::largestFreeBlock() >= recordBytes) {
         logBook().undelete();

@@ -4,11 +4,13 @@
 #include <cctype>
 #include <string>
 
+#include "logger/cw/keyer.h"
 #include "logger/editor/log_rewrite.h"
 #include "logger/log/statistics.h"
 #include "logger/screen/entry_line.h"
 #include "logger/screen/line_editor.h"
 #include "logger/screen/panel.h"
+#include "logger/screen/refusal.h"
 #include "logger/state/contest_state.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -38,6 +40,20 @@ constexpr int firstRow = region::recentContacts.top;  // screen row of list row 
 constexpr size_t lineCapacity = 50;  // the edit buffer; characters pushed further are lost
 constexpr int shownColumns = 38;     // band to received number
 constexpr size_t callPlace = 16;     // the first place of the callsign, 0-based
+constexpr int lineBackground = 7, lineText = 0;
+
+// Two digits that go over `highest`; a place without a digit is not yet a number.
+bool beyond(std::string_view digits, int highest) {
+    if (digits.size() != 2 || !std::isdigit(static_cast<unsigned char>(digits[0])) ||
+        !std::isdigit(static_cast<unsigned char>(digits[1])))
+        return false;
+    return (digits[0] - '0') * 10 + (digits[1] - '0') > highest;
+}
+
+// The line's time (places 7-8 the hour, 10-11 the minute) is no time of day.
+bool impossibleTime(const std::string& line) {
+    return beyond(line.substr(7, 2), 23) || beyond(line.substr(10, 2), 59);
+}
 
 bool lineCharacter(int c) {
     return c == ' ' || c == '.' || c == '/' || c == '?' || (c >= '0' && c <= '9') ||
@@ -62,6 +78,7 @@ private:
     void applyKey(Key key);
     void moveKey(Key key);
     bool characterKey(int c);
+    bool refusedAsNoTime(int c);
     void insertAt(int c);
     void eraseWith(Key key);
     void overwrite(int c, size_t next);
@@ -170,12 +187,27 @@ void LogEditor::moveKey(Key key) {
     }
 }
 
+// A digit typed into the time that would make it no time of day: refused with a beep and
+// a message on the status strip. True when refused.
+bool LogEditor::refusedAsNoTime(int ch) {
+    std::string tried = line_.text();
+    tried[line_.cursor()] = static_cast<char>(ch);
+    if (!impossibleTime(tried)) return false;
+    beep(770, 50);
+    showRefusal(" No such time");
+    platform::setBackground(lineBackground);
+    platform::setTextColour(lineText);
+    return true;
+}
+
 // The keys that put a character into the line; false when the key is none of them.
 bool LogEditor::characterKey(int ch) {
     const size_t c = line_.cursor();
     const bool digit = std::isdigit(ch) != 0;
     const bool letter = (ch >= 'A' && ch <= 'Z') || ch == '?';
-    if (digit && (c <= 2 || c == 7 || c == 8 || c == 10 || c == 11)) {
+    if (digit && (c == 7 || c == 8 || c == 10 || c == 11) && refusedAsNoTime(ch)) {
+        return true;
+    } else if (digit && (c <= 2 || c == 7 || c == 8 || c == 10 || c == 11)) {
         overwrite(ch, c == 2 ? 4 : c == 8 ? 10 : c == 11 ? callPlace : c + 1);
     } else if (ch == '.' && c == 1) {
         overwrite('.', 2);
@@ -323,7 +355,7 @@ void LogEditor::leaveEditor() {
 }
 
 void LogEditor::run() {
-    openPanel(region::logBoxInside, 7, 0);
+    openPanel(region::logBoxInside, lineBackground, lineText);
     const EntryLine& e = entry().line;
     // The cursor on the entry line's place in the contact's line (callsign at 16, number at 34).
     const size_t offset = e.activeField == Field::Call ? callPlace : 34;

@@ -14,7 +14,7 @@ constexpr long recordBytes = 48;
 bool LogBook::add(const QsoRecord& contact) {
     if (count() < qsoListCapacity && platform::largestFreeBlock() >= recordBytes) {
         records_.push_back(contact);
-        followedUndo_ = 0;
+        undoOvertaken_ = undoSlot_.has_value();
         return true;
     }
     ++notKept_;
@@ -41,6 +41,7 @@ void LogBook::erase(int number) {
 void LogBook::deleteLast() {
     assert(!empty());
     undoSlot_ = records_.back().unscored();
+    undoOvertaken_ = false;
     followedUndo_ = 0;
     for (const KeptLine& line : damaged_) followedUndo_ += line.contactsBefore == count();
     erase(count());
@@ -48,11 +49,12 @@ void LogBook::deleteLast() {
 
 void LogBook::clearUndo() {
     undoSlot_.reset();
+    undoOvertaken_ = false;
     followedUndo_ = 0;
 }
 
 bool LogBook::undelete() {
-    if (!undoSlot_) return false;
+    if (!undoSlot_ || undoOvertaken_) return false;
     records_.push_back(*undoSlot_);
     for (size_t i = damaged_.size() - followedUndo_; i < damaged_.size(); ++i)
         damaged_[i].contactsBefore = count();

@@ -37,11 +37,14 @@ class LogBook {
     void erase(int number);
 
     // The last contact goes to the undo slot, unscored; undelete takes it back, and the kept
-    // lines that followed it follow it again unless a contact was logged in between.
+    // lines that followed it follow it again.
     void deleteLast();
     const std::optional<QsoRecord>& undoSlot() const { return undoSlot_; }
+    // A contact joined the log after the deletion: it may have taken the deleted contact's
+    // serial number, so the undo slot's contact may not come back.
+    bool undoOvertaken() const { return undoOvertaken_; }
     void clearUndo();
-    // The undo slot's contact back at the end; false when there is none.
+    // The undo slot's contact back at the end; false when there is none or it was overtaken.
     bool undelete();
 
     // Lines of the previous log that begin like a contact but cannot be read whole: kept as
@@ -56,6 +59,7 @@ class LogBook {
     std::optional<QsoRecord> undoSlot_;
     std::vector<KeptLine> damaged_;  // in the order of their places
     size_t followedUndo_ = 0;        // the last kept lines, which followed the undo slot's contact
+    bool undoOvertaken_ = false;
 };
 
 }  // namespace tavrix

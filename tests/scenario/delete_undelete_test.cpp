@@ -73,13 +73,26 @@ TEST(DeleteUndelete, OnlyTheLastDeletedContactComesBack) {
     EXPECT_EQ(entry().sentNumber, 3);
 }
 
-TEST(DeleteUndelete, AContactBroughtBackAfterANewOneIsLoggedLast) {
-    TavrixRun t;
-    scriptThreeContacts(t.sim);
-    t.sim.keys("Ctrl+Y").type("SM5AAA 4+").keys("Ctrl+U");
-    t.run();
-    EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"LY2ABC", "OH2BH", "SM5AAA", "LY2XYZ"}));
-    EXPECT_EQ(entry().sentNumber, 5);  // one above the 4 before the delete
+// A new contact takes the deleted one's serial number: the undelete after it is refused and
+// says so, so no number is held twice; the next key gets the strip back.
+TEST(DeleteUndelete, NoUndeleteAfterANewContact) {
+    for (bool nextKey : {false, true}) {
+        TavrixRun t;
+        scriptThreeContacts(t.sim);
+        t.sim.snapshot("before").keys("Ctrl+Y").type("SM5AAA 4+").keys("Ctrl+U");
+        if (nextKey) t.sim.keys("Ctrl+U");  // nothing held any more: nothing shown
+        t.sim.snapshot("strip");
+        t.run();
+        EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"LY2ABC", "OH2BH", "SM5AAA"}));
+        std::vector<std::string> sent;
+        for (const std::string& line : qsoLines(TavrixRun::readFile("DL1ABC.LOG")))
+            sent.push_back(line.substr(48, 3));
+        EXPECT_EQ(sent, (std::vector<std::string>{"001", "002", "003"}));
+        EXPECT_EQ(entry().sentNumber, 4);
+        EXPECT_FALSE(logBook().undoSlot().has_value());
+        EXPECT_EQ(rowOf(t.sim.snapshotOf("strip"), 21, 55, 26),
+                  nextKey ? rowOf(t.sim.snapshotOf("before"), 21, 55, 26) : " QSO logged since delete");
+    }
 }
 
 TEST(DeleteUndelete, DeletingTheOnlyContactLeavesTheHeaderAlone) {

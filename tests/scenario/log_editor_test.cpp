@@ -164,6 +164,46 @@ TEST(LogEditor, InWritelogTheTimeEntryFollowsTheLastContact) {
     EXPECT_EQ(lines[2].substr(25, 4), "1350");
 }
 
+// Digits typed over the time of a contact logged at 12:00: one that would make no time of
+// day is refused with a beep and the cursor stays; the time stored is always one of the day.
+TEST(LogEditor, TheTimeColumnTakesOnlyTimesOfTheDay) {
+    struct TimeCase {
+        const char* typed;
+        const char* stored;
+        int refused;
+    };
+    const TimeCase cases[] = {{"2359", "2359", 0}, {"0000", "0000", 0}, {"0065", "0050", 1},
+                              {"1299", "1200", 2}, {"3", "1200", 1},    {"2415", "2150", 1},
+                              {"2", "2200", 0},    {"19", "1900", 0},   {"0959", "0959", 0}};
+    for (TimeCase c : cases) {
+        TavrixRun t;
+        scriptContacts(t.sim, 1);
+        t.sim.keys("Up Home Right Right Right Right Right").type(c.typed).keys("Enter");
+        t.run();
+        ASSERT_EQ(logBook().count(), 1) << c.typed;
+        EXPECT_EQ(logBook().records()[0].time.str(), c.stored) << c.typed;
+        EXPECT_EQ(beeps(t.sim), c.refused) << c.typed;
+    }
+}
+
+// A refused digit says so on the status strip until the next key, which gets the strip back.
+TEST(LogEditor, ARefusedTimeIsToldOnTheStatusStrip) {
+    for (bool nextKey : {false, true}) {
+        TavrixRun t;
+        scriptContacts(t.sim, 1);
+        t.sim.snapshot("before").keys("Up Home Right Right Right Right Right").type("3");
+        if (nextKey) t.sim.type("1");
+        t.sim.snapshot("after");
+        t.run();
+        const auto& after = t.sim.snapshotOf("after");
+        EXPECT_EQ(rowOf(after, 21, 55, 26),
+                  nextKey ? rowOf(t.sim.snapshotOf("before"), 21, 55, 26) : " No such time");
+        EXPECT_EQ(after.cursorRow(), 20);
+        // The cursor on the hour's first digit, or after it.
+        EXPECT_EQ(after.cursorColumn(), nextKey ? 3 + 9 : 3 + 8);
+    }
+}
+
 // The editor's cursor starts on the same character of the last contact as the entry line's
 // cursor in its field: the callsign's fourth, or after the received number's second.
 TEST(LogEditor, TheCursorStartsUnderTheEntryLineCursor) {

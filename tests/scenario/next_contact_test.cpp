@@ -165,7 +165,7 @@ TEST(NextContact, WritelogTimesHaveTwoDigits) {
     expectWholeQsoLines(log);
 }
 
-// WRITELOG: Enter on a date that does not exist beeps and stays in the prompt.
+// WRITELOG: Enter on a date that does not exist beeps, says so and stays in the prompt.
 TEST(NextContact, AnImpossibleDateIsNotTaken) {
     TavrixRun t;
     scriptToOperating(t.sim, 1);
@@ -189,7 +189,7 @@ TEST(NextContact, AnImpossibleDateIsNotTaken) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].substr(14, 10), "1999-12-21");
     EXPECT_EQ(rowOf(t.sim.snapshotOf("leap day"), 21, 55, 20), "");
-    EXPECT_EQ(rowOf(t.sim.snapshotOf("not a leap year"), 21, 55, 20), " Date :   2100-02-29");
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("not a leap year"), 21, 55, 20), " No such date");
 }
 
 // An accepted set-up over a log that holds only its header: the serial number on the form

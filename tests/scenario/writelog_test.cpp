@@ -92,14 +92,67 @@ TEST(Writelog, HourEditorDigitRules) {
         const char* typed;  // after the hour editor was emptied
         const char* hour;
     };
-    const HourCase cases[] = {{"19", "19"}, {"23", "23"}, {"24", "02"}, {"30", "30"},
-                              {"33", "33"}, {"4", ""},  {"09", "09"}, {"2 ", "02"}};
+    const HourCase cases[] = {{"19", "19"}, {"23", "23"}, {"24", "02"}, {"30", "03"},
+                              {"33", "03"}, {"4", ""},  {"09", "09"}, {"2 ", "02"}};
     for (HourCase c : cases) {
         TavrixRun t;
         scriptToWritelog(t.sim);
         t.sim.type("\r").keys("Backspace Esc").type(c.typed).keys("Enter");
         t.run();
         EXPECT_EQ(entry().hourText, c.hour) << c.typed;
+    }
+}
+
+// Hour and minute typed after the hour editor was emptied, then a contact: the time it is
+// logged with. A digit that would make no time of day is refused with a beep; the time is
+// then finished from what was taken.
+TEST(Writelog, OnlyTimesOfTheDayAreLogged) {
+    struct TimeCase {
+        const char* typed;
+        const char* logged;
+        int refused;
+    };
+    const TimeCase cases[] = {
+        {"2359", "2359", 0}, {"0100", "0100", 0}, {"1259", "1259", 0},
+        {"1299\r", "1209", 1},  // the second 9 makes no minute: 9 and Enter are 09
+        {"1265\r", "1206", 1}, {"1260\r", "1206", 1}, {"33\r15", "0315", 1},
+        {"24\r05", "0205", 1},  {"4\r1230", "1230", 1}, {"3\r00", "0300", 0}};
+    for (TimeCase c : cases) {
+        TavrixRun t;
+        scriptToWritelog(t.sim);
+        t.sim.type("\r").keys("Backspace Esc").type(c.typed);
+        t.sim.type("ES1AA 1").keys("Ctrl+Enter");
+        t.run();
+        const auto lines = qsoLines(TavrixRun::readFile("DL1ABC.LOG"));
+        ASSERT_EQ(lines.size(), 1u) << c.typed;
+        EXPECT_EQ(lines[0].substr(25, 4), c.logged) << c.typed;
+        EXPECT_EQ(beeps(t.sim), c.refused) << c.typed;
+    }
+}
+
+// A refused date or time says so on the status strip until the next key, which gets the
+// strip back as it was.
+TEST(Writelog, ARefusalIsToldOnTheStatusStripUntilTheNextKey) {
+    struct RefusalCase {
+        const char* typed;
+        const char* message;
+        const char* strip;  // after the next key: the strip as it was
+    };
+    const RefusalCase cases[] = {{"19991271\r", " No such date", " Date :   1999-12-71"},
+                                 {"\r65", " No such time", ""},
+                                 {"\r\b\b\b33", " No such time", ""}};  // the hour 33
+    for (RefusalCase c : cases) {
+        for (bool nextKey : {false, true}) {
+            TavrixRun t;
+            scriptToWritelog(t.sim);
+            t.sim.type(c.typed);
+            if (nextKey) t.sim.keys("Left");
+            t.sim.snapshot("strip");
+            t.run();
+            const auto& screen = t.sim.snapshotOf("strip");
+            EXPECT_EQ(rowOf(screen, 21, 55, 26), nextKey ? c.strip : c.message) << c.typed;
+            EXPECT_EQ(beeps(t.sim), 1) << c.typed;
+        }
     }
 }
 

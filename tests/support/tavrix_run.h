@@ -34,6 +34,13 @@ inline std::vector<std::string> qsoLines(const std::string& log) {
     return lines;
 }
 
+// The beeps of refused keys: 770 Hz tones.
+inline int beeps(const platform::SimBackend& sim) {
+    int n = 0;
+    for (const auto& tone : sim.tones()) n += tone.hz == 770;
+    return n;
+}
+
 // A row of the set-up form: columns 4..77.
 inline std::string formRowOf(const platform::TextScreen& screen, int r) {
     return rowOf(screen, r, 4, 74);
