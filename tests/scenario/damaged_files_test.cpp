@@ -390,14 +390,7 @@ TEST(DamagedFiles, TheStartSaysHowManyContactsAreBeyondMemory) {
     TavrixRun t;
     firstRun(t);
     const PreviousLog p = previousLog();
-    std::string contacts;
-    for (int i = 1; i <= 5003; ++i) {
-        char line[100];
-        std::snprintf(line, sizeof line,
-                      "QSO:  3500 CW 2026-05-16 1206 DL1ABC        599 %03d    K%dA%-9d 599 005   10      \r\n",
-                      i % 1000, i % 10, i);
-        contacts += line;
-    }
+    const std::string contacts = manyContactLines(5003);
     const struct {
         std::string after;  // the contacts
         const char* report;

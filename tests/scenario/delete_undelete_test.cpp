@@ -116,13 +116,7 @@ TEST(DeleteUndelete, ALogLongerThanTheInMemoryLogIsNeverRewritten) {
     t.sim.type("\r05LY2ABC 5").keys("Ctrl+Enter Alt+X").type("y");
     t.run();
     std::string log = TavrixRun::readFile("DL1ABC.LOG");
-    for (int i = 1; i <= 5000; ++i) {
-        char line[100];
-        std::snprintf(line, sizeof line,
-                      "QSO:  3500 CW 2026-05-16 1206 DL1ABC        599 %03d    K%dA%-9d 599 005   10      \r\n",
-                      i % 1000, i % 10, i);
-        log += line;
-    }
+    log += manyContactLines(5000);
     TavrixRun::writeFile("DL1ABC.LOG", log);
     // Each way to rewrite, from a start of its own, so that each refusal shows itself.
     for (const char* keys : {"Alt+E", "Ctrl+Y", "Alt+Y"}) {

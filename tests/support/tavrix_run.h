@@ -1,6 +1,7 @@
 #pragma once
 // Runs the logger on the sim backend in a fresh temporary folder: a key script in, the
 // screen, the files, the tones and the port writes out.
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,6 +23,18 @@ namespace keycode = tavrix::keycode;
 inline std::string rowOf(const platform::TextScreen& screen, int r, int from = 1, int length = 80) {
     std::string text = screen.text(from, r, length);
     return text.erase(text.find_last_not_of(' ') + 1);
+}
+// QSO lines of `count` distinct stations on 3.5 CW, each worth 10 points, as a long log holds them.
+inline std::string manyContactLines(int count) {
+    std::string lines;
+    for (int i = 1; i <= count; ++i) {
+        char line[100];
+        std::snprintf(line, sizeof line,
+                      "QSO:  3500 CW 2026-05-16 1206 DL1ABC        599 %03d    K%dA%-9d 599 005   10      \r\n",
+                      i % 1000, i % 10, i);
+        lines += line;
+    }
+    return lines;
 }
 // The contact lines of a Cabrillo log, 87 characters each.
 inline std::vector<std::string> qsoLines(const std::string& log) {
