@@ -33,6 +33,9 @@ public:
     virtual bool waitForKey(int ms) = 0;
 
     virtual void delay(int ms) = 0;
+    // A delay to the microsecond, for the Morse timing; a backend without finer delays
+    // rounds it to the millisecond.
+    virtual void delayUs(long us) { delay(static_cast<int>((us + 500) / 1000)); }
     virtual TimeOfDay timeOfDay() = 0;
     virtual Date date() = 0;
 
@@ -102,6 +105,7 @@ inline bool waitForKey(int ms) { return backend().waitForKey(ms); }
 
 // Clock, speaker, ports, the radio, memory.
 inline void delay(int ms) { backend().delay(ms); }
+inline void delayUs(long us) { backend().delayUs(us); }
 inline TimeOfDay timeOfDay() { return backend().timeOfDay(); }
 inline Date today() { return backend().date(); }
 inline void toneOn(int hz) { backend().toneOn(hz); }

@@ -155,14 +155,14 @@ void soundCallerCharacter(char c, int hz, int step) {
     sendCharacter(c, hz, false, [step](int n) { callerUnits(n, step); });
 }
 
-int unitsMs(int units, int step, int& carryUs) {
-    carryUs += units * unitMicroseconds(step);
-    const int ms = carryUs / 1000;
-    carryUs -= ms * 1000;
-    return ms;
+long unitsUs(int units, int step, UnitCarry& carry) {
+    const int wpm = wordsPerMinute(step);
+    const long owed = units * 1200000L + static_cast<long>(carry.parts) * wpm / carry.wpm;
+    carry = {static_cast<int>(owed % wpm), wpm};
+    return owed / wpm;
 }
 
-void unitPause(int units, int step) { platform::delay(unitsMs(units, step, keying().unitCarryUs)); }
+void unitPause(int units, int step) { platform::delayUs(unitsUs(units, step, keying().unitCarry)); }
 
 void pttOn() {
     platform::setKeyingActive(true);

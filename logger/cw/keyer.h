@@ -7,6 +7,8 @@
 
 namespace tavrix {
 
+struct UnitCarry;
+
 constexpr int sidetoneHz = 588;
 
 // One character of a message at `entry().messageStep`, read afresh for every unit; with
@@ -27,9 +29,9 @@ void finishKeying(bool poll);
 void soundCallerCharacter(char c, int hz, int step);
 // Silence of n units of the step (1200 / WpM ms each), as one delay.
 void unitPause(int units, int step);
-// The whole milliseconds of n units of the step; the fraction left is carried in `carryUs`
-// into the next pause, so that the keyed speed is the label's.
-int unitsMs(int units, int step, int& carryUs);
+// The whole microseconds of n units of the step; the fraction left is carried into the next
+// pause, so that every edge falls at its exact time and the keyed speed is the label's.
+long unitsUs(int units, int step, UnitCarry& carry);
 void pttOn();
 void pttOff();
 // The key and PTT lines idle, unless they already are.

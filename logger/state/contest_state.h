@@ -39,10 +39,17 @@ struct KeyingPort {
     uint8_t lines = 0;  // the byte written last
 };
 
+// What the Morse units keyed so far are owed of a microsecond: `parts` of 1/`wpm` µs, at
+// the speed they were keyed at.
+struct UnitCarry {
+    int parts = 0;
+    int wpm = 1;
+};
+
 // The keying port and the Morse timing's carry; the keyer room changes them.
 struct Keying {
     KeyingPort port;
-    int unitCarryUs = 0;  // what the Morse units keyed so far are owed of a millisecond
+    UnitCarry unitCarry;
     bool wordHandedOver = false;  // a word has gone to an external keyer; a blank ends it
 };
 

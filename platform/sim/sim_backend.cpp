@@ -57,9 +57,9 @@ void SimBackend::setStartTime(Date d, TimeOfDay t) {
     startMs_ = static_cast<long>(::timegm(&tm)) * 1000 + t.hundredths * 10;
 }
 
-void SimBackend::advance(long ms) {
-    nowMs_ += ms;
-    if (keys_.empty() && nowMs_ > lastKeyTimeMs_ + idleLimitMs_) endOfScript();
+void SimBackend::advance(long us) {
+    nowUs_ += us;
+    if (keys_.empty() && now() > lastKeyTimeMs_ + idleLimitMs_) endOfScript();
 }
 
 bool SimBackend::keyAvailable() {
@@ -67,7 +67,7 @@ bool SimBackend::keyAvailable() {
         advance(0);
         return false;
     }
-    return keys_.front().timeMs <= nowMs_;
+    return keys_.front().timeMs <= now();
 }
 
 void SimBackend::endOfScript() {
@@ -77,7 +77,7 @@ void SimBackend::endOfScript() {
 
 int SimBackend::readKey() {
     if (keys_.empty()) endOfScript();
-    nowMs_ = std::max(nowMs_, keys_.front().timeMs);
+    nowUs_ = std::max(nowUs_, keys_.front().timeMs * 1000);
     int code = keys_.front().code;
     if (!keys_.front().snapshot.empty()) snapshots_[keys_.front().snapshot] = screen();
     keys_.pop_front();
@@ -86,15 +86,16 @@ int SimBackend::readKey() {
 
 bool SimBackend::waitForKey(int ms) {
     if (keys_.empty()) endOfScript();
-    if (keys_.front().timeMs <= nowMs_ + ms) {
-        nowMs_ = std::max(nowMs_, keys_.front().timeMs);
+    if (keys_.front().timeMs * 1000 <= nowUs_ + ms * 1000L) {
+        nowUs_ = std::max(nowUs_, keys_.front().timeMs * 1000);
         return true;
     }
-    nowMs_ += ms;
+    nowUs_ += ms * 1000L;
     return false;
 }
 
-void SimBackend::delay(int ms) { advance(ms); }
+void SimBackend::delay(int ms) { advance(ms * 1000L); }
+void SimBackend::delayUs(long us) { advance(us); }
 
 namespace {
 
@@ -109,14 +110,14 @@ std::tm calendarTime(long ms) {
 }  // namespace
 
 TimeOfDay SimBackend::timeOfDay() {
-    long ms = startMs_ + nowMs_;
+    long ms = startMs_ + now();
     std::tm tm = calendarTime(ms);
     int hundredths = static_cast<int>(((ms % 1000) + 1000) % 1000 / 10);
     return {tm.tm_hour, tm.tm_min, tm.tm_sec, hundredths};
 }
 
 Date SimBackend::date() {
-    std::tm tm = calendarTime(startMs_ + nowMs_);
+    std::tm tm = calendarTime(startMs_ + now());
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
@@ -132,8 +133,8 @@ int SimBackend::fileOperation(std::string_view operation, std::string_view file,
     return fileOperations_ == failAt_ ? failCode_ : 0;
 }
 
-void SimBackend::toneOn(int hz) { tones_.push_back({nowMs_, hz}); }
-void SimBackend::toneOff() { tones_.push_back({nowMs_, 0}); }
+void SimBackend::toneOn(int hz) { tones_.push_back({now(), hz, nowUs_}); }
+void SimBackend::toneOff() { tones_.push_back({now(), 0, nowUs_}); }
 
 uint8_t SimBackend::portRead(uint16_t address) {
     auto it = portValues_.find(address);
@@ -141,7 +142,7 @@ uint8_t SimBackend::portRead(uint16_t address) {
 }
 
 void SimBackend::portWrite(uint16_t address, uint8_t value) {
-    portWrites_.push_back({nowMs_, address, value});
+    portWrites_.push_back({now(), address, value, nowUs_});
     portValues_[address] = value;
 }
 

@@ -20,14 +20,17 @@ struct SimulatedCrash {};
 
 class SimBackend : public Backend {
 public:
+    // Times in whole milliseconds, and to the microsecond.
     struct Tone {
         long timeMs;
         int hz;  // 0: off
+        long timeUs;
     };
     struct PortWrite {
         long timeMs;
         uint16_t address;
         uint8_t value;
+        long timeUs;
     };
 
     SimBackend();
@@ -94,7 +97,8 @@ public:
     void notify(const std::string& notice) override { notices_.push_back(notice); }
     const std::vector<std::string>& notices() const { return notices_; }
 
-    long now() const { return nowMs_; }
+    long now() const { return nowUs_ / 1000; }
+    long nowUs() const { return nowUs_; }
     const std::vector<Tone>& tones() const { return tones_; }
     const std::vector<PortWrite>& portWrites() const { return portWrites_; }
     size_t keysLeft() const { return keys_.size(); }
@@ -103,6 +107,7 @@ public:
     int readKey() override;
     bool waitForKey(int ms) override;
     void delay(int ms) override;
+    void delayUs(long us) override;
     TimeOfDay timeOfDay() override;
     Date date() override;
     void toneOn(int hz) override;
@@ -118,14 +123,14 @@ private:
         int code;
         std::string snapshot;
     };
-    void advance(long ms);
+    void advance(long us);
     // The program waits for a key the script does not have: the run ends here.
     [[noreturn]] void endOfScript();
 
     std::deque<ScriptedKey> keys_;
     long scriptTimeMs_ = 0;
     long lastKeyTimeMs_ = 0;
-    long nowMs_ = 0;
+    long nowUs_ = 0;  // the virtual clock
     long idleLimitMs_ = 600000;
     long startMs_ = 0;  // milliseconds since the epoch at virtual time 0
     long freeMemory_ = 400000;

@@ -3,36 +3,34 @@
 #include <cerrno>
 
 namespace platform {
+namespace {
 
-void DeadlineClock::delay(int ms) {
+constexpr long long nsPerSecond = 1000000000LL;
+
+long long monotonicNs() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    long sinceLast =
-        (now.tv_sec - deadline_.tv_sec) * 1000L + (now.tv_nsec - deadline_.tv_nsec) / 1000000L;
-    timespec target = sinceLast >= 0 && sinceLast < 5 ? deadline_ : now;
-    target.tv_sec += ms / 1000;
-    target.tv_nsec += (ms % 1000) * 1000000L;
-    if (target.tv_nsec >= 1000000000L) {
-        target.tv_sec += 1;
-        target.tv_nsec -= 1000000000L;
-    }
-    timespec wake = target;
-    if (punctual_ && ms >= 2) {
-        wake.tv_nsec -= 1000000L;
-        if (wake.tv_nsec < 0) {
-            wake.tv_sec -= 1;
-            wake.tv_nsec += 1000000000L;
-        }
-    }
+    return now.tv_sec * nsPerSecond + now.tv_nsec;
+}
+
+void sleepUntil(long long ns) {
+    timespec wake{static_cast<time_t>(ns / nsPerSecond), static_cast<long>(ns % nsPerSecond)};
     while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
     }
-    if (punctual_) {
-        do {
-            ::clock_gettime(CLOCK_MONOTONIC, &now);
-        } while (now.tv_sec < target.tv_sec ||
-                 (now.tv_sec == target.tv_sec && now.tv_nsec < target.tv_nsec));
-    }
-    deadline_ = target;
+}
+
+}  // namespace
+
+void DeadlineClock::delayUs(long us) {
+    const long long now = monotonicNs();
+    const long long sinceLast = now - deadlineNs_;
+    const long long target = (sinceLast >= 0 && sinceLast < 5000000 ? deadlineNs_ : now) + us * 1000LL;
+    const bool early = punctual_ && us >= 2000;
+    sleepUntil(early ? target - 1000000 : target);
+    if (punctual_)
+        while (monotonicNs() < target) {
+        }
+    deadlineNs_ = target;
 }
 
 }  // namespace platform

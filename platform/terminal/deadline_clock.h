@@ -8,13 +8,14 @@ namespace platform {
 
 class DeadlineClock {
 public:
-    void delay(int ms);
+    void delay(int ms) { delayUs(ms * 1000L); }
+    void delayUs(long us);
     // Wakes a millisecond early and waits out the rest on the clock, so that the time the
     // system takes to wake the thread does not lengthen the delay; for real-time keying.
     void setPunctual(bool punctual) { punctual_ = punctual; }
 
 private:
-    timespec deadline_{};
+    long long deadlineNs_ = 0;  // on the monotonic clock
     bool punctual_ = false;
 };
 

@@ -336,9 +336,11 @@ bool TerminalBackend::waitForKey(int ms) {
     return !keys_.empty();
 }
 
-void TerminalBackend::delay(int ms) {
-    render(false, ms >= 15);
-    clock_.delay(ms);
+void TerminalBackend::delay(int ms) { delayUs(ms * 1000L); }
+
+void TerminalBackend::delayUs(long us) {
+    render(false, us >= 15000);
+    clock_.delayUs(us);
 }
 
 TimeOfDay TerminalBackend::timeOfDay() {

@@ -38,6 +38,7 @@ public:
     int readKey() override;
     bool waitForKey(int ms) override;
     void delay(int ms) override;
+    void delayUs(long us) override;
     TimeOfDay timeOfDay() override;
     Date date() override;
     void toneOn(int hz) override;

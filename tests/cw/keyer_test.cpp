@@ -9,6 +9,7 @@
 #include "logger/cw/morse.h"
 #include "logger/state/contest_state.h"
 #include "platform/sim/sim_backend.h"
+#include "tests/support/international_morse.h"
 #include "tests/support/morse_reader.h"
 #include "tests/support/sim_test.h"
 #include "tests/support/tavrix_run.h"
@@ -137,15 +138,49 @@ TEST_F(Keyer, NothingIsSentOutsideCwOrInWritelog) {
     EXPECT_TRUE(writes().empty());
 }
 
+// At 22 WpM (units of 54.545 ms) every edge of a message falls at its exact time, to the
+// microsecond: n units after the first key-down, 1200000 * n / 22 µs, without rounding to
+// whole milliseconds on the way.
+TEST_F(Keyer, EveryEdgeAt22WpmFallsAtItsExactMicrosecond) {
+    startWith("DL1ABC\r\n21111\r\n001\r\nT1914000100\r\n");
+    const std::string message = "CQ TEST 5NN 73";
+    sendMessage(message, false);
+    // The key-down and key-up times in units, and the idle line after the last character.
+    std::vector<std::pair<long, int>> expected;
+    long units = 0;
+    for (char c : message) {
+        if (c == ' ') {
+            units += 2;  // the word gap: five units after the character's three
+            continue;
+        }
+        for (char element : test::internationalMorse().at(c)) {
+            expected.emplace_back(units, 3);
+            units += element == '-' ? 3 : 1;
+            expected.emplace_back(units, 2);
+            units += 1;
+        }
+        units += 2;
+    }
+    expected.emplace_back(units, 0);
+    std::vector<std::pair<long, int>> keyed;
+    for (size_t i = first_ + 1; i < sim.portWrites().size(); ++i)  // after the PTT at 0
+        keyed.emplace_back(sim.portWrites()[i].timeUs, sim.portWrites()[i].value);
+    ASSERT_EQ(keyed.size(), expected.size());
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "edge " << i << " at " << expected[i].first << " units");
+        EXPECT_EQ(keyed[i].first, expected[i].first * 1200000 / 22);
+        EXPECT_EQ(keyed[i].second, expected[i].second);
+    }
+}
+
 // Every speed step keys 1200 / WpM ms units by the label, for the messages, the keyboard
-// sender and the simulated callers: each mark within a millisecond, a hundred characters
-// within two.
+// sender and the simulated callers: each mark and a hundred characters to the microsecond.
 TEST_F(Keyer, TheKeyedSpeedIsTheLabel) {
     // The labels of steps 1..22 as the operator reads them.
     const int labels[] = {48, 46, 44, 42, 40, 38, 36, 34, 32, 30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6};
     ASSERT_EQ(std::size(labels), static_cast<size_t>(speedStepCount));
     for (int step = 1; step <= speedStepCount; ++step) {
-        const double unitMs = 1200.0 / labels[step - 1];
+        const double unitUs = 1200000.0 / labels[step - 1];
         const long units = 100 * 4;  // "E": a mark, its gap and the two more of the character
         struct Path {
             const char* name;
@@ -167,10 +202,10 @@ TEST_F(Keyer, TheKeyedSpeedIsTheLabel) {
             SCOPED_TRACE(::testing::Message() << path.name << " at step " << step);
             startWith("DL1ABC\r\n21111\r\n001\r\nT19" + speed + "000100\r\n");
             path.send();
-            EXPECT_NEAR(static_cast<double>(sim.now()), units * unitMs, 2.0);
+            EXPECT_NEAR(static_cast<double>(sim.nowUs()), units * unitUs, 1.0);
             const auto& tones = sim.tones();
             ASSERT_GE(tones.size(), 2u);
-            EXPECT_NEAR(static_cast<double>(tones[1].timeMs - tones[0].timeMs), unitMs, 1.0);
+            EXPECT_NEAR(static_cast<double>(tones[1].timeUs - tones[0].timeUs), unitUs, 1.0);
         }
     }
 }
