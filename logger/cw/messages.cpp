@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "logger/cw/keyer.h"
 #include "logger/cw/sending_sequence.h"
@@ -142,10 +143,12 @@ void saveMessages() {
 void sendMessage(std::string_view text, bool poll) {
     if (entry().mode != Mode::Cw || text.empty() || settings().loggingMode == LoggingMode::Writelog) return;
     pttOn();
+    // Made ready before the lead, so that the first mark begins on the lead's deadline.
+    applyModeMarks(text);
+    std::string keyed = expanded(std::string(text));
     // The PTT lead, exactly as set; an external keyer makes it itself.
     if (!externalKeyer()) platform::delay(settings().pttDelayMs);
-    applyModeMarks(text);
-    keyText(expanded(std::string(text)), poll);
+    keyText(std::move(keyed), poll);
     finishKeying(poll);
     platform::toneOff();
     if (entry().stopSending) entry().pending.clearForStop();
