@@ -15,8 +15,8 @@ CallAnalysis analyseCall(std::string_view callsign, int firstTableLine);
 // dupe, or a callsign of no area, is counted without points (" -").
 void scoreQso(Tally& tally, QsoRecord& contact, int firstTableLine, bool inRate = false);
 
-// The operator's analyses, kept in the contest state: the typed callsign (as the needed-on
-// window shows it) and the own callsign.
+// The operator's analyses: the typed callsign, kept in the operator's entry (as the needed-on
+// window shows it), and the own callsign, kept in the tally.
 void analyseWorkedCall();
 void analyseOwnCall();
 

@@ -5,7 +5,7 @@
 namespace tavrix {
 
 // The station a TRAINING contact is made with. It outlives a band or mode change, so it is
-// kept in the contest state rather than in one cycle's record.
+// kept in the TRAINING part rather than in one cycle's record.
 struct SimulatedCaller {
     Text<12> callerCall;        // empty: no caller
     Text<12> callerCallLogged;  // the call as made, compared at commit
