@@ -32,14 +32,17 @@ std::string usage() {
            "       logconv LOG [-o OUT.adi] [-f] converts the Cabrillo log LOG into an ADIF file\n"
            "       logconv --help | --version\n"
            "\n"
-           "  -o OUT.adi  the ADIF file to write (default: LOG with the extension .adi)\n"
+           "  -o OUT.adi  the ADIF file to write (default: LOG with the extension .adi);\n"
+           "              - writes it to standard output\n"
            "  -f          overwrite OUT.adi when it exists\n"
            "\n"
-           "Every QSO line with at least frequency, mode, date, time and both callsigns is\n"
-           "converted. The ADIF file is put in place only when the conversion succeeded.\n"
+           "Every QSO line with frequency, mode, date, time and both callsigns is converted,\n"
+           "read by the Cabrillo layout: the worked callsign follows the sent exchange, and\n"
+           "both exchanges have as many words. The ADIF file is put in place only when the\n"
+           "conversion succeeded, and never over LOG.\n"
            "Exit status: 0 written, 1 a file could not be written, 2 LOG not found, 3 no QSO in\n"
            "LOG (not Cabrillo), 4 OUT.adi exists (no -f), 5 left by the operator (interactive),\n"
-           "6 wrong arguments.\n";
+           "6 wrong arguments, 7 LOG cannot be read, 8 OUT.adi would be LOG itself.\n";
 }
 
 int runBatch(const std::vector<std::string>& args) {
@@ -72,11 +75,27 @@ int runBatch(const std::vector<std::string>& args) {
     }
     if (output.empty()) output = defaultOutput(input);
     if (!platform::fileExists(input)) return fail(Exit::NotFound, input + ": no such log");
-    if (platform::fileExists(output) && !overwrite)
+    const bool toStandardOutput = output == "-";
+    if (!toStandardOutput && platform::sameFile(input, output))
+        return fail(Exit::SameAsInput, output + " is the log itself; -o names the ADIF file");
+    if (!toStandardOutput && platform::fileExists(output) && !overwrite)
         return fail(Exit::OverwriteRefused, output + " exists; -f overwrites it");
-    const size_t qsos = convertCabrillo(input, output, [](size_t) {});
-    if (qsos == 0) return fail(Exit::NotCabrillo, input + " holds no QSO line: not a Cabrillo log");
-    std::fprintf(stderr, "%zu QSOs written to %s\n", qsos, platform::visibleText(output).c_str());
+    const Conversion done = convertCabrillo(input, output, [](size_t) {});
+    if (done.readError)
+        return fail(Exit::Unreadable, input + " cannot be read: " + platform::fileErrorText(done.readError));
+    if (done.records == 0) {
+        if (done.undated)
+            return fail(Exit::NotCabrillo, input + ": no QSO line has a date and a time");
+        return fail(Exit::NotCabrillo, input + " holds no QSO line: not a Cabrillo log");
+    }
+    std::string summary = std::to_string(done.records) + " QSOs written to " +
+                          (toStandardOutput ? "standard output" : output);
+    if (done.guessed)
+        summary += "; " + std::to_string(done.guessed) +
+                   " lines did not fit the Cabrillo layout, their callsigns were found by shape";
+    if (done.undated)
+        summary += "; " + std::to_string(done.undated) + " QSO lines without a date or a time were left out";
+    std::fprintf(stderr, "%s\n", platform::visibleText(summary).c_str());
     return 0;
 }
 

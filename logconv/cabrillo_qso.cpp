@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <optional>
+#include <charconv>
+#include <utility>
 #include <vector>
 
 namespace logconv {
@@ -13,28 +13,32 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 // The words of a line, between blanks and tabs.
-std::vector<std::string> wordsOf(std::string_view line) {
+// Views into the line, which must outlive them.
+using Words = std::vector<std::string_view>;
+
+Words wordsOf(std::string_view line) {
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    std::vector<std::string> words;
+    Words words;
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && blank(line[i])) ++i;
         size_t start = i;
         while (i < line.size() && !blank(line[i])) ++i;
-        if (i > start) words.emplace_back(line.substr(start, i - start));
+        if (i > start) words.push_back(line.substr(start, i - start));
     }
     return words;
 }
 
-std::string cut(const std::string& text, size_t n) { return text.substr(0, std::min(n, text.size())); }
+std::string cut(std::string_view text, size_t n) { return std::string(text.substr(0, std::min(n, text.size()))); }
 
-std::string upper(std::string text) {
+std::string upper(std::string_view word) {
+    std::string text(word);
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
 // Positions where a digit meets a letter: two or more make a callsign.
-bool looksLikeCallsign(const std::string& word) {
+bool looksLikeCallsign(std::string_view word) {
     int changes = 0;
     for (size_t i = 1; i < word.size(); ++i)
         if ((isDigit(word[i - 1]) && isUpper(word[i])) || (isUpper(word[i - 1]) && isDigit(word[i])))
@@ -42,11 +46,34 @@ bool looksLikeCallsign(const std::string& word) {
     return changes >= 2;
 }
 
-// A signal report: R 1-5, S 1-9 and, except for phone, T 1-9.
-bool isReport(const std::string& word, bool phone) {
-    if (word.size() != (phone ? 2u : 3u)) return false;
+// A word that can be a callsign where the layout puts one: letters, digits and "/", with
+// at least one letter and one digit.
+bool callsignShaped(std::string_view word) {
+    bool letter = false, digit = false;
+    for (char c : word) {
+        if (std::isalpha(static_cast<unsigned char>(c)))
+            letter = true;
+        else if (isDigit(c))
+            digit = true;
+        else if (c != '/')
+            return false;
+    }
+    return letter && digit;
+}
+
+// A signal report of two or three digits, whatever the mode: R 1-5, S 1-9, T 1-9.
+bool isReport(std::string_view word) {
+    if (word.size() != 2 && word.size() != 3) return false;
     if (word[0] < '1' || word[0] > '5') return false;
     return std::all_of(word.begin() + 1, word.end(), [](char c) { return c >= '1' && c <= '9'; });
+}
+
+// A Maidenhead locator of four or six characters (upper case).
+bool isGrid(std::string_view w) {
+    auto in = [](char c, char from, char to) { return c >= from && c <= to; };
+    if (w.size() != 4 && w.size() != 6) return false;
+    return in(w[0], 'A', 'R') && in(w[1], 'A', 'R') && isDigit(w[2]) && isDigit(w[3]) &&
+           (w.size() == 4 || (in(w[4], 'A', 'X') && in(w[5], 'A', 'X')));
 }
 
 // Serial numbers: one or two digits get leading zeros to three, "0" before three goes.
@@ -132,80 +159,137 @@ bool allDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
 }
 
-void writeField(std::string& line, std::string_view tag, std::string_view value) {
-    if (!line.empty()) line += ' ';
-    line += "<" + std::string(tag) + ":" + std::to_string(value.size()) + ">" + std::string(value);
-}
+// One line of a record: its fields one after the other, a blank between them.
+class RecordLine {
+  public:
+    explicit RecordLine(std::string& out) : out_(out) {}
+    void field(std::string_view tag, std::string_view value) {
+        if (!first_) out_ += ' ';
+        first_ = false;
+        char length[24];
+        char* end = std::to_chars(length, length + sizeof length, value.size()).ptr;
+        out_ += '<';
+        out_ += tag;
+        out_ += ':';
+        out_.append(length, end);
+        out_ += '>';
+        out_ += value;
+    }
+    // Ends the line, when it holds a field.
+    void end() {
+        if (!first_) out_ += "\r\n";
+    }
+
+  private:
+    std::string& out_;
+    bool first_ = true;
+};
 
 // The Cabrillo kilohertz written in megahertz with three decimals.
 std::string megahertz(long long khz) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%03lld", khz / 1000, khz % 1000);
+    std::string text = std::to_string(khz / 1000) + ".000";
+    const std::string fraction = std::to_string(khz % 1000);
+    text.replace(text.size() - fraction.size(), fraction.size(), fraction);
     return text;
 }
 
-// An exchange in its ADIF field: STX/SRX for a number, STX_STRING/SRX_STRING for a text.
-void writeExchange(std::string& line, std::string_view tag, std::string_view value) {
-    if (value.empty()) return;
-    writeField(line, allDigits(value) ? tag : std::string(tag) + "_STRING", value);
+// An exchange in its ADIF fields: STX/SRX for its number, STX_STRING/SRX_STRING for the
+// whole exchange when it is more than one number.
+void writeExchange(RecordLine& line, const std::string& tag, const std::string& number,
+                   const std::string& exchange) {
+    if (allDigits(number)) line.field(tag, number);
+    if (!exchange.empty() && !allDigits(exchange)) line.field(tag + "_STRING", exchange);
 }
 
-}  // namespace
-
-bool holdsQso(std::string_view line) {
-    return line.substr(0, 4) == "QSO:" && wordsOf(line.substr(4)).size() >= 6;
+// Header text with nothing an ADIF reader could take for the start or the end of a field.
+std::string headerText(std::string_view text) {
+    std::string safe(text);
+    std::replace(safe.begin(), safe.end(), '<', '[');
+    std::replace(safe.begin(), safe.end(), '>', ']');
+    return safe;
 }
 
-std::string cleanQsoLine(std::string_view line) {
-    std::string text(line.substr(std::min<size_t>(4, line.size())));
-    for (size_t i = text.size(); i-- > 0;) {
-        if (text[i] == '-' || (text[i] == ' ' && i > 0 && text[i - 1] == ' ')) text.erase(i, 1);
+void addLine(std::string& out, std::string_view line = {}) {
+    out += line;
+    out += "\r\n";
+}
+
+std::string joined(const std::string_view* words, size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) text += ' ';
+        text += words[i];
     }
-    return text + " ";
+    return text;
 }
 
-Band bandOfFrequency(std::string_view freq) {
-    for (const Designator& d : designators)
-        if (freq == d.field) return {std::string(d.band), true};
-    if (std::optional<long long> khz = kilohertz(freq))
-        for (const Plan& p : bandPlan)
-            if (*khz >= p.low && *khz <= p.high) return {std::string(p.band), false};
-    return {"", false};
-}
-
-ParsedQso parseCabrilloQso(std::string_view line, int number) {
-    std::string text(line);
+// The words of a QSO line after its tag: every "-" dropped (a date of year-month-day
+// becomes eight digits), "*" and ">" taken for blanks.
+Words qsoWords(std::string_view line, std::string& text) {
+    text.assign(line.substr(std::min<size_t>(4, line.size())));
+    text.erase(std::remove(text.begin(), text.end(), '-'), text.end());
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '*' || c == '>'; }, ' ');
-    std::vector<std::string> words = wordsOf(text);
-    size_t at = 0;
-    auto next = [&]() -> std::string { return at < words.size() ? words[at] : std::string(); };
-    auto skip = [&] { ++at; };
+    return wordsOf(text);
+}
 
-    ParsedQso q;
-    q.freq = next();  // the whole number: 144300 is 2 m, not 20 m
-    skip();
-    const ModeKind& kind = modeKindOf(upper(next()));
-    q.mode = std::string(kind.adif);
-    const bool phone = kind.phone;
-    const std::string defaultRst = phone ? "59" : "599";
-    q.rstSent = q.rstRcvd = defaultRst;
-    skip();
-    if (!next().empty() && isDigit(next()[0])) {
-        for (char c : cut(next(), 8))
-            if (isDigit(c) || isUpper(c)) q.date += c;
+// The logger's own columns: its reports at 45 and 70, the worked callsign at 56, and its
+// points and multiplier after the received exchange.
+bool ownLayout(std::string_view l) {
+    auto holds = [&](size_t at, std::string_view text) { return l.substr(at, text.size()) == text; };
+    return l.size() >= 77 && holds(0, "QSO: ") && holds(42, "  ") &&
+           (holds(44, "599 ") || holds(44, "59  ")) && holds(52, "   ") && l[55] != ' ' &&
+           holds(67, "  ") && l.substr(69, 4) == l.substr(44, 4);
+}
+
+// The number of words in each exchange when the words after the time fit the layout: own
+// callsign, sent exchange, worked callsign, received exchange of as many words, and maybe a
+// one-digit transmitter ID.
+std::optional<size_t> exchangeLength(const Words& w) {
+    size_t count = w.size();
+    if (count % 2 == 1 && w.back().size() == 1 && isDigit(w.back()[0])) --count;
+    if (count < 2 || count % 2 == 1) return std::nullopt;
+    const size_t n = (count - 2) / 2;
+    if (!callsignShaped(w[n + 1])) return std::nullopt;
+    return n;
+}
+
+void readByLayout(ParsedQso& q, const Words& w, size_t n, int number, bool grids) {
+    size_t sent = 1, rcvd = n + 2, count = n;  // where each exchange begins, and its words
+    q.call = cut(w[n + 1], 15);
+    if (n > 0 && isReport(w[sent]) && isReport(w[rcvd])) {
+        q.rstSent = std::string(w[sent++]);
+        q.rstRcvd = std::string(w[rcvd++]);
+        --count;
     }
-    skip();
-    if (!next().empty() && isDigit(next()[0])) {
-        q.time = cut(next(), 4);
-        q.time.insert(0, 4 - q.time.size(), '0');
+    // No exchange at all: the QSO's place stands for the number sent.
+    q.sent = n == 0 ? std::to_string(number) : count == 0 ? "" : cut(w[sent], 7);
+    q.sent = paddedNumber(q.sent);
+    q.sentExchange = n == 0 ? q.sent : joined(&w[sent], count);
+    q.rcvdExchange = upper(joined(&w[rcvd], count));
+    if (count == 0) return;
+    q.rcvd = paddedNumber(cut(upper(w[rcvd]), 7));
+    for (size_t i = rcvd; i < rcvd + count; ++i) {
+        const std::string word = upper(w[i]);
+        if (grids && isGrid(word)) {
+            if (q.grid.empty()) q.grid = word;
+        } else if (std::isalpha(static_cast<unsigned char>(word[0])) && (count == 1 || word.size() >= 2)) {
+            q.qth = cut(word, 7);  // the last place the exchange names
+        }
     }
-    skip();
-    skip();  // the own callsign
+}
+
+// A line that does not fit the layout: the word after the own callsign is the worked
+// callsign when it has the shape of one, else the sent exchange.
+void readByShape(ParsedQso& q, const Words& words, int number, bool grids) {
+    q.guessed = true;
+    size_t at = 1;  // past the own callsign
+    auto next = [&]() { return at < words.size() ? words[at] : std::string_view(); };
+    auto skip = [&] { ++at; };
     // The first word after the own callsign: the sent report, when it is one.
-    if (next() == defaultRst) {
+    if (next() == q.rstSent) {
         skip();
-    } else if (isReport(next(), phone) && at + 1 < words.size() && !looksLikeCallsign(words[at + 1])) {
+    } else if (isReport(next()) && at + 1 < words.size() && !looksLikeCallsign(words[at + 1])) {
         q.rstSent = next();
         skip();
     }
@@ -221,9 +305,9 @@ ParsedQso parseCabrilloQso(std::string_view line, int number) {
     q.sent = paddedNumber(q.sent);
     skip();
     // The first word after the worked callsign: the received report, when it is one.
-    if (next() == defaultRst) {
+    if (next() == q.rstRcvd) {
         skip();
-    } else if (isReport(next(), phone) && at + 1 < words.size()) {
+    } else if (isReport(next()) && at + 1 < words.size()) {
         q.rstRcvd = next();
         skip();
     }
@@ -235,55 +319,130 @@ ParsedQso parseCabrilloQso(std::string_view line, int number) {
         q.qth = q.rcvd;
     if (q.qth.empty() && next().size() >= 2 && std::isalpha(static_cast<unsigned char>(next()[0])))
         q.qth = cut(upper(next()), 7);
+    if (grids && isGrid(q.qth)) q.grid = std::exchange(q.qth, std::string());
+    q.sentExchange = q.sent;
+    q.rcvdExchange = q.rcvd;
+}
+
+}  // namespace
+
+void readHeaderLine(LogFacts& facts, std::string_view line) {
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return;
+    const std::string tag = upper(line.substr(0, colon));
+    std::string value(line.substr(colon + 1));
+    const Words words = wordsOf(value);
+    if (tag == "CONTEST") facts.contestId = joined(words.data(), words.size());
+    if (tag == "OPERATORS") {
+        std::replace(value.begin(), value.end(), ',', ' ');
+        std::vector<std::string> calls;
+        for (std::string_view w : wordsOf(value))
+            if (w[0] != '@') calls.push_back(upper(w));  // "@K1ABC" is the station, not an operator
+        facts.operatorCall = calls.size() == 1 ? calls[0] : "";
+    }
+}
+
+bool holdsQso(std::string_view line) {
+    if (line.substr(0, 4) != "QSO:") return false;
+    int words = 0;
+    bool inWord = false;
+    for (char c : line.substr(4)) {
+        const bool blank = c == ' ' || c == '\t';
+        words += !blank && !inWord;
+        inWord = !blank;
+    }
+    return words >= 6;
+}
+
+Band bandOfFrequency(std::string_view freq) {
+    for (const Designator& d : designators)
+        if (freq == d.field) return {std::string(d.band), true};
+    if (std::optional<long long> khz = kilohertz(freq))
+        for (const Plan& p : bandPlan)
+            if (*khz >= p.low && *khz <= p.high) return {std::string(p.band), false};
+    return {"", false};
+}
+
+std::optional<ParsedQso> parseCabrilloQso(std::string_view line, int number) {
+    std::string text;
+    const Words words = qsoWords(line, text);
+    auto word = [&](size_t i) { return i < words.size() ? words[i] : std::string_view(); };
+    ParsedQso q;
+    q.freq = std::string(word(0));  // the whole number: 144300 is 2 m, not 20 m
+    const ModeKind& kind = modeKindOf(upper(word(1)));
+    q.mode = std::string(kind.adif);
+    q.rstSent = q.rstRcvd = kind.phone ? "59" : "599";
+    q.date = std::string(word(2));
+    q.time = std::string(word(3));
+    if (q.date.size() != 8 || !allDigits(q.date) || q.time.size() > 4 || !allDigits(q.time))
+        return std::nullopt;
+    q.time.insert(0, 4 - q.time.size(), '0');
+    Words rest(words.begin() + std::min<long>(4, static_cast<long>(words.size())), words.end());
+    const bool own = ownLayout(line);
+    if (own && rest.size() > 6) rest.resize(6);  // its points and multiplier follow
+    q.stationCall = cut(upper(rest.empty() ? std::string_view() : rest[0]), 15);
+    if (std::optional<size_t> n = exchangeLength(rest))
+        readByLayout(q, rest, *n, number, !own);
+    else
+        readByShape(q, rest, number, !own);
     Band band = bandOfFrequency(q.freq);
     q.band = band.name;
     q.freqIsBand = band.designator;
     return q;
 }
 
-void writeAdifHeaderStart(platform::TextFile& out) {
-    out.writeLine("ADIF export from CABRILLO format.");
-    out.writeLine("Converted by logconv, the Cabrillo-to-ADIF companion of the tavrix logger.");
-    out.writeLine();
+void writeAdifHeaderStart(std::string& out) {
+    addLine(out, "ADIF export from CABRILLO format.");
+    addLine(out, "Converted by logconv, the Cabrillo-to-ADIF companion of the tavrix logger.");
+    addLine(out);
 }
 
-void writeContestLine(platform::TextFile& out, std::string_view line) {
+void writeContestLine(std::string& out, std::string_view line) {
     size_t colon = line.find(':');
     std::string_view name = colon == std::string_view::npos || colon + 2 > line.size()
                                 ? std::string_view()
                                 : line.substr(colon + 2);
-    out.writeLine("Contest: " + std::string(name.substr(0, std::min<size_t>(42, name.size()))));
+    addLine(out, "Contest: " + headerText(name.substr(0, std::min<size_t>(42, name.size()))));
 }
 
-void closeAdifHeader(platform::TextFile& out, std::string_view foundName) {
-    out.writeLine("Sourse :\"" + std::string(foundName) + "\"");
-    out.writeLine();
-    out.writeLine("<ADIF_VER:5>3.1.4 <PROGRAMID:7>logconv");
-    out.writeLine("<EOH>");
+void closeAdifHeader(std::string& out, std::string_view foundName) {
+    addLine(out, "Sourse :\"" + headerText(foundName) + "\"");
+    addLine(out);
+    addLine(out, "<ADIF_VER:5>3.1.4 <PROGRAMID:7>logconv");
+    addLine(out, "<EOH>");
 }
 
-void writeAdifRecord(platform::TextFile& out, const ParsedQso& q) {
-    std::string line1, line2, line3;
-    writeField(line1, "CALL", q.call);
-    writeField(line1, "QSO_DATE", q.date);
-    writeField(line1, "TIME_ON", q.time);
-    writeField(line1, "TIME_OFF", q.time);
+void writeAdifRecord(std::string& out, const ParsedQso& q, const LogFacts& facts) {
+    RecordLine first(out);
+    first.field("CALL", q.call);
+    first.field("QSO_DATE", q.date);
+    first.field("TIME_ON", q.time);
+    first.field("TIME_OFF", q.time);
+    first.end();
+    RecordLine second(out);
     if (std::optional<long long> khz = kilohertz(q.freq); khz && !q.freqIsBand)
-        writeField(line2, "FREQ", megahertz(*khz));
-    if (!q.band.empty()) writeField(line2, "BAND", q.band);
-    if (!q.mode.empty()) writeField(line2, "MODE", q.mode);
-    writeField(line2, "RST_SENT", q.rstSent);
-    writeField(line2, "RST_RCVD", q.rstRcvd);
-    writeField(line3, "NR_SENT", q.sent);
-    writeField(line3, "NR_RCVD", q.rcvd);
-    writeExchange(line3, "STX", q.sent);
-    writeExchange(line3, "SRX", q.rcvd);
-    if (!q.qth.empty()) writeField(line3, "QTH", q.qth);
-    line3 += " <QSL_SENT:1>N <QSL_RCVD:1>N";
-    out.writeLine(line1);
-    out.writeLine(line2);
-    out.writeLine(line3);
-    out.writeLine("<EOR>");
+        second.field("FREQ", megahertz(*khz));
+    if (!q.band.empty()) second.field("BAND", q.band);
+    if (!q.mode.empty()) second.field("MODE", q.mode);
+    second.field("RST_SENT", q.rstSent);
+    second.field("RST_RCVD", q.rstRcvd);
+    second.end();
+    RecordLine third(out);
+    if (!q.sent.empty()) third.field("NR_SENT", q.sent);
+    if (!q.rcvd.empty()) third.field("NR_RCVD", q.rcvd);
+    writeExchange(third, "STX", q.sent, q.sentExchange);
+    writeExchange(third, "SRX", q.rcvd, q.rcvdExchange);
+    if (!q.qth.empty()) third.field("QTH", q.qth);
+    if (!q.grid.empty()) third.field("GRIDSQUARE", q.grid);
+    third.field("QSL_SENT", "N");
+    third.field("QSL_RCVD", "N");
+    third.end();
+    RecordLine fourth(out);
+    if (!q.stationCall.empty()) fourth.field("STATION_CALLSIGN", q.stationCall);
+    if (!facts.operatorCall.empty()) fourth.field("OPERATOR", facts.operatorCall);
+    if (!facts.contestId.empty()) fourth.field("CONTEST_ID", facts.contestId);
+    fourth.end();
+    addLine(out, "<EOR>");
 }
 
 }  // namespace logconv

@@ -1,10 +1,13 @@
 #include "logconv/conversion.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "logconv/cabrillo_qso.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 
 namespace logconv {
 namespace {
@@ -15,39 +18,59 @@ bool startsWith(const std::string& line, std::string_view prefix) {
     return line.compare(0, prefix.size(), prefix) == 0;
 }
 
-}  // namespace
-
-size_t convertCabrillo(std::string_view input, std::string_view output,
-                       const std::function<void(size_t)>& onRecord) {
-    platform::TextFile in;
-    in.openChecked(input, platform::TextFile::Mode::Read);
+void writeOutput(std::string_view output, const std::string& text) {
+    if (output == "-") {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+            platform::fatalFileError(errno, "standard output");
+        return;
+    }
     platform::TextFile out;
     out.openChecked(output, platform::TextFile::Mode::Replace);
-    writeAdifHeaderStart(out);
+    out.write(text);
+    out.closeChecked();  // the new file takes the name only now, whole
+}
+
+}  // namespace
+
+Conversion convertCabrillo(std::string_view input, std::string_view output,
+                           const std::function<void(size_t)>& onRecord) {
+    Conversion result;
+    std::string adif;
+    writeAdifHeaderStart(adif);
+    LogFacts facts;
     std::vector<ParsedQso> table;
-    bool headerClosed = false;
-    std::string line;
-    while (in.readLine(line, lineCapacity)) {
-        if (startsWith(line, "CONTEST") || startsWith(line, "Contest")) writeContestLine(out, line);
-        if (startsWith(line, "QSO:") && !headerClosed) {
-            closeAdifHeader(out, input);
-            headerClosed = true;
+    try {
+        platform::TextFile in;
+        if ((result.readError = in.open(input, platform::TextFile::Mode::Read))) return result;
+        bool headerClosed = false;
+        std::string line;
+        while (in.readLine(line, lineCapacity)) {
+            if (startsWith(line, "CONTEST") || startsWith(line, "Contest")) writeContestLine(adif, line);
+            if (!headerClosed) readHeaderLine(facts, line);
+            if (startsWith(line, "QSO:") && !headerClosed) {
+                closeAdifHeader(adif, input);
+                headerClosed = true;
+            }
+            if (!headerClosed || !holdsQso(line)) continue;
+            if (std::optional<ParsedQso> qso = parseCabrilloQso(line, static_cast<int>(table.size()) + 1)) {
+                result.guessed += qso->guessed;
+                table.push_back(std::move(*qso));
+            } else {
+                ++result.undated;
+            }
         }
-        if (headerClosed && holdsQso(line))
-            table.push_back(
-                parseCabrilloQso(cleanQsoLine(line), static_cast<int>(table.size()) + 1));
+    } catch (const platform::FatalFileError& error) {
+        result.readError = error.code;
+        return result;
     }
-    in.close();
-    if (table.empty()) {
-        out.discard();
-        return 0;
-    }
+    if (table.empty()) return result;
     for (size_t i = 0; i < table.size(); ++i) {
         onRecord(i + 1);
-        writeAdifRecord(out, table[i]);
+        writeAdifRecord(adif, table[i], facts);
     }
-    out.closeChecked();  // the new file takes the name only now, whole
-    return table.size();
+    writeOutput(output, adif);
+    result.records = table.size();
+    return result;
 }
 
 }  // namespace logconv

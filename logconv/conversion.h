@@ -15,13 +15,22 @@ enum class Exit {
     NotCabrillo = 3,
     OverwriteRefused = 4,
     Left = 5,
-    Usage = 6
+    Usage = 6,
+    Unreadable = 7,
+    SameAsInput = 8,
 };
 
-// The number of QSOs written; 0 when the input holds none (the output, new or old, is then
-// left as it was). `onRecord` is told the number of each record as it is written.
-// The input must be readable.
-size_t convertCabrillo(std::string_view input, std::string_view output,
-                       const std::function<void(size_t)>& onRecord);
+struct Conversion {
+    size_t records = 0;  // QSOs written; none when the input holds none (the output, new or
+                         // old, is then left as it was)
+    size_t guessed = 0;  // records of lines that did not fit the layout
+    size_t undated = 0;  // QSO lines without a date or a time: no record
+    int readError = 0;   // the input could not be read: nothing written
+};
+
+// `output` "-" is standard output. `onRecord` is told the number of each record as it is
+// made. The caller makes sure that the output is not the input.
+Conversion convertCabrillo(std::string_view input, std::string_view output,
+                           const std::function<void(size_t)>& onRecord);
 
 }  // namespace logconv

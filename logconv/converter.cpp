@@ -127,6 +127,14 @@ std::string chooseCandidate(std::vector<std::string> candidates) {
     return candidates[selected];
 }
 
+// The red box with two lines; it waits for a key.
+void errorBox(const std::string& first, const std::string& second) {
+    panel(8, 6, 31, 8, 4, 15, true);
+    platform::writeLine(first);
+    platform::write(second);
+    nextKey();
+}
+
 [[noreturn]] void notFound(const std::string& name) {
     panel(8, 6, 33, 6, 1, 15, true);
     platform::write(name + " log is not found");
@@ -171,6 +179,11 @@ Choice selectLogFile() {
     }
     if (choice.foundName.empty()) notFound(typed.substr(0, typed.find('.')));
     showInField(choice.foundName);
+    if (platform::sameFile(choice.foundName, choice.baseName + ".adi")) {
+        // The log is named like its ADIF file: converting would put the one over the other.
+        errorBox(" The ADIF file would", " replace the log itself!");
+        endProgram(Exit::SameAsInput);
+    }
     if (!platform::findFiles(choice.baseName + ".ADI", false).empty()) confirmOverwrite(choice.baseName);
     return choice;
 }
@@ -186,20 +199,32 @@ void convertLog(const Choice& choice) {
     platform::setWindow(8, 6, 33, 6);
     platform::write("Reading log:      QSOs");
     platform::setWindow(21, 6, 25, 7);
-    const size_t qsos = convertCabrillo(choice.foundName, choice.baseName + ".adi", [](size_t n) {
+    const Conversion done = convertCabrillo(choice.foundName, choice.baseName + ".adi", [](size_t n) {
         std::string number = std::to_string(n);
         platform::writeLine(std::string(number.size() < 4 ? 4 - number.size() : 0, ' ') + number);
     });
+    if (done.readError) {
+        panel(8, 6, 33, 7, 0, 7, true);
+        platform::writeLine(choice.foundName);
+        platform::write("cannot be read");
+        platform::delay(1000);
+        endProgram(Exit::Unreadable);
+    }
     platform::setWindow(8, 6, 33, 7);
-    if (qsos == 0) {
+    if (done.records == 0) {
         // Nothing converted: an ADIF file already there stays as it was.
-        panel(8, 6, 31, 8, 4, 15, true);
-        platform::writeLine(" Not \"Cabrillo\" format");
-        platform::write(" or no QSO in the log!");
-        nextKey();
+        errorBox(" Not \"Cabrillo\" format", " or no QSO in the log!");
         endProgram(Exit::NotCabrillo);
     }
     platform::write("Output file: '" + choice.baseName + ".ADI'");
+    // The lines read otherwise than by the layout, and those left out.
+    std::string counts;
+    if (done.guessed) counts = std::to_string(done.guessed) + " guessed";
+    if (done.undated) counts += (counts.empty() ? "" : ", ") + std::to_string(done.undated) + " left out";
+    if (!counts.empty()) {
+        platform::gotoXY(1, 2);
+        platform::write(counts);
+    }
     for (int i = 0; i < 20 && !platform::keyAvailable(); ++i) platform::delay(40);
     panel(1, 1, 80, 25, 0, 7, true);
 }

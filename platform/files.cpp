@@ -121,6 +121,12 @@ std::string resolveName(std::string_view name) {
 
 bool fileExists(std::string_view name) { return isRegularFile(resolveName(name)); }
 
+bool sameFile(std::string_view a, std::string_view b) {
+    struct stat first {}, second {};
+    return ::stat(resolveName(a).c_str(), &first) == 0 && ::stat(resolveName(b).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 int folderWriteError() {
     if (int code = fileOperation("check", ".")) return code;
     return ::faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;

@@ -91,6 +91,8 @@ class FileLock {
 // as given when none does.
 std::string resolveName(std::string_view name);
 bool fileExists(std::string_view name);
+// Whether two names, each found without regard to case, are one existing file.
+bool sameFile(std::string_view a, std::string_view b);
 // 0 when this process may make and replace files in the current folder, else why not.
 int folderWriteError();
 // A data file the program ships (DXCC.lst, STNS.LST, Texts.lst): the folder's own when it

@@ -1,6 +1,8 @@
 // The converter as the operator runs it, on the sim backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -67,10 +69,12 @@ TEST(Logconv, OneMatchConvertsWithoutAList) {
               "<CALL:6>LY2ABC <QSO_DATE:8>20070519 <TIME_ON:4>1205 <TIME_OFF:4>1205\r\n"
               "<FREQ:5>3.500 <BAND:3>80m <MODE:2>CW <RST_SENT:3>599 <RST_RCVD:3>599\r\n"
               "<NR_SENT:3>001 <NR_RCVD:3>005 <STX:3>001 <SRX:3>005 <QSL_SENT:1>N <QSL_RCVD:1>N\r\n"
+              "<STATION_CALLSIGN:6>DL1ABC <CONTEST_ID:28>TAVRIX INTERNATIONAL CONTEST\r\n"
               "<EOR>\r\n"
               "<CALL:5>ES1XX <QSO_DATE:8>20070519 <TIME_ON:4>2355 <TIME_OFF:4>2355\r\n"
               "<FREQ:5>7.000 <BAND:3>40m <MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59\r\n"
               "<NR_SENT:3>006 <NR_RCVD:3>020 <STX:3>006 <SRX:3>020 <QSL_SENT:1>N <QSL_RCVD:1>N\r\n"
+              "<STATION_CALLSIGN:6>DL1ABC <CONTEST_ID:28>TAVRIX INTERNATIONAL CONTEST\r\n"
               "<EOR>\r\n");
 }
 
@@ -211,6 +215,67 @@ TEST(LogconvBatch, ConvertsLikeTheScreensAndSaysWhyNot) {
     EXPECT_EQ(readFile("DL1ABC.adi"), interactive);
     EXPECT_EQ(readFile("other.adi"), interactive);
     EXPECT_FALSE(platform::fileExists("NOTES.adi"));
+}
+
+// The output never takes the input's place, an unreadable log is told from an unwritable
+// output, and standard output takes the ADIF text as a file would.
+TEST(LogconvBatch, NeverOverTheLogAndOnlyOneWayToFail) {
+    LogconvRun t;
+    writeFile("M.adi", cabrillo);
+    writeFile("DL1ABC.LOG", cabrillo +
+                                "QSO: 14025 CW 0101 DL1ABC 599 1 OH2BH 599 2 0\r\n"
+                                "QSO: 14025 CW 2020-01-01 0101 DL1ABC 599 14 K1AR 599\r\n");
+    auto batch = [&](const std::vector<std::string>& args, std::string* out = nullptr) {
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const int code = logconv::runBatchProgram(t.sim, args);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string written = testing::internal::GetCapturedStdout();
+        if (out) *out = written;
+        return std::make_pair(code, said);
+    };
+    EXPECT_EQ(batch({"M.adi", "-f"}).first, 8);
+    EXPECT_EQ(batch({"DL1ABC.LOG", "-o", "dl1abc.log", "-f"}).first, 8);
+    EXPECT_EQ(readFile("M.adi"), cabrillo);
+
+    std::string standardOutput;
+    auto [code, said] = batch({"DL1ABC.LOG", "-o", "-"}, &standardOutput);
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(said.find("3 QSOs written to standard output; 1 lines did not fit"), std::string::npos) << said;
+    EXPECT_NE(said.find("1 QSO lines without a date or a time were left out"), std::string::npos) << said;
+    EXPECT_FALSE(platform::fileExists("-"));
+    EXPECT_EQ(std::count(standardOutput.begin(), standardOutput.end(), '\n'), 8 + 3 * 5);
+    batch({"DL1ABC.LOG"});
+    EXPECT_EQ(readFile("DL1ABC.adi"), standardOutput);
+
+    t.sim.failFileOperationsNamed("open DL1ABC.LOG read", EACCES);
+    auto [unreadable, why] = batch({"DL1ABC.LOG", "-f"});
+    EXPECT_EQ(unreadable, 7);
+    EXPECT_NE(why.find("DL1ABC.LOG cannot be read: permission denied"), std::string::npos) << why;
+    EXPECT_EQ(readFile("DL1ABC.adi"), standardOutput);
+}
+
+// On the screens: a log named like its ADIF file is not converted over itself, and one
+// that cannot be read says so.
+TEST(Logconv, TheLogIsNeverItsOwnOutput) {
+    {
+        LogconvRun t;
+        writeFile("M.ADI", cabrillo);
+        t.sim.type("m.adi\r").snapshot("box").key(' ');
+        t.run();
+        EXPECT_EQ(t.exitCode, 8);
+        EXPECT_EQ(row(t.sim.snapshotOf("box"), 7, 8, 24), " replace the log itself!");
+        EXPECT_EQ(readFile("M.ADI"), cabrillo);
+    }
+    {
+        LogconvRun t;
+        writeFile("DL1ABC.LOG", cabrillo);
+        t.sim.failFileOperationsNamed("open DL1ABC.LOG read", EACCES);
+        t.sim.type("dl1abc\r");
+        t.run();
+        EXPECT_EQ(t.exitCode, 7);
+        EXPECT_FALSE(platform::fileExists("DL1ABC.adi"));
+    }
 }
 
 }  // namespace
