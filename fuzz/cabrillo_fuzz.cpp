@@ -6,7 +6,7 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string line = fuzz::textOf(data, size);
+    const std::string_view line = fuzz::textOf(data, size);
     logconv::LogFacts facts;
     logconv::readHeaderLine(facts, line);
     std::string adif;

@@ -335,10 +335,8 @@ void readHeaderLine(LogFacts& facts, std::string_view line) {
     if (tag == "CONTEST") facts.contestId = joined(words.data(), words.size());
     if (tag == "OPERATORS") {
         std::replace(value.begin(), value.end(), ',', ' ');
-        std::vector<std::string> calls;
         for (std::string_view w : wordsOf(value))
-            if (w[0] != '@') calls.push_back(upper(w));  // "@K1ABC" is the station, not an operator
-        facts.operatorCall = calls.size() == 1 ? calls[0] : "";
+            if (w[0] != '@') facts.operators.push_back(upper(w));  // "@K1ABC" is the station
     }
 }
 
@@ -439,7 +437,8 @@ void writeAdifRecord(std::string& out, const ParsedQso& q, const LogFacts& facts
     third.end();
     RecordLine fourth(out);
     if (!q.stationCall.empty()) fourth.field("STATION_CALLSIGN", q.stationCall);
-    if (!facts.operatorCall.empty()) fourth.field("OPERATOR", facts.operatorCall);
+    // ADIF's OPERATOR is one callsign: a crew of several has none.
+    if (facts.operators.size() == 1) fourth.field("OPERATOR", facts.operators[0]);
     if (!facts.contestId.empty()) fourth.field("CONTEST_ID", facts.contestId);
     fourth.end();
     addLine(out, "<EOR>");

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace logconv {
 
@@ -19,7 +20,7 @@ struct ParsedQso {
 // What the log's header says of every QSO in it.
 struct LogFacts {
     std::string contestId;  // the CONTEST: value
-    std::string operatorCall;  // the one callsign of OPERATORS:, when it names one only
+    std::vector<std::string> operators;  // the callsigns of every OPERATORS: line
 };
 void readHeaderLine(LogFacts& facts, std::string_view line);
 

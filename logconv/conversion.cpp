@@ -46,7 +46,7 @@ Conversion convertCabrillo(std::string_view input, std::string_view output,
         std::string line;
         while (in.readLine(line, lineCapacity)) {
             if (startsWith(line, "CONTEST") || startsWith(line, "Contest")) writeContestLine(adif, line);
-            if (!headerClosed) readHeaderLine(facts, line);
+            if (!startsWith(line, "QSO:")) readHeaderLine(facts, line);  // wherever it stands
             if (startsWith(line, "QSO:") && !headerClosed) {
                 closeAdifHeader(adif, input);
                 headerClosed = true;

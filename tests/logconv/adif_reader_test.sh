@@ -78,7 +78,7 @@ adif.records.forEach((r, k) => {
     freq: (freqs[i % 10] / 1000).toFixed(3), band: bands[i % 10], mode: phone ? 'SSB' : 'CW',
     rst_sent: phone ? '59' : '599', rst_rcvd: phone ? '59' : '599',
     nr_sent: three(i % 10000), nr_rcvd: three((i * 3) % 10000), qsl_sent: 'N', qsl_rcvd: 'N',
-    stx: three(i % 10000), srx: three((i * 3) % 10000),
+    stx: three(i % 10000), srx: three((i * 3) % 10000), station_callsign: 'DL1ABC', contest_id: 'BIG TEST',
   };
   for (const [field, value] of Object.entries(expected))
     if (r[field] !== value) throw new Error(`record ${i} ${field}: ${r[field]} instead of ${value}`);

@@ -148,10 +148,7 @@ TEST(CabrilloQso, RecordAndHeader) {
     for (const char* line : {"CONTEST: ARRL-SS-CW", "OPERATORS: n6tw @K6LA", "CALLSIGN: K6LA"})
         readHeaderLine(facts, line);
     EXPECT_EQ(facts.contestId, "ARRL-SS-CW");
-    EXPECT_EQ(facts.operatorCall, "N6TW");
-    LogFacts crew;
-    readHeaderLine(crew, "OPERATORS: K1AR, K1DG");
-    EXPECT_EQ(crew.operatorCall, "");  // ADIF's OPERATOR is one callsign
+    EXPECT_EQ(facts.operators, std::vector<std::string>{"N6TW"});
 
     std::string adif;
     writeAdifRecord(adif, *parseCabrilloQso("QSO: 21000 CW 2010-11-06 2100 K6LA 1 A 72 CA K5ZD 4 B 73 WMA", 1), facts);
@@ -162,6 +159,11 @@ TEST(CabrilloQso, RecordAndHeader) {
               "<SRX_STRING:10>4 B 73 WMA <QTH:3>WMA <QSL_SENT:1>N <QSL_RCVD:1>N\r\n"
               "<STATION_CALLSIGN:4>K6LA <OPERATOR:4>N6TW <CONTEST_ID:10>ARRL-SS-CW\r\n"
               "<EOR>\r\n");
+    // A crew of several has no OPERATOR.
+    readHeaderLine(facts, "OPERATORS: K1AR, K1DG");
+    std::string crew;
+    writeAdifRecord(crew, *parseCabrilloQso("QSO: 21000 CW 2010-11-06 2100 K6LA K5ZD", 1), facts);
+    EXPECT_EQ(crew.find("OPERATOR:"), std::string::npos);
 
     std::string header;
     writeContestLine(header, "CONTEST: <CALL:4>FAKE");

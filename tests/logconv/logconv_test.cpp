@@ -276,6 +276,17 @@ TEST(Logconv, TheLogIsNeverItsOwnOutput) {
         EXPECT_EQ(t.exitCode, 7);
         EXPECT_FALSE(platform::fileExists("DL1ABC.adi"));
     }
+    {
+        // The end message counts the lines read by shape and those left out.
+        LogconvRun t;
+        writeFile("DL1ABC.LOG", cabrillo + "QSO: 14025 CW 0101 DL1ABC 599 1 OH2BH 599 2 0\r\n"
+                                           "QSO: 14025 CW 2020-01-01 0101 DL1ABC 599 14 K1AR 599\r\n");
+        t.sim.type("dl1abc\r").snapshot("end");
+        t.sim.setIdleLimit(100);  // the script ends while the message stands
+        t.run();
+        EXPECT_EQ(row(t.sim.snapshotOf("end"), 6, 8, 26), "Output file: 'DL1ABC.ADI'");
+        EXPECT_EQ(row(t.sim.snapshotOf("end"), 7, 8, 26), "1 guessed, 1 left out");
+    }
 }
 
 }  // namespace
