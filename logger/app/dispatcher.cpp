@@ -31,7 +31,7 @@
 namespace tavrix {
 namespace {
 
-constexpr int clockTickMs = 40;
+constexpr int radioLookMs = 200;  // as often as the radio is read
 
 using S = SequenceState;
 
@@ -401,7 +401,12 @@ bool beforeKey(ContactCycle& cycle) {
     idleLines();  // nothing is sent while the operator's next key is awaited
     clockTick();
     // A key typed ahead is read in its turn, without a wait.
-    while (!entry().pending.keyFirst() && !platform::waitForKey(clockTickMs)) {
+    // Idle, the program wakes for the clock's next second, and as often as the radio is read.
+    auto idleWaitMs = [] {
+        const int clock = untilNextSecondMs();
+        return platform::radio() ? std::min(clock, radioLookMs) : clock;
+    };
+    while (!entry().pending.keyFirst() && !platform::waitForKey(idleWaitMs())) {
         clockTick();
         if (showRigChange(followRig())) return false;
     }

@@ -36,6 +36,11 @@ void clockTick() {
     placeEntryCursor();
 }
 
+int untilNextSecondMs() {
+    // Hundredths are cut, not rounded: the wait never ends before the second has changed.
+    return 1000 - platform::timeOfDay().hundredths * 10;
+}
+
 void takePcDate() {
     platform::Date date = platform::today();
     std::string year = std::to_string(date.year);

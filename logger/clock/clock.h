@@ -9,6 +9,8 @@ namespace tavrix {
 // Shows what changed of hour, minute and second, takes the date at a new hour and drives
 // the rate at a new minute; ends with the cursor back in the active field.
 void clockTick();
+// The milliseconds until the clock shows its next second: how long an idle wait may last.
+int untilNextSecondMs();
 // Sets `contestDate` from the PC date.
 void takePcDate();
 // The tone pattern of an automatic hour advance.
