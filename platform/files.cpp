@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -101,6 +102,21 @@ std::string dataFile(std::string_view name) {
     const std::filesystem::path installed =
         program.parent_path().parent_path() / "share" / "tavrix" / std::string(name);
     return std::filesystem::is_regular_file(installed, error) ? installed.string() : std::string(name);
+}
+
+std::string userSettingsFolder() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/') return std::string(config) + "/tavrix";
+    const char* home = std::getenv("HOME");
+    return home && home[0] == '/' ? std::string(home) + "/.config/tavrix" : std::string();
+}
+
+std::string settingsFile(std::string_view name) {
+    if (fileExists(name)) return resolveName(name);
+    const std::string folder = backend().userSettingsFolder();
+    if (folder.empty()) return {};
+    const std::string path = folder + "/" + std::string(name);
+    return isRegularFile(path) ? path : std::string();
 }
 
 std::string resolveName(std::string_view name) {

@@ -99,6 +99,11 @@ int folderWriteError();
 // has one, else the installed copy beside the program (../share/tavrix/ from its bin/),
 // else the name as given.
 std::string dataFile(std::string_view name);
+// The user's own settings folder: $XDG_CONFIG_HOME/tavrix, else ~/.config/tavrix.
+std::string userSettingsFolder();
+// A settings file: the folder's own when it has one, else the one in the backend's user
+// settings folder, else none (empty).
+std::string settingsFile(std::string_view name);
 int renameFile(std::string_view from, std::string_view to);
 int eraseFile(std::string_view name);
 // Makes the file writable again, as clearing a read-only attribute does.

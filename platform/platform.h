@@ -72,6 +72,9 @@ public:
     virtual void setKeyingActive(bool) {}
     // A one-line notice for the operator over the bottom row, until the next key.
     virtual void notify(const std::string&) {}
+    // Where the user's settings files stand when the folder has none; none by default, so
+    // that a test never reads the user's own.
+    virtual std::string userSettingsFolder() { return {}; }
 
   private:
     TextScreen screen_;

@@ -2,9 +2,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "logger/app/tavrix.h"
+#include "logger/state/station_config.h"
+#include "platform/files.h"
 #include "platform/terminal/terminal_backend.h"
 
 namespace {
@@ -19,22 +23,36 @@ constexpr const char* usage =
     "(TRAINING mistakes), <call>.lck (held while it runs), TAVRIX.INI and Texts.lst.\n"
     "<call> is the first 8 characters of the own callsign with \"/\" made \"-\".\n"
     "\n"
-    "Environment: TAVRIX_COM1..TAVRIX_COM4 (serial keying devices, /dev/ttyS0..3, or a keyer:\n"
-    "winkeyer:/dev/ttyUSB0, cwdaemon:HOST[:PORT], rig),\n"
-    "TAVRIX_LPT1, TAVRIX_LPT2 (parallel, /dev/parport0..1), TAVRIX_RIG (a radio for Hamlib,\n"
-    "e.g. \"model=2 port=localhost:4532\" for rigctld).\n"
+    "Settings file: tavrix.conf in the folder, else $XDG_CONFIG_HOME/tavrix/tavrix.conf\n"
+    "(~/.config/tavrix/), lines of \"name = value\", \"#\" comments: rig (a radio for Hamlib,\n"
+    "e.g. \"model=2 port=localhost:4532\" for rigctld), com1..com4 (serial keying devices,\n"
+    "/dev/ttyS0..3, or a keyer: winkeyer:/dev/ttyUSB0, cwdaemon:HOST[:PORT], rig), lpt1, lpt2\n"
+    "(parallel, /dev/parport0..1), broadcast (HOST:PORT, ...: each contact as a UDP packet),\n"
+    "name, email, address (up to three lines: a new folder's set-up defaults). The variables\n"
+    "TAVRIX_RIG, TAVRIX_COM1..4, TAVRIX_LPT1..2 win over the file. tavrix.state keeps the\n"
+    "operator's choices between runs: style (LYRA, VEGA), colours, sidetone, auto-cq-pause,\n"
+    "caller-speed.\n"
     "Exit status: 0 quit, 1 a file error (reported), 2 no terminal or wrong arguments.\n";
 
-// The devices the backend opens for the logger, as the environment names them.
-platform::TerminalSettings settingsFromEnvironment() {
-    auto variable = [](const std::string& name) {
-        const char* value = std::getenv(name.c_str());
-        return std::string(value ? value : "");
+// The devices the backend opens for the logger: as the environment names them, else as the
+// settings file does (the logger itself reports what the file holds that it cannot take).
+platform::TerminalSettings deviceSettings() {
+    std::string path = platform::fileExists("tavrix.conf") ? platform::resolveName("tavrix.conf")
+                                                            : platform::userSettingsFolder() + "/tavrix.conf";
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    const tavrix::StationConfig config = tavrix::parseStationConfig(text.str());
+    auto value = [](const std::string& variable, const std::string& fromFile) {
+        const char* set = std::getenv(variable.c_str());
+        return set ? std::string(set) : fromFile;
     };
     platform::TerminalSettings settings;
-    settings.rig = variable("TAVRIX_RIG");
-    for (const char* port : {"COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2"})
-        settings.ports[port] = variable(std::string("TAVRIX_") + port);
+    settings.rig = value("TAVRIX_RIG", config.rig);
+    for (const char* port : {"COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2"}) {
+        const auto inFile = config.ports.find(port);
+        settings.ports[port] = value(std::string("TAVRIX_") + port, inFile == config.ports.end() ? "" : inFile->second);
+    }
     return settings;
 }
 
@@ -43,18 +61,19 @@ platform::TerminalSettings settingsFromEnvironment() {
 int main(int argc, char** argv) {
     if (argc > 1) {
         if (std::strcmp(argv[1], "--help") == 0) {
-            std::fputs(usage, stdout);
-            return 0;
+            // A help that could not be written is a failure, as for any other output.
+            const bool written = std::fputs(usage, stdout) >= 0 && std::fflush(stdout) == 0;
+            return written ? 0 : 1;
         }
         if (std::strcmp(argv[1], "--version") == 0) {
             std::puts("tavrix 1.0");
             return 0;
         }
-        std::fputs(usage, stderr);
+        std::fprintf(stderr, "tavrix: unknown option \"%s\"\n%s", argv[1], usage);
         return 2;
     }
     try {
-        platform::TerminalBackend terminal(settingsFromEnvironment());
+        platform::TerminalBackend terminal(deviceSettings());
         return platform::runProgram(terminal, "tavrix", tavrix::runTavrix);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tavrix: %s\n", error.what());

@@ -2,6 +2,7 @@
 #include "logger/log/end_of_log.h"
 #include "logger/screen/panel.h"
 #include "logger/state/configuration.h"
+#include "logger/state/station_config.h"
 #include "logger/state/contest_state.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -18,6 +19,7 @@ void quitProgram() {
         platform::gotoXY(31, 1);
         platform::write("Writing summary file...");
         writeConfiguration();
+        writeOperatorChoices();
         writeEndOfLog();
         resetScreen();
         platform::endProgram(0);

@@ -8,6 +8,7 @@
 #include "logger/screen/sent_number_dialog.h"
 #include "logger/screen/setup_screens.h"
 #include "logger/state/configuration.h"
+#include "logger/state/station_config.h"
 #include "logger/state/contest_state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -63,7 +64,9 @@ void settleSentNumber() {
 void stationSetup() {
     setup().settingsFound = 0;
     setup().previousLogFound = false;
+    loadStationConfig();
     readConfiguration();
+    readOperatorChoices();
     setup().step = 1;
     while (setup().step <= 7) runSetupScreen();
     // WRITELOG keys nothing, whichever way the set-up was left.

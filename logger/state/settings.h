@@ -3,6 +3,8 @@
 // screens ask for. The set-up, the settings file and the CW dialogs change them; every other
 // room reads them.
 #include <array>
+#include <string>
+#include <vector>
 
 #include "logger/state/bounded_text.h"
 #include "logger/state/tables.h"
@@ -36,6 +38,8 @@ struct Settings {
     CqSearch cqMode = CqSearch::Search;
     int colourSchemeIndex = 1;
     ColourScheme colours = colourSchemes[0];
+    // Where each contact is broadcast for the programs beside the logger (HOST:PORT).
+    std::vector<std::string> broadcastTo;
     // The fifteen stored CW messages, by Message, from 1.
     std::array<Text<18>, 15> messages;
 };

@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal_backend.h"
 
+#include "platform/files.h"
+
 #include "platform/keys.h"
 #include "platform/terminal/terminfo.h"
 
@@ -301,6 +303,8 @@ void TerminalBackend::render(bool showCursor, bool force) {
     if (!frame.empty()) writeOut(frame);
     showNotice();
 }
+
+std::string TerminalBackend::userSettingsFolder() { return platform::userSettingsFolder(); }
 
 bool TerminalBackend::keyAvailable() {
     if (keys_.empty()) pump(0);

@@ -53,6 +53,7 @@ public:
     void setKeyingActive(bool active) override;
     // Over the bottom row until the next key; repeated at exit.
     void notify(const std::string& notice) override;
+    std::string userSettingsFolder() override;
     uint16_t biosWord(int offset) override;
     long largestFreeBlock() override;
     void restore() override;

@@ -73,7 +73,8 @@ TEST(DamagedFiles, TheCallsignOfTheSettingsFileTakesTheStationScreensRules) {
         EXPECT_EQ(qsoLines(TavrixRun::readFile("DL1ABC.LOG")).size(), 3u);  // the log went on
         EXPECT_EQ(TavrixRun::readFile("DL1ABC.old"), previous);
         EXPECT_EQ(files(), (std::vector<std::string>{"DL1ABC.LOG", "DL1ABC.lck", "DL1ABC.old",
-                                                     "DXCC.lst", "TAVRIX.INI", "Texts.lst"}));
+                                                     "DXCC.lst", "TAVRIX.INI", "Texts.lst",
+                                                     "tavrix.state"}));
     }
 }
 

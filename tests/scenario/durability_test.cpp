@@ -148,6 +148,8 @@ bool failureHandled(const std::string& operation) {
         "open STNS.LST read",
         "open Texts.lst read",
         "open TAVRIX.INI read",
+        "open tavrix.state read",
+        "open tavrix.conf read",
         // Making a file writable before it is replaced: a failure shows at the write that
         // follows, which is checked.
         "attributes DL1ABC.old",

@@ -1,0 +1,33 @@
+#pragma once
+// tavrix.conf: the station's settings beyond TAVRIX.INI, lines of "name = value" with "#"
+// comments, in the logging folder or the user's settings folder; and tavrix.state, the
+// operator's choices kept from one run to the next in the same form.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrix {
+
+struct StationConfig {
+    std::string rig;                           // Hamlib's settings for the radio
+    std::map<std::string, std::string> ports;  // "COM1".."COM4", "LPT1", "LPT2": their devices
+    std::string sound;                         // how the sidetone sounds; empty: the first that works
+    std::vector<std::string> broadcast;        // HOST:PORT destinations of the contact packets
+    std::string name, email;                   // a new folder's defaults for the set-up
+    std::vector<std::string> address;
+    // "line 3: unknown setting "rgi"": what could not be taken, each left out.
+    std::vector<std::string> problems;
+};
+
+StationConfig parseStationConfig(std::string_view text);
+
+// The settings file the folder or the user has, read at start: its defaults go to the
+// set-up, its broadcast destinations to the settings, and what could not be taken is shown.
+void loadStationConfig();
+
+// tavrix.state: read after TAVRIX.INI, written beside it at quit.
+void readOperatorChoices();
+void writeOperatorChoices();
+
+}  // namespace tavrix
