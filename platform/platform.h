@@ -75,6 +75,9 @@ public:
     // Where the user's settings files stand when the folder has none; none by default, so
     // that a test never reads the user's own.
     virtual std::string userSettingsFolder() { return {}; }
+    // A UDP datagram to "HOST:PORT", handed on at once and sent off the caller's path; a
+    // destination that is not there costs nothing.
+    virtual void sendDatagram(const std::string& /*destination*/, const std::string& /*bytes*/) {}
 
   private:
     TextScreen screen_;

@@ -1,6 +1,9 @@
 #include "logger/state/log_book.h"
 
 #include <cassert>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -9,11 +12,29 @@ namespace {
 
 constexpr long recordBytes = 48;
 
+// FNV-1a, 64 bits.
+uint64_t hashed(std::string_view text, uint64_t seed) {
+    uint64_t h = seed;
+    for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ULL;
+    return h;
+}
+
 }  // namespace
+
+std::string LogBook::newId(const QsoRecord& contact) {
+    const std::string identity = contact.text() + contact.frequency.str() + "#" + std::to_string(added_++);
+    char id[33];
+    std::snprintf(id, sizeof id, "%016llx%016llx",
+                  static_cast<unsigned long long>(hashed(identity, 0xcbf29ce484222325ULL)),
+                  static_cast<unsigned long long>(hashed(identity, 0x84222325cbf29ce4ULL)));
+    return id;
+}
 
 bool LogBook::add(const QsoRecord& contact) {
     if (count() < qsoListCapacity && platform::largestFreeBlock() >= recordBytes) {
         records_.push_back(contact);
+        ids_.push_back(newId(contact));
+        ++revision_;
         undoOvertaken_ = undoSlot_.has_value();
         return true;
     }
@@ -26,14 +47,22 @@ const QsoRecord& LogBook::at(int number) const {
     return records_[static_cast<size_t>(number - 1)];
 }
 
+const std::string& LogBook::idOf(int number) const {
+    assert(number >= 1 && number <= count());
+    return ids_[static_cast<size_t>(number - 1)];
+}
+
 void LogBook::replace(int number, const QsoRecord& contact) {
     assert(number >= 1 && number <= count());
     records_[static_cast<size_t>(number - 1)] = contact;
+    ++revision_;
 }
 
 void LogBook::erase(int number) {
     assert(number >= 1 && number <= count());
     records_.erase(records_.begin() + (number - 1));
+    ids_.erase(ids_.begin() + (number - 1));
+    ++revision_;
     for (KeptLine& line : damaged_)
         if (line.contactsBefore >= number) --line.contactsBefore;
 }
@@ -41,6 +70,7 @@ void LogBook::erase(int number) {
 void LogBook::deleteLast() {
     assert(!empty());
     undoSlot_ = records_.back().unscored();
+    undoId_ = ids_.back();
     undoOvertaken_ = false;
     followedUndo_ = 0;
     for (const KeptLine& line : damaged_) followedUndo_ += line.contactsBefore == count();
@@ -56,6 +86,8 @@ void LogBook::clearUndo() {
 bool LogBook::undelete() {
     if (!undoSlot_ || undoOvertaken_) return false;
     records_.push_back(*undoSlot_);
+    ids_.push_back(undoId_);
+    ++revision_;
     for (size_t i = damaged_.size() - followedUndo_; i < damaged_.size(); ++i)
         damaged_[i].contactsBefore = count();
     clearUndo();

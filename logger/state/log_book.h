@@ -30,6 +30,11 @@ class LogBook {
     // The contact numbered from 1, oldest first.
     const QsoRecord& at(int number) const;
     const QsoRecord& last() const { return at(count()); }
+    // A contact's id, the same for as long as it is in the book, edited or not, and the same
+    // for the same contacts read in the same order: 32 hexadecimal digits.
+    const std::string& idOf(int number) const;
+    // Changes with every change of the book: what follows the book looks again only then.
+    long revision() const { return revision_; }
 
     // The log editor's and the rescoring's changes to a kept contact. A kept line after an
     // erased contact stays after the contact before it.
@@ -54,7 +59,13 @@ class LogBook {
     const std::vector<KeptLine>& damagedLines() const { return damaged_; }
 
   private:
+    std::string newId(const QsoRecord& contact);
+
     std::vector<QsoRecord> records_;
+    std::vector<std::string> ids_;  // by record
+    std::string undoId_;
+    long added_ = 0;     // contacts ever added: no two get the same id
+    long revision_ = 0;
     int notKept_ = 0;  // contacts of the log file there was no room for
     std::optional<QsoRecord> undoSlot_;
     std::vector<KeptLine> damaged_;  // in the order of their places
