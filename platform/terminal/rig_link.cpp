@@ -1,5 +1,6 @@
 #include "platform/terminal/rig_link.h"
 
+#include <dlfcn.h>
 #include <hamlib/rig.h>
 
 #include <atomic>
@@ -13,6 +14,60 @@
 
 namespace platform {
 namespace {
+
+// Every Hamlib function the link calls. Hamlib is looked up when a radio is first named, so
+// a program that names none never loads it and all it pulls in.
+#define TAVRIX_HAMLIB_FUNCTIONS(F)                                                            \
+    F(rig_set_debug) F(rig_init) F(rig_cleanup) F(rig_token_lookup) F(rig_set_conf)          \
+    F(rig_open) F(rig_close) F(rig_get_freq) F(rig_get_mode) F(rig_set_freq) F(rig_set_ptt)  \
+    F(rig_send_morse) F(rig_stop_morse) F(rig_set_level)
+
+struct Hamlib {
+#define TAVRIX_HAMLIB_POINTER(f) decltype(&::f) f = nullptr;
+    TAVRIX_HAMLIB_FUNCTIONS(TAVRIX_HAMLIB_POINTER)
+#undef TAVRIX_HAMLIB_POINTER
+};
+
+// The names Hamlib's run-time library goes by with the interface of the headers built
+// against (Hamlib 4).
+constexpr const char* hamlibNames[] = {"libhamlib.so.4"};
+
+// Hamlib, loaded on the first call for the rest of the program's life (never unloaded: a
+// thread held up by a radio that does not answer may still be in it); null, with the notice
+// to show, when it is not installed or lacks a function.
+const Hamlib* loadHamlib(std::string& error) {
+    static std::string failure;
+    static const Hamlib* const loaded = []() -> const Hamlib* {
+        void* library = nullptr;
+        std::string why;
+        for (const char* name : hamlibNames) {
+            library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+            if (library) break;
+            if (why.empty()) why = dlerror();
+        }
+        const std::string named = std::string("Hamlib (") + hamlibNames[0] + ")";
+        if (!library) {
+            failure = named + (why.find("No such file") != std::string::npos
+                                   ? " is not installed: no radio"
+                                   : " cannot be loaded: no radio");
+            return nullptr;
+        }
+        static Hamlib found;
+        const char* missing = nullptr;
+#define TAVRIX_HAMLIB_LOOK_UP(f)                                   \
+    found.f = reinterpret_cast<decltype(&::f)>(dlsym(library, #f)); \
+    if (!found.f && !missing) missing = #f;
+        TAVRIX_HAMLIB_FUNCTIONS(TAVRIX_HAMLIB_LOOK_UP)
+#undef TAVRIX_HAMLIB_LOOK_UP
+        if (missing) {
+            failure = named + " has no " + missing + ": no radio";
+            return nullptr;
+        }
+        return &found;
+    }();
+    if (!loaded) error = failure;
+    return loaded;
+}
 
 constexpr auto pollInterval = std::chrono::milliseconds(200);
 constexpr auto reopenInterval = std::chrono::seconds(1);
@@ -33,16 +88,16 @@ std::vector<std::pair<std::string, std::string>> settingPairs(const std::string&
 }
 
 // A rig handle configured from the settings (model left out), or null.
-RIG* configuredRig(int model, const std::string& settings) {
-    RIG* rig = rig_init(model);
+RIG* configuredRig(const Hamlib& h, int model, const std::string& settings) {
+    RIG* rig = h.rig_init(model);
     if (!rig) return nullptr;
-    rig_set_conf(rig, rig_token_lookup(rig, "timeout"), "300");
-    rig_set_conf(rig, rig_token_lookup(rig, "retry"), "0");
+    h.rig_set_conf(rig, h.rig_token_lookup(rig, "timeout"), "300");
+    h.rig_set_conf(rig, h.rig_token_lookup(rig, "retry"), "0");
     for (const auto& [name, value] : settingPairs(settings)) {
         if (name == "model") continue;
-        const token_t token = rig_token_lookup(rig, name.c_str());
-        if (token == RIG_CONF_END || rig_set_conf(rig, token, value.c_str()) != RIG_OK) {
-            rig_cleanup(rig);
+        const token_t token = h.rig_token_lookup(rig, name.c_str());
+        if (token == RIG_CONF_END || h.rig_set_conf(rig, token, value.c_str()) != RIG_OK) {
+            h.rig_cleanup(rig);
             return nullptr;
         }
     }
@@ -52,7 +107,8 @@ RIG* configuredRig(int model, const std::string& settings) {
 }  // namespace
 
 struct RigLink::Shared {
-    Shared(int m, std::string s) : model(m), settings(std::move(s)) {}
+    Shared(const Hamlib& h, int m, std::string s) : hamlib(h), model(m), settings(std::move(s)) {}
+    const Hamlib& hamlib;
     const int model;
     const std::string settings;
     std::mutex mutex;  // guards reading, wanted, ptt and the keyer's work
@@ -88,13 +144,13 @@ void keyMorse(RigLink::Shared& s, RIG* rig, std::unique_lock<std::mutex>& lock) 
         s.keying = true;
         lock.unlock();
         if (!text.empty()) {
-            rig_send_morse(rig, RIG_VFO_CURR, text.c_str());
+            s.hamlib.rig_send_morse(rig, RIG_VFO_CURR, text.c_str());
         } else if (step.stop) {
-            rig_stop_morse(rig, RIG_VFO_CURR);
+            s.hamlib.rig_stop_morse(rig, RIG_VFO_CURR);
         } else {
             value_t speed{};
             speed.i = step.speed;
-            rig_set_level(rig, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, speed);
+            s.hamlib.rig_set_level(rig, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, speed);
         }
         lock.lock();
         s.keying = false;
@@ -112,8 +168,8 @@ bool carryOutRequests(RigLink::Shared& s, RIG* rig) {
         std::swap(wanted, s.wanted);
         std::swap(ptt, s.ptt);
     }
-    if (ptt) rig_set_ptt(rig, RIG_VFO_CURR, *ptt ? RIG_PTT_ON : RIG_PTT_OFF);
-    if (wanted > 0) rig_set_freq(rig, RIG_VFO_CURR, static_cast<freq_t>(wanted));
+    if (ptt) s.hamlib.rig_set_ptt(rig, RIG_VFO_CURR, *ptt ? RIG_PTT_ON : RIG_PTT_OFF);
+    if (wanted > 0) s.hamlib.rig_set_freq(rig, RIG_VFO_CURR, static_cast<freq_t>(wanted));
     return wanted > 0;
 }
 
@@ -123,8 +179,8 @@ bool readRig(RigLink::Shared& s, RIG* rig) {
     freq_t frequency = 0;
     rmode_t mode = RIG_MODE_NONE;
     pbwidth_t width = 0;
-    if (rig_get_freq(rig, RIG_VFO_CURR, &frequency) != RIG_OK ||
-        rig_get_mode(rig, RIG_VFO_CURR, &mode, &width) != RIG_OK)
+    if (s.hamlib.rig_get_freq(rig, RIG_VFO_CURR, &frequency) != RIG_OK ||
+        s.hamlib.rig_get_mode(rig, RIG_VFO_CURR, &mode, &width) != RIG_OK)
         return false;
     const auto usable = usableReading(frequency, mode == RIG_MODE_CW || mode == RIG_MODE_CWR);
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -146,8 +202,8 @@ void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
     };
     auto lost = [&] {
         if (rig) {
-            rig_close(rig);
-            rig_cleanup(rig);
+            s.hamlib.rig_close(rig);
+            s.hamlib.rig_cleanup(rig);
             rig = nullptr;
         }
         std::lock_guard<std::mutex> lock(s.mutex);
@@ -159,8 +215,8 @@ void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
     auto nextPoll = std::chrono::steady_clock::now();
     while (!s.stop) {
         if (!rig) {
-            rig = configuredRig(s.model, s.settings);
-            if (!rig || rig_open(rig) != RIG_OK) {
+            rig = configuredRig(s.hamlib, s.model, s.settings);
+            if (!rig || s.hamlib.rig_open(rig) != RIG_OK) {
                 lost();
                 nap(reopenInterval);
                 continue;
@@ -186,7 +242,6 @@ void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
 }  // namespace
 
 std::unique_ptr<RigLink> RigLink::open(const std::string& settings, std::string& error) {
-    rig_set_debug(RIG_DEBUG_NONE);  // Hamlib's messages would write over the screen
     const auto pairs = settingPairs(settings);
     int model = 0;
     for (const auto& [name, value] : pairs)
@@ -195,13 +250,16 @@ std::unique_ptr<RigLink> RigLink::open(const std::string& settings, std::string&
         error = "TAVRIX_RIG needs model=N and name=value settings";
         return nullptr;
     }
-    RIG* probe = configuredRig(model, settings);
+    const Hamlib* hamlib = loadHamlib(error);
+    if (!hamlib) return nullptr;
+    hamlib->rig_set_debug(RIG_DEBUG_NONE);  // Hamlib's messages would write over the screen
+    RIG* probe = configuredRig(*hamlib, model, settings);
     if (!probe) {
         error = "TAVRIX_RIG names an unknown rig model or setting";
         return nullptr;
     }
-    rig_cleanup(probe);
-    auto shared = std::make_shared<Shared>(model, settings);
+    hamlib->rig_cleanup(probe);
+    auto shared = std::make_shared<Shared>(*hamlib, model, settings);
     std::thread([shared] { runRig(shared); }).detach();
     return std::unique_ptr<RigLink>(new RigLink(shared));
 }

@@ -4,7 +4,7 @@
 // mode a few times a second with short timeouts, tunes it and switches its PTT on request,
 // and opens it again when it stops answering. The program only ever reads the latest
 // reading. It is also the radio's own keyer: characters handed to it are sent with Hamlib's
-// send_morse.
+// send_morse. Hamlib's library is loaded by the first open, not at the program's start.
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +17,8 @@ namespace platform {
 class RigLink : public Radio, public Keyer {
   public:
     // Settings: "model=N" and Hamlib's configuration names ("port" stands for rig_pathname,
-    // "speed" for serial_speed). Null, with the reason, when they cannot be used.
+    // "speed" for serial_speed). Null, with the reason, when they cannot be used or Hamlib
+    // is not installed.
     static std::unique_ptr<RigLink> open(const std::string& settings, std::string& error);
     // Waits a moment for the thread to let the radio go; a thread held up by the radio (a
     // host that does not answer a connection) is left to end with the program, never waited

@@ -40,6 +40,9 @@ if command -v dpkg-deb >/dev/null; then
   cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >/dev/null || fail "cpack failed"
   deb="$(ls "$work"/pkg/tavrix_*.deb)" || fail "no package was built"
   dpkg-deb -f "$deb" Depends | grep -q libportaudio2 || fail "the package does not depend on libportaudio2"
+  # Hamlib is wanted only for a radio: recommended, not required.
+  dpkg-deb -f "$deb" Depends | grep -q libhamlib && fail "the package depends on Hamlib"
+  dpkg-deb -f "$deb" Recommends | grep -q libhamlib4 || fail "the package does not recommend libhamlib4"
   dpkg-deb -x "$deb" "$work/deb"
   try_installed "$work/deb/usr"
 fi
