@@ -126,6 +126,9 @@ inline long largestFreeBlock() { return backend().largestFreeBlock(); }
 inline void disableBreakCheck() { backend().disableBreakCheck(); }
 inline void setKeyingActive(bool active) { backend().setKeyingActive(active); }
 inline void notify(const std::string& notice) { backend().notify(notice); }
+inline void sendDatagram(const std::string& destination, const std::string& bytes) {
+    backend().sendDatagram(destination, bytes);
+}
 
 // Ending the program: unwinds to runProgram, which gives back the terminal.
 struct ProgramEnd {

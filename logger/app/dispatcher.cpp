@@ -8,6 +8,7 @@
 #include "logger/app/operating_screen.h"
 #include "logger/app/tavrix.h"
 #include "logger/app/writelog_time.h"
+#include "logger/broadcast/contact_broadcast.h"
 #include "logger/clock/clock.h"
 #include "logger/cw/caller_morse.h"
 #include "logger/cw/cw_dialogs.h"
@@ -395,6 +396,7 @@ bool beforeKey(ContactCycle& cycle) {
         return true;
     }
     line().callChanged = false;
+    broadcastChanges();  // the contact just logged or edited
     if (cw()) processPendingActions(cycle);
     if (entry().contactPhase != ContactPhase::Entering) return false;
     if (trainingMode() && entry().sequenceState > S::Idle) letCallerAct(cycle);
@@ -408,6 +410,7 @@ bool beforeKey(ContactCycle& cycle) {
     };
     while (!entry().pending.keyFirst() && !platform::waitForKey(idleWaitMs())) {
         clockTick();
+        broadcastChanges();  // the radio's new frequency, a change made meanwhile
         if (showRigChange(followRig())) return false;
     }
     entry().stopSending = false;

@@ -3,6 +3,7 @@
 #include "logger/app/operating_screen.h"
 #include "logger/app/tavrix.h"
 #include "logger/app/writelog_time.h"
+#include "logger/broadcast/contact_broadcast.h"
 #include "logger/clock/clock.h"
 #include "logger/clock/qso_rate.h"
 #include "logger/cw/cw_dialogs.h"
@@ -97,6 +98,7 @@ void runTavrix() {
     showSentNumber(-1);
     entry().contactPhase = ContactPhase::Commit;
     connectRig();
+    startBroadcasting();  // the log as read is known; each change from now on is told
     for (;;) runContactCycle();
 }
 

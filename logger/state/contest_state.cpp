@@ -18,6 +18,7 @@ struct Parts {
     Training training;
     Tables tables;
     RigFollowing rigFollowing;
+    Broadcasting broadcasting;
 };
 Parts parts;
 
@@ -33,6 +34,7 @@ Display& display() { return parts.display; }
 Training& training() { return parts.training; }
 Tables& tables() { return parts.tables; }
 RigFollowing& rigFollowing() { return parts.rigFollowing; }
+Broadcasting& broadcasting() { return parts.broadcasting; }
 
 void resetContestState() { parts = Parts{}; }
 

@@ -14,6 +14,7 @@
 #include "logger/state/log_book.h"
 #include "logger/state/operator_entry.h"
 #include "logger/state/qso_record.h"
+#include "logger/state/broadcasting.h"
 #include "logger/state/rig_following.h"
 #include "logger/state/settings.h"
 #include "logger/state/tables.h"
@@ -115,6 +116,7 @@ Display& display();
 Training& training();
 Tables& tables();
 RigFollowing& rigFollowing();
+Broadcasting& broadcasting();
 
 // Every part back to its initial value, as at the start of a run.
 void resetContestState();

@@ -97,6 +97,14 @@ public:
     void notify(const std::string& notice) override { notices_.push_back(notice); }
     const std::vector<std::string>& notices() const { return notices_; }
 
+    struct Datagram {
+        std::string destination, bytes;
+    };
+    void sendDatagram(const std::string& destination, const std::string& bytes) override {
+        datagrams_.push_back({destination, bytes});
+    }
+    const std::vector<Datagram>& datagrams() const { return datagrams_; }
+
     long now() const { return nowUs_ / 1000; }
     long nowUs() const { return nowUs_; }
     const std::vector<Tone>& tones() const { return tones_; }
@@ -137,6 +145,7 @@ private:
     std::vector<Tone> tones_;
     std::vector<PortWrite> portWrites_;
     std::vector<std::string> notices_;
+    std::vector<Datagram> datagrams_;
     std::map<uint16_t, uint8_t> portValues_;
     std::map<int, uint16_t> biosWords_;
     std::map<std::string, TextScreen> snapshots_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/terminal/datagrams.h"
 #include "platform/terminal/deadline_clock.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/keying_devices.h"
@@ -54,6 +55,9 @@ public:
     // Over the bottom row until the next key; repeated at exit.
     void notify(const std::string& notice) override;
     std::string userSettingsFolder() override;
+    void sendDatagram(const std::string& destination, const std::string& bytes) override {
+        datagrams_.send(destination, bytes);
+    }
     uint16_t biosWord(int offset) override;
     long largestFreeBlock() override;
     void restore() override;
@@ -84,6 +88,7 @@ private:
     RealtimeKeying realtime_;
     std::string rigSettings_;
     std::unique_ptr<RigLink> radio_;
+    DatagramSender datagrams_;
     KeyingDevices keying_;
     std::string notice_;                // shown now
     std::vector<std::string> notices_;  // all of them, for the end
