@@ -106,7 +106,7 @@ void takeHeader(const LogHeader& header) {
 
 // No log of this station: Enter or "Y" goes on, Alt+X ends the program.
 void confirmNewLog() {
-    platform::write(settings().ownCall.str() + ".log is not found. OK?");
+    platform::write(stationFile(".LOG") + " is not found. OK?");  // the name it will have
     for (;;) {
         Key key = nextKey();
         if (key.isScan(scan::altX)) endFromSetup();

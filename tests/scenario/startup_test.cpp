@@ -50,7 +50,7 @@ TEST(Startup, FirstStartInAnEmptyFolderThroughEverySetupScreenToTheQuit) {
     EXPECT_EQ(rowOf(memory, 2, 60, 8), "Logs to:");
 
     EXPECT_EQ(t.formRow("station", 5), " Station:");
-    EXPECT_EQ(rowOf(t.sim.snapshotOf("no log"), 6, 15, 46), "DL1ABC.log is not found. OK?");
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("no log"), 6, 15, 46), "DL1ABC.LOG is not found. OK?");
     EXPECT_EQ(rowOf(t.sim.snapshotOf("station"), 4, 49, 30), "╙────────────────────────────┘");
     EXPECT_EQ(t.sim.snapshotOf("station").cell(15, 5).background(), 1);
 

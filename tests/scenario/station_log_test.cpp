@@ -120,7 +120,7 @@ TEST(StationLog, EveryStartFindsTheStationsLogAndAsksOnlyAboutAnothersLog) {
         {"another's numbered log alone",
          {{"DL-ON4A1.LOG", Others}},
          "y",
-         "DL/ON4ABC.log is not found. OK?",
+         "DL-ON4AB.LOG is not found. OK?",
          "DL-ON4AB.LOG",
          1,
          "DL/ON4ABC"},

@@ -85,7 +85,7 @@ expect " Station:"
 screen | grep -qF "╙────────────────────────────┘" || fail "the box characters are not drawn"
 keys C-c
 keys "dl1abc" Enter
-expect "DL1ABC.log is not found. OK?"
+expect "DL1ABC.LOG is not found. OK?"
 keys y
 expect "Station:  DL1ABC"
 expect "Entry:"

@@ -48,7 +48,7 @@ start_new_station() {
   send Space
   expect " Station:"
   send "dl1abc" Enter
-  expect "DL1ABC.log is not found. OK?"
+  expect "DL1ABC.LOG is not found. OK?"
   send y Enter "Jo" Enter Enter "Street" Enter Enter Enter
   expect "CW port:"
   if [ $# -gt 0 ]; then send "$@"; else send Enter; fi
