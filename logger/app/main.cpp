@@ -6,6 +6,7 @@
 
 #include "logger/app/tavrix.h"
 #include "platform/terminal/terminal_backend.h"
+#include "version.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (std::strcmp(argv[1], "--version") == 0) {
-            std::puts("tavrix 1.0");
+            std::puts("tavrix " TAVRIX_VERSION);
             return 0;
         }
         std::fputs(usage, stderr);
