@@ -17,8 +17,8 @@ if [ "$what" = test ]; then
   packages+=(libhamlib-utils cwdaemon)
   # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
   packages+=(clang libclang-rt-dev)
-  # The package test: cpack's dependency list (dpkg-shlibdeps) and lintian.
-  packages+=(dpkg-dev lintian)
+  # The package tests: cpack's dependency list (file and dpkg-shlibdeps) and lintian.
+  packages+=(file dpkg-dev lintian)
   # The ADIF test reads logconv's output with a reader from the npm registry.
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 fi
