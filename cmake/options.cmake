@@ -28,6 +28,12 @@ function(tavrix_options target)
   if(TAVRIX_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # Hardened like Debian's own builds: checked string and memory functions where the
+  # optimiser can see buffer sizes, and a read-only table of library calls bound at start.
+  if(NOT TAVRIX_SANITIZE AND NOT TAVRIX_FUZZ)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+    target_link_options(${target} PRIVATE -Wl,-z,relro,-z,now)
+  endif()
   # GCC 12 reports false -Wrestrict overlaps in std::string concatenation (GCC bug 105329).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)

@@ -5,11 +5,12 @@
 #include "logconv/conversion.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "version.h"
 
 namespace logconv {
 namespace {
 
-constexpr std::string_view version = "logconv 1.0 (tavrix)";
+constexpr std::string_view version = "logconv " TAVRIX_VERSION " (tavrix)";
 
 int fail(Exit code, const std::string& message) {
     std::fprintf(stderr, "logconv: %s\n", platform::visibleText(message).c_str());

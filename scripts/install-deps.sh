@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need.
+# Installs the Debian packages that are needed: "run" for building and running tavrix and
+# logconv, "test" (the default) for that and for every test, benchmark and fuzz target.
 set -euo pipefail
 
-packages=(g++ cmake make libgtest-dev libbenchmark-dev libncurses-dev portaudio19-dev tmux)
-# Rig control, and the rig and keyer programs the tests start.
-packages+=(libhamlib-dev libhamlib-utils cwdaemon)
-# The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
-packages+=(clang libclang-rt-dev)
+what="${1:-test}"
+case "$what" in
+  run|test) ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
-# The ADIF test reads logconv's output with a reader from the npm registry.
-command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+# The compiler, the build, the terminal, rig control and sound.
+packages=(g++ cmake make libncurses-dev libhamlib-dev portaudio19-dev libasound2-dev libpulse-dev)
+if [ "$what" = test ]; then
+  packages+=(libgtest-dev libbenchmark-dev tmux)
+  # The rig and keyer programs the tests start.
+  packages+=(libhamlib-utils cwdaemon)
+  # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
+  packages+=(clang libclang-rt-dev)
+  # The package tests: cpack's dependency list (file and dpkg-shlibdeps) and lintian.
+  packages+=(file dpkg-dev lintian)
+  # The ADIF test reads logconv's output with a reader from the npm registry.
+  command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

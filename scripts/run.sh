@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, prepares the folder run/ with the shipped data files
-# (files already there are kept) and starts the logger in it.
+# Installs what building and running the two programs needs, builds tavrix and logconv,
+# prepares the folder run/ with the shipped data files (files already there are kept) and
+# starts the logger in it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-scripts/build.sh release
+scripts/install-deps.sh run
+scripts/build.sh release tavrix logconv
 mkdir -p run
 for f in data/*; do
   [ -f "$f" ] || continue

@@ -10,6 +10,7 @@
 #include "logger/state/station_config.h"
 #include "platform/files.h"
 #include "platform/terminal/terminal_backend.h"
+#include "version.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
             return written ? 0 : 1;
         }
         if (std::strcmp(argv[1], "--version") == 0) {
-            std::puts("tavrix 1.0");
+            std::puts("tavrix " TAVRIX_VERSION);
             return 0;
         }
         std::fprintf(stderr, "tavrix: unknown option \"%s\"\n%s", argv[1], usage);

@@ -12,12 +12,21 @@ trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 printf 'set -g escape-time 10\n' >"$work/tmux.conf"
 source "$(dirname "$0")/tmux_helpers.sh"
 
-# Runs the programs of the installed tree ($1, holding bin/ and share/) in a new folder.
+# Runs the programs of the installed tree ($1, holding bin/ and share/) in a new folder; the
+# manual pages must name the data folder of the prefix $2 the tree was installed for.
 try_installed() {
-  local root="$1" run="$work/run-$(basename "$1")"
+  local root="$1" prefix="$2" run="$work/run-$(basename "$1")"
   for f in bin/tavrix bin/logconv share/tavrix/DXCC.lst share/tavrix/STNS.LST share/tavrix/Texts.lst \
-    share/man/man1/tavrix.1 share/man/man1/logconv.1 share/man/man5/tavrix.5; do
+    share/man/man1/tavrix.1.gz share/man/man1/logconv.1.gz share/man/man5/tavrix.5.gz \
+    share/doc/tavrix/copyright share/doc/tavrix/changelog.gz; do
     [ -f "$root/$f" ] || fail "$f was not installed in $root"
+  done
+  for page in man1/tavrix.1 man5/tavrix.5; do
+    zcat "$root/share/man/$page.gz" | grep -qF "\fI$prefix/share/tavrix\fR" ||
+      fail "$page does not name $prefix/share/tavrix"
+  done
+  for page in man1/tavrix.1 man1/logconv.1 man5/tavrix.5; do
+    ! zcat "$root/share/man/$page.gz" | grep -q "@[A-Z_][A-Z_]*@" || fail "$page has a placeholder left"
   done
 
   mkdir "$run"
@@ -34,16 +43,16 @@ try_installed() {
 }
 
 cmake --install "$build" --prefix "$work/local" >/dev/null || fail "cmake --install failed"
-try_installed "$work/local"
+try_installed "$work/local" "$work/local"
 
 if command -v dpkg-deb >/dev/null; then
   cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >/dev/null || fail "cpack failed"
   deb="$(ls "$work"/pkg/tavrix_*.deb)" || fail "no package was built"
-  dpkg-deb -f "$deb" Depends | grep -q libportaudio2 || fail "the package does not depend on libportaudio2"
+  dpkg-deb -f "$deb" Recommends | grep -q libportaudio2 || fail "the package does not recommend libportaudio2"
   # Hamlib is wanted only for a radio: recommended, not required.
   dpkg-deb -f "$deb" Depends | grep -q libhamlib && fail "the package depends on Hamlib"
   dpkg-deb -f "$deb" Recommends | grep -q libhamlib4 || fail "the package does not recommend libhamlib4"
   dpkg-deb -x "$deb" "$work/deb"
-  try_installed "$work/deb/usr"
+  try_installed "$work/deb/usr" /usr
 fi
 echo "install test passed"

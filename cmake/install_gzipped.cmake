@@ -1,0 +1,26 @@
+# Run at install time (install(CODE) in CMakeLists.txt). Writes each file of
+# TAVRIX_GZIPPED ("source|folder" items; a relative folder is under the install prefix)
+# filled in with the version and the data folder of the prefix being installed to, so a
+# manual page names the folder its own installation uses, then compresses it as Debian
+# wants: gzip -9n, no name and no time stamp inside, the same bytes at every build.
+foreach(item IN LISTS TAVRIX_GZIPPED)
+  string(REPLACE "|" ";" item "${item}")
+  list(GET item 0 source)
+  list(GET item 1 folder)
+  foreach(var IN ITEMS folder TAVRIX_DATADIR)
+    if(NOT IS_ABSOLUTE "${${var}}")
+      set(${var} "${CMAKE_INSTALL_PREFIX}/${${var}}")
+    endif()
+  endforeach()
+  set(TAVRIX_DATA_FOLDER "${TAVRIX_DATADIR}/tavrix")
+  get_filename_component(name "${source}" NAME)
+  string(REGEX REPLACE "\\.in$" "" name "${name}")
+  set(file "$ENV{DESTDIR}${folder}/${name}")
+  message(STATUS "Installing: ${file}.gz")
+  configure_file("${source}" "${file}" @ONLY)
+  execute_process(COMMAND gzip -9nf "${file}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip could not compress ${file}")
+  endif()
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${file}.gz")
+endforeach()
