@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cluster.h"
 #include "platform/keyer.h"
 #include "platform/radio.h"
 #include "platform/text_screen.h"
@@ -78,6 +79,10 @@ public:
     // A UDP datagram to "HOST:PORT", handed on at once and sent off the caller's path; a
     // destination that is not there costs nothing.
     virtual void sendDatagram(const std::string& /*destination*/, const std::string& /*bytes*/) {}
+    // The cluster node of the settings, connected from the first call on; its connection
+    // lives until the backend ends. Null when none can be (the reason in `error`).
+    virtual Cluster* openCluster(const ClusterSettings& /*settings*/, std::string& /*error*/) { return nullptr; }
+    virtual Cluster* cluster() { return nullptr; }
 
   private:
     TextScreen screen_;

@@ -156,6 +156,13 @@ Radio* SimBackend::openRadio(std::string&) {
     return radio();
 }
 
+Cluster* SimBackend::openCluster(const ClusterSettings& settings, std::string& error) {
+    clusterOpened_ = cluster_ != nullptr;
+    if (cluster_) cluster_->opened(settings);
+    else error = "The cluster node " + settings.address + " cannot be reached";
+    return cluster();
+}
+
 uint16_t SimBackend::biosWord(int offset) {
     auto it = biosWords_.find(offset);
     return it == biosWords_.end() ? 0 : it->second;

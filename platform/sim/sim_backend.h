@@ -10,6 +10,7 @@
 
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/sim/sim_cluster.h"
 
 namespace platform {
 
@@ -63,6 +64,11 @@ public:
     void setRadio(Radio* radio) { radio_ = radio; }
     Radio* openRadio(std::string&) override;
     Radio* radio() override { return radioOpened_ ? radio_ : nullptr; }
+    // The cluster node the settings name (platform/sim/sim_cluster.h); none: a node that
+    // cannot be reached.
+    void setCluster(SimCluster* cluster) { cluster_ = cluster; }
+    Cluster* openCluster(const ClusterSettings& settings, std::string& error) override;
+    Cluster* cluster() override { return clusterOpened_ ? cluster_ : nullptr; }
     void setBiosWord(int offset, uint16_t value) { biosWords_[offset] = value; }
     // How long the program may run on without reading a key once the script is used up.
     void setIdleLimit(long ms) { idleLimitMs_ = ms; }
@@ -146,6 +152,8 @@ private:
     std::vector<PortWrite> portWrites_;
     std::vector<std::string> notices_;
     std::vector<Datagram> datagrams_;
+    SimCluster* cluster_ = nullptr;
+    bool clusterOpened_ = false;
     std::map<uint16_t, uint8_t> portValues_;
     std::map<int, uint16_t> biosWords_;
     std::map<std::string, TextScreen> snapshots_;
