@@ -290,3 +290,59 @@ TEST(Logconv, TheLogIsNeverItsOwnOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+// logconv --cabrillo: a Cabrillo 3.0 file from the logger's own log only, beside it as
+// LOG.cbr or where -o says, never over the log; a log of another program is refused.
+TEST(LogconvBatch, CabrilloExportOfTheLoggersOwnLogOnly) {
+    LogconvRun t;
+    const std::string own = "START-OF-LOG: 2.0\r\nCONTEST: TAVRIX INTERNATIONAL CONTEST\r\nCALLSIGN: DL1ABC\r\n"
+                            "CATEGORY: SO-CW (B)\r\nNAME: Jo\r\nE-MAIL: jo@example.org\r\nADDRESS: Street 1\r\n"
+                            "ADDRESS: \r\nADDRESS: Town\r\n" +
+                            cabrillo.substr(cabrillo.find("QSO:")) + "\r\n       SCORE TABLE:\r\n";
+    writeFile("DL1ABC.LOG", own);
+    writeFile("NOCAT.LOG", cabrillo);  // the logger's QSO lines, but no CATEGORY: line
+    writeFile("OTHER.LOG", "START-OF-LOG: 2.0\r\nCALLSIGN: I44Z\r\nCATEGORY: SO-MIX (A)\r\n"
+                           "QSO: 14000 CW 2024-07-13 1200 I44Z 599 15 K1AR 599 05\r\nEND-OF-LOG:\r\n");
+    writeFile("ODDCAT.LOG", own.substr(0, own.find("SO-CW")) + "SINGLE-OP" + own.substr(own.find(" (B)") + 4));
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string said;  // a part of what it says on standard error
+    };
+    const Case cases[] = {
+        {{"DL1ABC.LOG", "--cabrillo"}, 0, "2 QSOs, claimed score 20, written to DL1ABC.cbr"},
+        {{"DL1ABC.LOG", "--cabrillo"}, 4, "DL1ABC.cbr exists"},
+        {{"--cabrillo", "DL1ABC.LOG", "-f"}, 0, "written to DL1ABC.cbr"},
+        {{"DL1ABC.LOG", "--cabrillo", "-o", "entry.log"}, 0, "written to entry.log"},
+        {{"DL1ABC.LOG", "--cabrillo", "-o", "dl1abc.log", "-f"}, 8, "the Cabrillo 3.0 file"},
+        {{"NOCAT.LOG", "--cabrillo"}, 9, "no CATEGORY: line"},
+        {{"OTHER.LOG", "--cabrillo"}, 9, "line 4 is not a QSO line of the logger"},
+        {{"ODDCAT.LOG", "--cabrillo"}, 9, "the category 'SINGLE-OP' is none of the logger's"},
+        {{"MISSING.LOG", "--cabrillo"}, 2, "no such log"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        testing::internal::CaptureStderr();
+        const int code = logconv::runBatchProgram(t.sim, c.args);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.code) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+    EXPECT_EQ(readFile("DL1ABC.LOG"), own);
+    for (const char* refused : {"NOCAT.cbr", "OTHER.cbr", "ODDCAT.cbr"}) EXPECT_FALSE(platform::fileExists(refused));
+    EXPECT_EQ(readFile("entry.log"), readFile("DL1ABC.cbr"));
+    EXPECT_EQ(readFile("DL1ABC.cbr"),
+              "START-OF-LOG: 3.0\r\nCREATED-BY: tavrix 1.0\r\nCONTEST: TAVRIX INTERNATIONAL CONTEST\r\n"
+              "CALLSIGN: DL1ABC\r\nCATEGORY-OPERATOR: SINGLE-OP\r\nCATEGORY-MODE: CW\r\n"
+              "CATEGORY-TRANSMITTER: ONE\r\nCLAIMED-SCORE: 20\r\nNAME: Jo\r\nADDRESS: Street 1\r\n"
+              "ADDRESS: Town\r\nEMAIL: jo@example.org\r\nOPERATORS: DL1ABC\r\n"
+              "QSO:  3500 CW 2007-05-19 1205 DL1ABC        599 001    LY2ABC        599 005\r\n"
+              "QSO:  7000 PH 2007-05-19 2355 DL1ABC        59  006    ES1XX         59  020\r\n"
+              "END-OF-LOG:\r\n");
+}
+
+}  // namespace
