@@ -96,25 +96,73 @@ TEST(Logconv, NineMatchesListTheFirstEightSorted) {
     EXPECT_NE(readFile("X.adi").find("Sourse :\"" + shown.back().substr(1) + "\""), std::string::npos);
 }
 
+// The question and the end message name the ADIF file as it stands on disk.
 TEST(Logconv, AnExistingOutputIsOverwrittenOnlyWhenTheOperatorAgrees) {
-    {
-        LogconvRun t;
-        writeFile("DL1ABC.LOG", cabrillo);
-        writeFile("DL1ABC.ADI", "keep");
-        t.sim.type("DL1ABC.LOG\r").snapshot("question").type("n");
-        t.run();
-        EXPECT_EQ(t.exitCode, 4);  // the overwrite refused
-        EXPECT_EQ(readFile("DL1ABC.ADI"), "keep");
-        EXPECT_EQ(row(t.sim.snapshotOf("question"), 6, 10, 21), "  File 'DL1ABC.ADI'");
-        EXPECT_EQ(row(t.sim.snapshotOf("question"), 8, 10, 21), "  OverWrite (Y/N)?");
+    for (const char* existing : {"DL1ABC.ADI", "dl1abc.adi", "Dl1abc.Adi"}) {
+        SCOPED_TRACE(existing);
+        {
+            LogconvRun t;
+            writeFile("DL1ABC.LOG", cabrillo);
+            writeFile(existing, "keep");
+            t.sim.type("DL1ABC.LOG\r").snapshot("question").type("n");
+            t.run();
+            EXPECT_EQ(t.exitCode, 4);  // the overwrite refused
+            EXPECT_EQ(readFile(existing), "keep");
+            EXPECT_EQ(row(t.sim.snapshotOf("question"), 6, 10, 21), "  File '" + std::string(existing) + "'");
+            EXPECT_EQ(row(t.sim.snapshotOf("question"), 8, 10, 21), "  OverWrite (Y/N)?");
+        }
+        {
+            LogconvRun t;
+            writeFile("DL1ABC.LOG", cabrillo);
+            writeFile(existing, "old");
+            t.sim.type("DL1ABC.LOG\r").type("x\r").snapshot("end");
+            t.sim.setIdleLimit(100);  // the script ends while the message stands
+            t.run();
+            EXPECT_EQ(readFile(existing).substr(0, 4), "ADIF");
+            EXPECT_EQ(platform::findFiles("DL1ABC.adi", false).size(), 1u);
+            EXPECT_EQ(row(t.sim.snapshotOf("end"), 6, 8, 26), "Output file: '" + std::string(existing) + "'");
+        }
     }
-    {
+}
+
+// The list offers only files that can be logs: none of the logger's side files, whatever
+// the case of their extensions; one log left is converted without a list.
+TEST(Logconv, TheListLeavesOutTheLoggersSideFiles) {
+    struct Case {
+        std::vector<std::string> files;
+        const char* typed;
+        std::vector<std::string> listed;  // none: no list
+        int code;                         // -1: waiting on the list
+        const char* source;               // the log converted
+    };
+    const std::vector<std::string> sideFiles = {"X.NOT", "X.lck", "X.Old", "X.bak", "X.UBN",
+                                                "X.adi", "X.CBR", "X.ini", "X.INI"};
+    std::vector<std::string> twoLogs = sideFiles;
+    twoLogs.insert(twoLogs.end(), {"X.TXT", "X.LOG"});
+    std::vector<std::string> oneLog = sideFiles;
+    oneLog.erase(oneLog.begin() + 5);  // no ADIF file: no overwrite question
+    oneLog.push_back("X.log");
+    const Case cases[] = {
+        {twoLogs, "x\r", {" X.LOG", " X.TXT"}, -1, ""},
+        {oneLog, "x\r", {}, 0, "X.log"},
+        {{"TAVRIX.INI", "TAVRIX.lck"}, "tavrix\r", {}, 2, ""},  // not found
+        {{"X.CBRX", "X.BAK2"}, "x\r", {" X.BAK2", " X.CBRX"}, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.back());
         LogconvRun t;
-        writeFile("DL1ABC.LOG", cabrillo);
-        writeFile("DL1ABC.ADI", "old");
-        t.sim.type("DL1ABC.LOG\r").type("x\r").key(' ');
+        for (const std::string& f : c.files) writeFile(f, cabrillo);
+        t.sim.type(c.typed);
+        if (!c.listed.empty()) t.sim.snapshot("list");
         t.run();
-        EXPECT_EQ(readFile("DL1ABC.ADI").substr(0, 4), "ADIF");
+        EXPECT_EQ(t.exitCode, c.code);
+        std::vector<std::string> shown;
+        for (int r = 4; !c.listed.empty() && r <= 11; ++r)
+            if (std::string name = row(t.sim.snapshotOf("list"), r, 37, 14); !name.empty()) shown.push_back(name);
+        EXPECT_EQ(shown, c.listed);
+        if (*c.source) {
+            EXPECT_NE(readFile("X.adi").find("Sourse :\"" + std::string(c.source) + "\""), std::string::npos);
+        }
     }
 }
 
@@ -284,7 +332,7 @@ TEST(Logconv, TheLogIsNeverItsOwnOutput) {
         t.sim.type("dl1abc\r").snapshot("end");
         t.sim.setIdleLimit(100);  // the script ends while the message stands
         t.run();
-        EXPECT_EQ(row(t.sim.snapshotOf("end"), 6, 8, 26), "Output file: 'DL1ABC.ADI'");
+        EXPECT_EQ(row(t.sim.snapshotOf("end"), 6, 8, 26), "Output file: 'DL1ABC.adi'");  // as made
         EXPECT_EQ(row(t.sim.snapshotOf("end"), 7, 8, 26), "1 guessed, 1 left out");
     }
 }
