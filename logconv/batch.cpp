@@ -66,10 +66,10 @@ std::string usage() {
            "read by the Cabrillo layout: the worked callsign follows the sent exchange, and\n"
            "both exchanges have as many words. The ADIF file is put in place only when the\n"
            "conversion succeeded, and never over LOG.\n"
-           "Exit status: 0 written, 1 a file could not be written, 2 LOG not found, 3 no QSO in\n"
-           "LOG (not Cabrillo), 4 OUT.adi exists (no -f), 5 left by the operator (interactive),\n"
-           "6 wrong arguments, 7 LOG cannot be read, 8 OUT.adi would be LOG itself, 9 LOG is not\n"
-           "the logger's own (--cabrillo).\n";
+           "Exit status: 0 written, 1 a file could not be written, 2 LOG not found, 3 no QSO\n"
+           "in LOG (not Cabrillo), 4 OUT.adi exists (no -f), 5 left by the operator\n"
+           "(interactive), 6 wrong arguments, 7 LOG cannot be read, 8 OUT.adi would be LOG\n"
+           "itself, 9 LOG is not the logger's own (--cabrillo).\n";
 }
 
 int runBatch(const std::vector<std::string>& args) {
