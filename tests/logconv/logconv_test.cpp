@@ -343,11 +343,13 @@ namespace {
 
 // logconv --cabrillo: a Cabrillo 3.0 file from the logger's own log only, beside it as
 // LOG.cbr or where -o says, never over the log; a log of another program is refused.
+// Header lines without a 3.0 tag (EQUIPMENT, ANTENNAE) and empty ones are left out.
 TEST(LogconvBatch, CabrilloExportOfTheLoggersOwnLogOnly) {
     LogconvRun t;
     const std::string own = "START-OF-LOG: 2.0\r\nCONTEST: TAVRIX INTERNATIONAL CONTEST\r\nCALLSIGN: DL1ABC\r\n"
                             "CATEGORY: SO-CW (B)\r\nNAME: Jo\r\nE-MAIL: jo@example.org\r\nADDRESS: Street 1\r\n"
-                            "ADDRESS: \r\nADDRESS: Town\r\n" +
+                            "ADDRESS: \r\nADDRESS: Town\r\nEQUIPMENT: TS-590\r\nANTENNAE: dipole\r\n"
+                            "SOAPBOX: Good   fun\r\nSOAPBOX: \r\n" +
                             cabrillo.substr(cabrillo.find("QSO:")) + "\r\n       SCORE TABLE:\r\n";
     writeFile("DL1ABC.LOG", own);
     writeFile("NOCAT.LOG", cabrillo);  // the logger's QSO lines, but no CATEGORY: line
@@ -387,7 +389,7 @@ TEST(LogconvBatch, CabrilloExportOfTheLoggersOwnLogOnly) {
               "START-OF-LOG: 3.0\r\nCREATED-BY: tavrix 1.0\r\nCONTEST: TAVRIX INTERNATIONAL CONTEST\r\n"
               "CALLSIGN: DL1ABC\r\nCATEGORY-OPERATOR: SINGLE-OP\r\nCATEGORY-MODE: CW\r\n"
               "CATEGORY-TRANSMITTER: ONE\r\nCLAIMED-SCORE: 20\r\nNAME: Jo\r\nADDRESS: Street 1\r\n"
-              "ADDRESS: Town\r\nEMAIL: jo@example.org\r\nOPERATORS: DL1ABC\r\n"
+              "ADDRESS: Town\r\nEMAIL: jo@example.org\r\nOPERATORS: DL1ABC\r\nSOAPBOX: Good fun\r\n"
               "QSO:  3500 CW 2007-05-19 1205 DL1ABC        599 001    LY2ABC        599 005\r\n"
               "QSO:  7000 PH 2007-05-19 2355 DL1ABC        59  006    ES1XX         59  020\r\n"
               "END-OF-LOG:\r\n");
