@@ -45,21 +45,23 @@ std::string headerValue(std::string_view line) {
     return value;
 }
 
+bool blank(std::string_view line, size_t at, size_t width) {
+    return at >= line.size() || line.substr(at, width).find_first_not_of(' ') == std::string_view::npos;
+}
+
 // The logger's QSO line up to the sent number: frequency, mode, date, time, own call,
 // report at 44 and number at 48.
 bool ownColumnsToSent(std::string_view l) {
-    auto blank = [&](size_t at, size_t n) { return l.substr(at, n).find_first_not_of(' ') == std::string_view::npos; };
     return l.size() >= 52 && startsWith(l, "QSO: ") && l[10] == ' ' && l[13] == ' ' && l[18] == '-' &&
-           l[21] == '-' && l[24] == ' ' && l[29] == ' ' && l[30] != ' ' && blank(42, 2) &&
+           l[21] == '-' && l[24] == ' ' && l[29] == ' ' && l[30] != ' ' && blank(l, 42, 2) &&
            (l.substr(44, 4) == "599 " || l.substr(44, 4) == "59  ");
 }
 
 // The rest of the line: the worked call at 55, the received report at 69 the same as the
 // sent one, the points at 79.
 bool ownColumnsAfterSent(std::string_view l) {
-    auto blank = [&](size_t at, size_t n) { return l.substr(at, n).find_first_not_of(' ') == std::string_view::npos; };
-    return l.size() >= 81 && blank(52, 3) && l[55] != ' ' && blank(67, 2) && l.substr(69, 4) == l.substr(44, 4) &&
-           blank(77, 2);
+    return l.size() >= 81 && blank(l, 52, 3) && l[55] != ' ' && blank(l, 67, 2) &&
+           l.substr(69, 4) == l.substr(44, 4) && blank(l, 77, 2);
 }
 
 // The points column: " 1", "10", " -" for a dupe not scored.
@@ -119,7 +121,7 @@ CabrilloExport cabrillo3Text(std::string_view input, std::string& text) {
                     result.notOwn = "line " + std::to_string(number) + " is not a QSO line of the logger";
                     return result;
                 }
-                if (column(line, 52, 80).empty()) {  // no worked callsign: nothing to submit
+                if (blank(line, 52, line.size())) {  // no worked callsign: nothing to submit
                     ++result.unfinished;
                     continue;
                 }
