@@ -1,6 +1,8 @@
 #include "logconv/converter.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -142,10 +144,10 @@ void errorBox(const std::string& first, const std::string& second) {
     endProgram(Exit::NotFound);
 }
 
-// The output exists: N ends the program, Y or Enter go on.
-void confirmOverwrite(const std::string& baseName) {
+// The output exists, `existing` as named on disk: N ends the program, Y or Enter go on.
+void confirmOverwrite(const std::string& existing) {
     panel(10, 6, 30, 8, 4, 15, true);
-    platform::writeLine("  File '" + baseName + ".ADI'");
+    platform::writeLine("  File '" + existing + "'");
     platform::writeLine("  is already exist.");
     platform::write("  OverWrite (Y/N)?");
     platform::gotoXY(18, 3);
@@ -156,6 +158,23 @@ void confirmOverwrite(const std::string& baseName) {
         if (key.code == 'Y' || key.code == keycode::enter) break;
     }
     panel(10, 6, 30, 8, 1, 15, true);
+}
+
+// The logger's side files beside its log (notes, lock, copies, training mistakes, exports,
+// settings): none of them is a Cabrillo log to offer.
+bool sideFile(const std::string& name) {
+    static constexpr const char* extensions[] = {".not", ".lck", ".old", ".bak", ".ubn", ".adi", ".cbr", ".ini"};
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string extension = name.substr(dot);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::find(std::begin(extensions), std::end(extensions), extension) != std::end(extensions);
+}
+
+// The ADIF file of the stem as it stands on disk, whatever the case of its name.
+std::string adifOnDisk(const std::string& baseName) {
+    std::vector<std::string> found = platform::findFiles(baseName + ".adi", false);
+    return found.empty() ? baseName + ".adi" : found.front();
 }
 
 Choice selectLogFile() {
@@ -171,6 +190,7 @@ Choice selectLogFile() {
     } else {
         choice.baseName = typed.substr(0, std::min<size_t>(typed.size(), 8));
         std::vector<std::string> found = platform::findFiles(choice.baseName, true);
+        found.erase(std::remove_if(found.begin(), found.end(), sideFile), found.end());
         if (found.size() == 1) choice.foundName = found.front();
         if (found.size() > 1) {
             found.resize(std::min<size_t>(found.size(), 8));
@@ -184,14 +204,14 @@ Choice selectLogFile() {
         errorBox(" The ADIF file would", " replace the log itself!");
         endProgram(Exit::SameAsInput);
     }
-    if (!platform::findFiles(choice.baseName + ".ADI", false).empty()) confirmOverwrite(choice.baseName);
+    if (!platform::findFiles(choice.baseName + ".adi", false).empty()) confirmOverwrite(adifOnDisk(choice.baseName));
     return choice;
 }
 
 void convertLog(const Choice& choice) {
     if (!platform::fileExists(choice.foundName)) {
         panel(8, 6, 33, 6, 0, 7, true);
-        platform::writeLine(choice.baseName + " log is not found");
+        platform::writeLine(choice.foundName.substr(0, choice.foundName.find('.')) + " log is not found");
         platform::delay(1000);
         endProgram(Exit::NotFound);
     }
@@ -216,7 +236,7 @@ void convertLog(const Choice& choice) {
         errorBox(" Not \"Cabrillo\" format", " or no QSO in the log!");
         endProgram(Exit::NotCabrillo);
     }
-    platform::write("Output file: '" + choice.baseName + ".ADI'");
+    platform::write("Output file: '" + adifOnDisk(choice.baseName) + "'");
     // The lines read otherwise than by the layout, and those left out.
     std::string counts;
     if (done.guessed) counts = std::to_string(done.guessed) + " guessed";

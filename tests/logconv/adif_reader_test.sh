@@ -44,7 +44,7 @@ new_pane 80 25 "bash $work/pane.sh"
 expect "CABRILLO to ADIF"
 expect "FileName:"
 tmux -L "$socket" send-keys -t t "big" Enter
-expect "Output file: 'BIG.ADI'"
+expect "Output file: 'BIG.adi'"
 expect "PANE-DONE"
 [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
 cmp -s "$work/stty.before" "$work/stty.after" || fail "the terminal settings were not restored"
@@ -110,7 +110,7 @@ QSOS
 new_pane 80 25 "bash $work/pane.sh"
 expect "FileName:"
 tmux -L "$socket" send-keys -t t "others" Enter
-expect "Output file: 'OTHERS.ADI'"
+expect "Output file: 'OTHERS.adi'"
 expect "PANE-DONE"
 cat >"$work/others.js" <<'JS'
 const { AdifParser } = require('adif-parser-ts');

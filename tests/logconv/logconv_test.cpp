@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/sim/sim_backend.h"
 #include "tests/support/temp_folder.h"
+#include "version.h"
 
 namespace {
 
@@ -96,25 +97,73 @@ TEST(Logconv, NineMatchesListTheFirstEightSorted) {
     EXPECT_NE(readFile("X.adi").find("Sourse :\"" + shown.back().substr(1) + "\""), std::string::npos);
 }
 
+// The question and the end message name the ADIF file as it stands on disk.
 TEST(Logconv, AnExistingOutputIsOverwrittenOnlyWhenTheOperatorAgrees) {
-    {
-        LogconvRun t;
-        writeFile("DL1ABC.LOG", cabrillo);
-        writeFile("DL1ABC.ADI", "keep");
-        t.sim.type("DL1ABC.LOG\r").snapshot("question").type("n");
-        t.run();
-        EXPECT_EQ(t.exitCode, 4);  // the overwrite refused
-        EXPECT_EQ(readFile("DL1ABC.ADI"), "keep");
-        EXPECT_EQ(row(t.sim.snapshotOf("question"), 6, 10, 21), "  File 'DL1ABC.ADI'");
-        EXPECT_EQ(row(t.sim.snapshotOf("question"), 8, 10, 21), "  OverWrite (Y/N)?");
+    for (const char* existing : {"DL1ABC.ADI", "dl1abc.adi", "Dl1abc.Adi"}) {
+        SCOPED_TRACE(existing);
+        {
+            LogconvRun t;
+            writeFile("DL1ABC.LOG", cabrillo);
+            writeFile(existing, "keep");
+            t.sim.type("DL1ABC.LOG\r").snapshot("question").type("n");
+            t.run();
+            EXPECT_EQ(t.exitCode, 4);  // the overwrite refused
+            EXPECT_EQ(readFile(existing), "keep");
+            EXPECT_EQ(row(t.sim.snapshotOf("question"), 6, 10, 21), "  File '" + std::string(existing) + "'");
+            EXPECT_EQ(row(t.sim.snapshotOf("question"), 8, 10, 21), "  OverWrite (Y/N)?");
+        }
+        {
+            LogconvRun t;
+            writeFile("DL1ABC.LOG", cabrillo);
+            writeFile(existing, "old");
+            t.sim.type("DL1ABC.LOG\r").type("x\r").snapshot("end");
+            t.sim.setIdleLimit(100);  // the script ends while the message stands
+            t.run();
+            EXPECT_EQ(readFile(existing).substr(0, 4), "ADIF");
+            EXPECT_EQ(platform::findFiles("DL1ABC.adi", false).size(), 1u);
+            EXPECT_EQ(row(t.sim.snapshotOf("end"), 6, 8, 26), "Output file: '" + std::string(existing) + "'");
+        }
     }
-    {
+}
+
+// The list offers only files that can be logs: none of the logger's side files, whatever
+// the case of their extensions; one log left is converted without a list.
+TEST(Logconv, TheListLeavesOutTheLoggersSideFiles) {
+    struct Case {
+        std::vector<std::string> files;
+        const char* typed;
+        std::vector<std::string> listed;  // none: no list
+        int code;                         // -1: waiting on the list
+        const char* source;               // the log converted
+    };
+    const std::vector<std::string> sideFiles = {"X.NOT", "X.lck", "X.Old", "X.bak", "X.UBN",
+                                                "X.adi", "X.CBR", "X.ini", "X.INI"};
+    std::vector<std::string> twoLogs = sideFiles;
+    twoLogs.insert(twoLogs.end(), {"X.TXT", "X.LOG"});
+    std::vector<std::string> oneLog = sideFiles;
+    oneLog.erase(oneLog.begin() + 5);  // no ADIF file: no overwrite question
+    oneLog.push_back("X.log");
+    const Case cases[] = {
+        {twoLogs, "x\r", {" X.LOG", " X.TXT"}, -1, ""},
+        {oneLog, "x\r", {}, 0, "X.log"},
+        {{"TAVRIX.INI", "TAVRIX.lck"}, "tavrix\r", {}, 2, ""},  // not found
+        {{"X.CBRX", "X.BAK2"}, "x\r", {" X.BAK2", " X.CBRX"}, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.back());
         LogconvRun t;
-        writeFile("DL1ABC.LOG", cabrillo);
-        writeFile("DL1ABC.ADI", "old");
-        t.sim.type("DL1ABC.LOG\r").type("x\r").key(' ');
+        for (const std::string& f : c.files) writeFile(f, cabrillo);
+        t.sim.type(c.typed);
+        if (!c.listed.empty()) t.sim.snapshot("list");
         t.run();
-        EXPECT_EQ(readFile("DL1ABC.ADI").substr(0, 4), "ADIF");
+        EXPECT_EQ(t.exitCode, c.code);
+        std::vector<std::string> shown;
+        for (int r = 4; !c.listed.empty() && r <= 11; ++r)
+            if (std::string name = row(t.sim.snapshotOf("list"), r, 37, 14); !name.empty()) shown.push_back(name);
+        EXPECT_EQ(shown, c.listed);
+        if (*c.source) {
+            EXPECT_NE(readFile("X.adi").find("Sourse :\"" + std::string(c.source) + "\""), std::string::npos);
+        }
     }
 }
 
@@ -284,9 +333,67 @@ TEST(Logconv, TheLogIsNeverItsOwnOutput) {
         t.sim.type("dl1abc\r").snapshot("end");
         t.sim.setIdleLimit(100);  // the script ends while the message stands
         t.run();
-        EXPECT_EQ(row(t.sim.snapshotOf("end"), 6, 8, 26), "Output file: 'DL1ABC.ADI'");
+        EXPECT_EQ(row(t.sim.snapshotOf("end"), 6, 8, 26), "Output file: 'DL1ABC.adi'");  // as made
         EXPECT_EQ(row(t.sim.snapshotOf("end"), 7, 8, 26), "1 guessed, 1 left out");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// logconv --cabrillo: a Cabrillo 3.0 file from the logger's own log only, beside it as
+// LOG.cbr or where -o says, never over the log; a log of another program is refused.
+// Header lines without a 3.0 tag (EQUIPMENT, ANTENNAE) and empty ones are left out.
+TEST(LogconvBatch, CabrilloExportOfTheLoggersOwnLogOnly) {
+    LogconvRun t;
+    const std::string own = "START-OF-LOG: 2.0\r\nCONTEST: TAVRIX INTERNATIONAL CONTEST\r\nCALLSIGN: DL1ABC\r\n"
+                            "CATEGORY: SO-CW (B)\r\nNAME: Jo\r\nE-MAIL: jo@example.org\r\nADDRESS: Street 1\r\n"
+                            "ADDRESS: \r\nADDRESS: Town\r\nEQUIPMENT: TS-590\r\nANTENNAE: dipole\r\n"
+                            "SOAPBOX: Good   fun\r\nSOAPBOX: \r\n" +
+                            cabrillo.substr(cabrillo.find("QSO:")) + "\r\n       SCORE TABLE:\r\n";
+    writeFile("DL1ABC.LOG", own);
+    writeFile("NOCAT.LOG", cabrillo);  // the logger's QSO lines, but no CATEGORY: line
+    writeFile("OTHER.LOG", "START-OF-LOG: 2.0\r\nCALLSIGN: I44Z\r\nCATEGORY: SO-MIX (A)\r\n"
+                           "QSO: 14000 CW 2024-07-13 1200 I44Z 599 15 K1AR 599 05\r\nEND-OF-LOG:\r\n");
+    writeFile("ODDCAT.LOG", own.substr(0, own.find("SO-CW")) + "SINGLE-OP" + own.substr(own.find(" (B)") + 4));
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string said;  // a part of what it says on standard error
+    };
+    const Case cases[] = {
+        {{"DL1ABC.LOG", "--cabrillo"}, 0, "2 QSOs, claimed score 20, written to DL1ABC.cbr"},
+        {{"DL1ABC.LOG", "--cabrillo"}, 4, "DL1ABC.cbr exists"},
+        {{"--cabrillo", "DL1ABC.LOG", "-f"}, 0, "written to DL1ABC.cbr"},
+        {{"DL1ABC.LOG", "--cabrillo", "-o", "entry.log"}, 0, "written to entry.log"},
+        {{"DL1ABC.LOG", "--cabrillo", "-o", "dl1abc.log", "-f"}, 8, "the Cabrillo 3.0 file"},
+        {{"NOCAT.LOG", "--cabrillo"}, 9, "no CATEGORY: line"},
+        {{"OTHER.LOG", "--cabrillo"}, 9, "line 4 is not a QSO line of the logger"},
+        {{"ODDCAT.LOG", "--cabrillo"}, 9, "the category 'SINGLE-OP' is none of the logger's"},
+        {{"MISSING.LOG", "--cabrillo"}, 2, "no such log"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        testing::internal::CaptureStderr();
+        const int code = logconv::runBatchProgram(t.sim, c.args);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.code) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+    EXPECT_EQ(readFile("DL1ABC.LOG"), own);
+    for (const char* refused : {"NOCAT.cbr", "OTHER.cbr", "ODDCAT.cbr"}) EXPECT_FALSE(platform::fileExists(refused));
+    EXPECT_EQ(readFile("entry.log"), readFile("DL1ABC.cbr"));
+    EXPECT_EQ(readFile("DL1ABC.cbr"),
+              "START-OF-LOG: 3.0\r\nCREATED-BY: tavrix " TAVRIX_VERSION "\r\nCONTEST: TAVRIX-INTERNATIONAL-CONTEST\r\n"
+              "CALLSIGN: DL1ABC\r\nCATEGORY-OPERATOR: SINGLE-OP\r\nCATEGORY-MODE: CW\r\n"
+              "CATEGORY-TRANSMITTER: ONE\r\nCLAIMED-SCORE: 20\r\nNAME: Jo\r\nADDRESS: Street 1\r\n"
+              "ADDRESS: Town\r\nEMAIL: jo@example.org\r\nOPERATORS: DL1ABC\r\nSOAPBOX: Good fun\r\n"
+              "QSO:  3500 CW 2007-05-19 1205 DL1ABC        599 001    LY2ABC        599 005\r\n"
+              "QSO:  7000 PH 2007-05-19 2355 DL1ABC        59  006    ES1XX         59  020\r\n"
+              "END-OF-LOG:\r\n");
 }
 
 }  // namespace
