@@ -2,9 +2,13 @@
 # Installs the Debian packages the build, the program and the tests need.
 set -euo pipefail
 
-packages=(g++ cmake make libgtest-dev libbenchmark-dev libncurses-dev portaudio19-dev tmux)
+packages=(g++ cmake make libgtest-dev libbenchmark-dev libncurses-dev tmux)
+# The sound libraries' headers: the program opens the libraries at run time, when it sounds.
+packages+=(libpulse-dev libasound2-dev portaudio19-dev)
 # Rig control, and the rig and keyer programs the tests start.
 packages+=(libhamlib-dev libhamlib-utils cwdaemon)
+# The sound tests: a PulseAudio server and its recorder.
+packages+=(pulseaudio pulseaudio-utils python3)
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
 packages+=(clang libclang-rt-dev)
 

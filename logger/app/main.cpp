@@ -22,7 +22,9 @@ constexpr const char* usage =
     "Environment: TAVRIX_COM1..TAVRIX_COM4 (serial keying devices, /dev/ttyS0..3, or a keyer:\n"
     "winkeyer:/dev/ttyUSB0, cwdaemon:HOST[:PORT], rig),\n"
     "TAVRIX_LPT1, TAVRIX_LPT2 (parallel, /dev/parport0..1), TAVRIX_RIG (a radio for Hamlib,\n"
-    "e.g. \"model=2 port=localhost:4532\" for rigctld).\n"
+    "e.g. \"model=2 port=localhost:4532\" for rigctld),\n"
+    "TAVRIX_SOUND (the sidetone: pulse, alsa, jack, speaker or none; unset: PulseAudio when\n"
+    "its server runs, else ALSA, else the PC speaker).\n"
     "Exit status: 0 quit, 1 a file error (reported), 2 no terminal or wrong arguments.\n";
 
 // The devices the backend opens for the logger, as the environment names them.
@@ -33,6 +35,7 @@ platform::TerminalSettings settingsFromEnvironment() {
     };
     platform::TerminalSettings settings;
     settings.rig = variable("TAVRIX_RIG");
+    settings.sound = variable("TAVRIX_SOUND");
     for (const char* port : {"COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2"})
         settings.ports[port] = variable(std::string("TAVRIX_") + port);
     return settings;

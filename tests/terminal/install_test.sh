@@ -39,7 +39,9 @@ try_installed "$work/local"
 if command -v dpkg-deb >/dev/null; then
   cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >/dev/null || fail "cpack failed"
   deb="$(ls "$work"/pkg/tavrix_*.deb)" || fail "no package was built"
-  dpkg-deb -f "$deb" Depends | grep -q libportaudio2 || fail "the package does not depend on libportaudio2"
+  for library in libpulse0 libasound2; do
+    dpkg-deb -f "$deb" Depends | grep -q "$library" || fail "the package does not depend on $library"
+  done
   dpkg-deb -x "$deb" "$work/deb"
   try_installed "$work/deb/usr"
 fi
