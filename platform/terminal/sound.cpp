@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace platform {
@@ -370,7 +371,7 @@ using Shared = Sound::Shared;
 // Opens the device on a thread of its own, waiting for it at most openLimit. A device that
 // has not opened by then (a server that accepts and never answers, a locked JACK database)
 // keeps that thread, which closes it should it ever open.
-Device openWithLimit(Shared& shared, bool& timedOut) {
+Device openWithLimit(const std::shared_ptr<Shared>& shared, bool& timedOut) {
     struct Opening {
         std::mutex mutex;
         std::condition_variable opened;
@@ -379,24 +380,27 @@ Device openWithLimit(Shared& shared, bool& timedOut) {
         Device device;
     };
     auto opening = std::make_shared<Opening>();
-    Way way = shared.way;
-    Oscillator* oscillator = &shared.oscillator;
-    std::thread([opening, way, oscillator] {
-        Device device = openDevice(way, oscillator);
-        std::lock_guard<std::mutex> lock(opening->mutex);
-        if (opening->abandoned) {
-            closeDevice(device);
-            return;
-        }
-        opening->device = device;
-        opening->done = true;
-        opening->opened.notify_one();
-    }).detach();
+    try {
+        // The oscillator is PortAudio's for JACK: the thread keeps it alive, however late.
+        std::thread([opening, shared] {
+            Device device = openDevice(shared->way, &shared->oscillator);
+            std::lock_guard<std::mutex> lock(opening->mutex);
+            if (opening->abandoned) {
+                closeDevice(device);
+                return;
+            }
+            opening->device = device;
+            opening->done = true;
+            opening->opened.notify_one();
+        }).detach();
+    } catch (const std::system_error&) {  // no thread to be had: as a device that is not there
+        return {};
+    }
     std::unique_lock<std::mutex> lock(opening->mutex);
     const auto until = Clock::now() + openLimit;
-    while (!opening->done && !shared.stopping && Clock::now() < until)
+    while (!opening->done && !shared->stopping && Clock::now() < until)
         opening->opened.wait_for(lock, milliseconds(50));
-    timedOut = !opening->done && !shared.stopping;
+    timedOut = !opening->done && !shared->stopping;
     if (!opening->done) opening->abandoned = true;
     return opening->device;
 }
@@ -478,7 +482,7 @@ void runSound(std::shared_ptr<Shared> shared) {
         }
         if (shared->stopping) break;
         bool timedOut = false;
-        Device device = card ? openWithLimit(*shared, timedOut) : Device{};
+        Device device = card ? openWithLimit(shared, timedOut) : Device{};
         if (shared->stopping) {
             closeDevice(device);
             break;
@@ -511,9 +515,14 @@ void Sound::start(const std::string& choice, std::string& notice) {
     else if (choice == "speaker") shared_->way = Way::speaker;
     else if (choice == "none") shared_->way = Way::none;
     else if (!choice.empty())
-        notice = "TAVRIX_SOUND is pulse, alsa, jack, speaker or none: the sound is chosen as it comes";
+        notice = "TAVRIX_SOUND is pulse, alsa, jack, speaker or none: the sound device is chosen automatically";
     if (shared_->way == Way::none) return;
-    std::thread([shared = shared_] { runSound(shared); }).detach();
+    try {
+        std::thread([shared = shared_] { runSound(shared); }).detach();
+    } catch (const std::system_error&) {
+        shared_->way = Way::none;
+        notice = "No sound device: the sidetone and the TRAINING callers are silent";
+    }
 }
 
 void Sound::toneOn(int hz) {

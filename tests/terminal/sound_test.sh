@@ -4,7 +4,7 @@
 # a notice (the contact is logged, the program quits at once); no device at all gives its
 # notice at the first tone; an ALSA device that takes
 # samples as fast as they come does not make the sound thread spin; a real PulseAudio
-# server plays the tone.
+# server plays the tone, and its stream is closed after a quiet while and opened again.
 set -uo pipefail
 
 tavrix="$1"
@@ -59,7 +59,10 @@ loaded 'libpulse|libasound|libportaudio|libjack' && fail "a sound library was lo
 send F1  # CQ, with the sidetone
 expect "The sound device did not answer"
 send Escape
-send "es1aa 1" C-j
+sleep 0.3
+send "es1aa 1"
+expect "ES1AA"
+send C-j
 wait_logged 1 ""
 logged 1 | grep -q "ES1AA" || fail "the contact was not logged: $(logged 1)"
 started=$(date +%s%N)
@@ -111,9 +114,17 @@ env "${pa_env[@]}" parec -d t.monitor --format=s16le --rate=48000 --channels=1 -
 pids+=($!)
 # The automatic choice: the server's socket is in XDG_RUNTIME_DIR.
 start_logger "HOME=$work/home XDG_RUNTIME_DIR=$work/xdg XDG_CONFIG_HOME=$work/home/.config"
+streams() { env "${pa_env[@]}" pactl list short sink-inputs | wc -l; }
 send F1
 sleep 3
 send Escape
+[ "$(streams)" = 1 ] || fail "the logger has $(streams) streams on the server while it sounds"
+# Quiet for 10 s, the device is closed; the next tone opens it again.
+for _ in $(seq 150); do [ "$(streams)" = 0 ] && break; sleep 0.1; done
+[ "$(streams)" = 0 ] || fail "the device was still open after 15 s without a tone"
+send F4
+for _ in $(seq 40); do [ "$(streams)" = 1 ] && break; sleep 0.05; done
+[ "$(streams)" = 1 ] || fail "the device was not opened again for the next tone"
 quit_logger
 loud=$(python3 - "$work/recorded.raw" <<'EOF'
 import struct, sys
