@@ -3,6 +3,7 @@
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <linux/input.h>
 #include <linux/kd.h>
 #include <portaudio.h>
@@ -383,6 +384,7 @@ Device openWithLimit(const std::shared_ptr<Shared>& shared, bool& timedOut) {
     try {
         // The oscillator is PortAudio's for JACK: the thread keeps it alive, however late.
         std::thread([opening, shared] {
+            ::pthread_setname_np(::pthread_self(), "sound-open");
             Device device = openDevice(shared->way, &shared->oscillator);
             std::lock_guard<std::mutex> lock(opening->mutex);
             if (opening->abandoned) {
@@ -474,6 +476,7 @@ Ended play(Shared& shared, const Device& device) {
 }
 
 void runSound(std::shared_ptr<Shared> shared) {
+    ::pthread_setname_np(::pthread_self(), "sound");  // as top -H and /proc name it
     bool card = shared->way != Way::speaker;
     for (;;) {
         {  // closed: sleeps until a tone is asked for

@@ -38,6 +38,19 @@ start_logger() {
 }
 loaded() { grep -qE "$1" "/proc/$pid/maps"; }  # whether the logger has a library mapped
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+# Fails unless the sound thread stays asleep for 2 s: closed, it waits for a tone and for
+# nothing else.
+sleeps() {
+  local task
+  task=$(grep -lx sound /proc/$pid/task/*/comm | head -1)
+  [ -n "$task" ] || fail "the logger has no sound thread"
+  local status="${task%/comm}/status"
+  local before after
+  before=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$status")
+  sleep 2
+  after=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$status")
+  [ "$after" = "$before" ] || fail "the sound thread woke $(( after - before )) times in 2 s $1"
+}
 
 # --- A sound server that accepts a connection and never answers ---------------------------
 python3 - "$work/hang.sock" <<'EOF' &
@@ -56,6 +69,7 @@ for _ in $(seq 100); do [ -S "$work/hang.sock" ] && break; sleep 0.05; done
 
 start_logger "PULSE_SERVER=unix:$work/hang.sock"
 loaded 'libpulse|libasound|libportaudio|libjack' && fail "a sound library was loaded before any tone"
+sleeps "before any tone"
 send F1  # CQ, with the sidetone
 expect "The sound device did not answer"
 send Escape
@@ -122,6 +136,7 @@ send Escape
 # Quiet for 10 s, the device is closed; the next tone opens it again.
 for _ in $(seq 150); do [ "$(streams)" = 0 ] && break; sleep 0.1; done
 [ "$(streams)" = 0 ] || fail "the device was still open after 15 s without a tone"
+sleeps "with the device closed"
 send F4
 for _ in $(seq 40); do [ "$(streams)" = 1 ] && break; sleep 0.05; done
 [ "$(streams)" = 1 ] || fail "the device was not opened again for the next tone"
