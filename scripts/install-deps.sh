@@ -15,6 +15,8 @@ if [ "$what" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev tmux)
   # The rig and keyer programs the tests start.
   packages+=(libhamlib-utils cwdaemon)
+  # The sound tests: a PulseAudio server and its recorder.
+  packages+=(pulseaudio pulseaudio-utils python3)
   # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
   packages+=(clang libclang-rt-dev)
   # The package tests: cpack's dependency list (file and dpkg-shlibdeps) and lintian.

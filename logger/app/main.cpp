@@ -29,8 +29,10 @@ constexpr const char* usage =
     "e.g. \"model=2 port=localhost:4532\" for rigctld), com1..com4 (serial keying devices,\n"
     "/dev/ttyS0..3, or a keyer: winkeyer:/dev/ttyUSB0, cwdaemon:HOST[:PORT], rig), lpt1, lpt2\n"
     "(parallel, /dev/parport0..1), broadcast (HOST:PORT, ...: each contact as a UDP packet),\n"
-    "name, email, address (up to three lines: a new folder's set-up defaults). The variables\n"
-    "TAVRIX_RIG, TAVRIX_COM1..4, TAVRIX_LPT1..2 win over the file. tavrix.state keeps the\n"
+    "name, email, address (up to three lines: a new folder's set-up defaults), sound (the\n"
+    "sidetone: pulse, alsa, jack, speaker or none; unset: PulseAudio when its server runs,\n"
+    "else ALSA, else the PC speaker). The variables TAVRIX_RIG, TAVRIX_COM1..4,\n"
+    "TAVRIX_LPT1..2, TAVRIX_SOUND win over the file. tavrix.state keeps the\n"
     "operator's choices between runs: style (LYRA, VEGA), colours, sidetone, auto-cq-pause,\n"
     "caller-speed.\n"
     "Exit status: 0 quit, 1 a file error (reported), 2 no terminal or wrong arguments.\n";
@@ -50,6 +52,7 @@ platform::TerminalSettings deviceSettings() {
     };
     platform::TerminalSettings settings;
     settings.rig = value("TAVRIX_RIG", config.rig);
+    settings.sound = value("TAVRIX_SOUND", config.sound);
     for (const char* port : {"COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2"}) {
         const auto inFile = config.ports.find(port);
         settings.ports[port] = value(std::string("TAVRIX_") + port, inFile == config.ports.end() ? "" : inFile->second);

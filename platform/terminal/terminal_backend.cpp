@@ -140,7 +140,7 @@ bool passesUnseen(const DecodedKey& key) {
 }
 
 TerminalBackend::TerminalBackend(const TerminalSettings& settings)
-    : rigSettings_(settings.rig), keying_(settings.ports) {
+    : rigSettings_(settings.rig), soundSettings_(settings.sound), keying_(settings.ports) {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
         throw std::runtime_error("needs a terminal (standard input and output)");
     std::setlocale(LC_CTYPE, "");
@@ -161,7 +161,7 @@ TerminalBackend::TerminalBackend(const TerminalSettings& settings)
     probeKeyboardProtocol();
     tooSmall_ = !terminalFits();
     std::string notice;
-    sound_.start(notice);
+    sound_.start(soundSettings_, notice);
     activeSound = &sound_;
     if (!notice.empty()) notify(notice);
 }
@@ -172,6 +172,7 @@ void TerminalBackend::restore() {
     if (restored_) return;
     restored_ = true;
     activeSound = nullptr;
+    takeSoundNotice();
     sound_.stop();
     giveTerminalBack();
     for (const std::string& notice : notices_)
@@ -181,6 +182,16 @@ void TerminalBackend::restore() {
 void TerminalBackend::notify(const std::string& notice) {
     notice_ = notice;
     notices_.push_back(notice);
+}
+
+// What the sound thread found when it opened the device, shown as the other notices are.
+// It waits while another notice is shown, which it would hide.
+void TerminalBackend::takeSoundNotice() {
+    std::string notice = sound_.takeNotice();
+    if (!notice.empty()) soundNotice_ = notice;
+    if (soundNotice_.empty() || (!notice_.empty() && !restored_)) return;
+    notify(soundNotice_);
+    soundNotice_.clear();
 }
 
 // The notice in reverse colours over row 25; the row is drawn anew once it goes.
@@ -279,6 +290,7 @@ void TerminalBackend::refuseUnseenKey() {
 }
 
 void TerminalBackend::render(bool showCursor, bool force) {
+    takeSoundNotice();
     if (resized || resumed) {
         resized = 0;
         resumed = 0;

@@ -23,6 +23,9 @@ namespace platform {
 struct TerminalSettings {
     std::string rig;  // the radio for Hamlib ("model=2 port=localhost:4532"), empty for none
     PortDevices ports;
+    // How the sidetone sounds: "pulse", "alsa", "jack", "speaker", "none"; empty: PulseAudio
+    // when its server runs, else ALSA, else the PC speaker.
+    std::string sound;
 };
 
 // Whether a key is handed on while the window is too small to show the screen: Esc alone,
@@ -73,6 +76,7 @@ private:
     void render(bool showCursor, bool force);
     void writeOut(const std::string& bytes);
     void showNotice();
+    void takeSoundNotice();
 
     KeyDecoderSettings decoder_;
     Renderer renderer_;
@@ -87,10 +91,12 @@ private:
     Sound sound_;
     RealtimeKeying realtime_;
     std::string rigSettings_;
+    std::string soundSettings_;
     std::unique_ptr<RigLink> radio_;
     DatagramSender datagrams_;
     KeyingDevices keying_;
     std::string notice_;                // shown now
+    std::string soundNotice_;           // from the sound thread, shown after notice_
     std::vector<std::string> notices_;  // all of them, for the end
     DeadlineClock clock_;
 };

@@ -48,10 +48,12 @@ try_installed "$work/local" "$work/local"
 if command -v dpkg-deb >/dev/null; then
   cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >/dev/null || fail "cpack failed"
   deb="$(ls "$work"/pkg/tavrix_*.deb)" || fail "no package was built"
-  dpkg-deb -f "$deb" Recommends | grep -q libportaudio2 || fail "the package does not recommend libportaudio2"
-  # Hamlib is wanted only for a radio: recommended, not required.
-  dpkg-deb -f "$deb" Depends | grep -q libhamlib && fail "the package depends on Hamlib"
-  dpkg-deb -f "$deb" Recommends | grep -q libhamlib4 || fail "the package does not recommend libhamlib4"
+  for library in libhamlib4 libpulse0 libasound2; do
+    dpkg-deb -f "$deb" Recommends | grep -q "$library" || fail "the package does not recommend $library"
+  done
+  # Rig control and sound work without their libraries: none is required.
+  dpkg-deb -f "$deb" Depends | grep -Eq "libhamlib|libportaudio|libpulse|libasound" &&
+    fail "the package depends on $(dpkg-deb -f "$deb" Depends)"
   dpkg-deb -x "$deb" "$work/deb"
   try_installed "$work/deb/usr" /usr
 fi

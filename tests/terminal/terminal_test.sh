@@ -71,10 +71,9 @@ restored() {
 
 start 80 25
 expect 'FILE "Texts.lst" IS NOT FOUND'  # an empty folder has no messages
-# Without a sound card or a PC speaker the first screen says that nothing will sound.
-if [ ! -e /dev/snd ] && [ ! -e /dev/dsp ] && [ ! -w /dev/input/by-path/platform-pcspkr-event-spkr ]; then
-  expect "No sound device: the sidetone and the TRAINING callers are silent"
-fi
+# The sound device is opened at the first tone, not at start: the first screen has no
+# notice of it, whatever the machine has (sound_test.sh has the notice after a tone).
+screen | grep -qF "No sound device" && fail "the sound device was looked for at start"
 keys Space
 expect 'FILE "DXCC.lst" IS NOT FOUND'   # and no prefix table
 keys Space
