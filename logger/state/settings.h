@@ -8,6 +8,7 @@
 
 #include "logger/state/bounded_text.h"
 #include "logger/state/tables.h"
+#include "platform/cluster.h"
 
 namespace tavrix {
 
@@ -40,6 +41,9 @@ struct Settings {
     ColourScheme colours = colourSchemes[0];
     // Where each contact is broadcast for the programs beside the logger (HOST:PORT).
     std::vector<std::string> broadcastTo;
+    // The DX cluster node and how long its spots stay on the band map.
+    platform::ClusterSettings cluster;
+    int spotMinutes = 30;
     // The fifteen stored CW messages, by Message, from 1.
     std::array<Text<18>, 15> messages;
 };

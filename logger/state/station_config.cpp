@@ -119,6 +119,21 @@ StationConfig parseStationConfig(std::string_view text) {
                 else
                     bad("\"" + to + "\" is not HOST:PORT");
             }
+        } else if (n == "cluster") {
+            if (isDestination(v))
+                config.cluster = v;
+            else
+                bad("\"" + v + "\" is not HOST:PORT");
+        } else if (n == "cluster-login") {
+            config.clusterLogin = v;
+        } else if (n == "cluster-command") {
+            if (!v.empty()) config.clusterCommands.push_back(v);
+        } else if (n == "spot-minutes") {
+            const long minutes = fieldNumber(v);
+            if (minutes >= 1 && minutes <= 1440)
+                config.spotMinutes = static_cast<int>(minutes);
+            else
+                bad("is 1 to 1440 minutes, not \"" + v + "\"");
         } else if (n == "name" || n == "email" || n == "address") {
             if (v.size() > textCapacity) {
                 bad("is longer than 62 characters");
@@ -142,6 +157,8 @@ void loadStationConfig() {
     const std::string name = platform::settingsFile(configName);
     const StationConfig config = parseStationConfig(fileText(name));
     settings().broadcastTo = config.broadcast;
+    settings().cluster = {config.cluster, config.clusterLogin, config.clusterCommands};
+    settings().spotMinutes = config.spotMinutes;
     // Defaults for a new folder: TAVRIX.INI and the previous log's header come after them.
     if (settings().operatorName.empty()) settings().operatorName = config.name;
     if (settings().emailAddress.empty()) settings().emailAddress = config.email;

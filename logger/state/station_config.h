@@ -14,6 +14,10 @@ struct StationConfig {
     std::map<std::string, std::string> ports;  // "COM1".."COM4", "LPT1", "LPT2": their devices
     std::string sound;                         // how the sidetone sounds; empty: the first that works
     std::vector<std::string> broadcast;        // HOST:PORT destinations of the contact packets
+    std::string cluster;                       // the DX cluster node, HOST:PORT; empty: none
+    std::string clusterLogin;                  // given at its login prompt; empty: the own callsign
+    std::vector<std::string> clusterCommands;  // sent after each login, in order
+    int spotMinutes = 30;                      // how long a spot stays on the band map
     std::string name, email;                   // a new folder's defaults for the set-up
     std::vector<std::string> address;
     // "line 3: unknown setting "rgi"": what could not be taken, each left out.
