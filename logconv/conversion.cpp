@@ -18,7 +18,9 @@ bool startsWith(const std::string& line, std::string_view prefix) {
     return line.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool contestLine(const std::string& line) { return startsWith(line, "CONTEST") || startsWith(line, "Contest"); }
+bool contestLine(const std::string& line) {
+    return startsWith(line, "CONTEST") || startsWith(line, "Contest");
+}
 
 // The log is read twice, so that memory does not grow with it: first for what the header
 // of the ADIF file needs and what every record takes from the log's header, then to write
@@ -39,7 +41,8 @@ int readHeaderPass(std::string_view input, HeaderPass& pass) {
         bool headerClosed = false;
         std::string line;
         while (in.readLine(line, lineCapacity)) {
-            if (contestLine(line)) (headerClosed ? pass.contestAfter : pass.contestBefore).push_back(line);
+            if (contestLine(line))
+                (headerClosed ? pass.contestAfter : pass.contestBefore).push_back(line);
             if (!startsWith(line, "QSO:")) readHeaderLine(pass.facts, line);
             headerClosed = headerClosed || startsWith(line, "QSO:");
             if (!headerClosed || pass.recordsFollow || !holdsQso(line)) continue;
@@ -124,7 +127,8 @@ Conversion convertCabrillo(std::string_view input, std::string_view output,
     while (readLine(line)) {
         headerClosed = headerClosed || startsWith(line, "QSO:");
         if (!headerClosed || !holdsQso(line)) continue;
-        if (std::optional<ParsedQso> qso = parseCabrilloQso(line, static_cast<int>(result.records) + 1)) {
+        const int number = static_cast<int>(result.records) + 1;
+        if (std::optional<ParsedQso> qso = parseCabrilloQso(line, number)) {
             result.guessed += qso->guessed;
             onRecord(++result.records);
             writeAdifRecord(out.text(), *qso, header.facts);

@@ -45,11 +45,14 @@ int firstLineWithPrefix(std::string_view text, int firstLine) {
     // Prefixes are at most 4 characters: each beginning of the text is looked up.
     for (size_t length = 1; length <= std::min<size_t>(text.size(), 4); ++length) {
         const std::string_view key = text.substr(0, length);
-        auto at = std::lower_bound(index.begin(), index.end(), key, [firstLine](const auto& entry, std::string_view k) {
+        // The first entry of this prefix on `firstLine` or after it.
+        const auto before = [firstLine](const Tables::PrefixLine& entry, std::string_view k) {
             const int order = std::string_view(entry.prefix).compare(k);
             return order != 0 ? order < 0 : entry.line < firstLine;
-        });
-        if (at != index.end() && at->prefix == key && (best == 0 || at->line < best)) best = at->line;
+        };
+        const auto at = std::lower_bound(index.begin(), index.end(), key, before);
+        if (at != index.end() && at->prefix == key && (best == 0 || at->line < best))
+            best = at->line;
     }
     return best;
 }

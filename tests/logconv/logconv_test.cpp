@@ -280,7 +280,10 @@ TEST(LogconvBatch, HeaderLinesAfterTheQsoLinesCountForEveryRecord) {
     EXPECT_LT(early, eoh);
     EXPECT_LT(eoh, late);
     EXPECT_LT(late, firstRecord);
-    EXPECT_EQ(std::count(adif.begin(), adif.end(), '\n'), std::count(adif.begin(), adif.begin() + firstRecord, '\n') + 2 * 5);
+    const auto newLines = [&](size_t from, size_t to) {
+        return std::count(adif.begin() + from, adif.begin() + to, '\n');
+    };
+    EXPECT_EQ(newLines(firstRecord, adif.size()), 2 * 5);  // the two records, and nothing after
     for (const char* field : {"<OPERATOR:6>DL2XYZ", "<CONTEST_ID:9>LATE TEST"}) {
         const size_t first = adif.find(field);
         EXPECT_GT(first, firstRecord) << field << "\n" << adif;

@@ -103,7 +103,8 @@ TEST_F(ShippedPrefixTable, EveryLineIsReachedBySomeCallsign) {
 TEST_F(ShippedPrefixTable, TheIndexFindsTheLineOfTheWalk) {
     for (const std::string& text : test::lookupTexts())
         for (int first : {1, 4, 7, 100})
-            ASSERT_EQ(firstLineWithPrefix(text, first), test::walkPrefixLines(text, first)) << text << " from " << first;
+            ASSERT_EQ(firstLineWithPrefix(text, first), test::walkPrefixLines(text, first))
+                << text << " from " << first;
 }
 
 TEST_F(ShippedPrefixTable, RealCallsignsFindTheirAreas) {
