@@ -1,6 +1,8 @@
 #pragma once
 // One Cabrillo log converted into an ADIF file, the same for the screens and the command
 // line: the new file is written beside its name and put in place only when it holds QSOs.
+// The log is read twice, and the records are written as they are made, so that memory
+// does not grow with the log.
 #include <cstddef>
 #include <functional>
 #include <string_view>

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -232,7 +233,7 @@ void fatalFileError(int code, std::string_view name) {
 }
 
 TextFile::~TextFile() {
-    if (in_) std::fclose(in_);
+    if (in_ >= 0) ::close(in_);
     if (fd_ >= 0) discard();  // a new version left unfinished is dropped
 }
 
@@ -262,9 +263,14 @@ int TextFile::openForReading() {
     struct stat st {};
     int code = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
     if (code == 0 && !S_ISREG(st.st_mode)) code = ENOENT;
-    if (code == 0 && !(in_ = ::fdopen(fd, "rb"))) code = errno;
-    if (code != 0) ::close(fd);
-    return code;
+    if (code != 0) {
+        ::close(fd);
+        return code;
+    }
+    in_ = fd;
+    if (!readBuffer_) readBuffer_ = std::make_unique<char[]>(readBlock);
+    readAt_ = readEnd_ = 0;
+    return 0;
 }
 
 // Create or Append: files are written in the folder itself, never through a link
@@ -282,31 +288,44 @@ void TextFile::openChecked(std::string_view name, Mode mode) {
 
 bool TextFile::readLine(std::string& line, size_t capacity) {
     line.clear();
-    if (!in_) return false;
-    int c = std::fgetc(in_);
-    if (c == EOF) return endOfFile();
+    if (in_ < 0 || (readAt_ == readEnd_ && !fill())) return false;
+    // Up to `capacity` more characters of the line, in their order.
+    const auto keep = [&](const char* text, size_t size) {
+        if (line.size() < capacity) line.append(text, std::min(size, capacity - line.size()));
+    };
     bool carriageReturn = false;  // held back until it is known not to end the line
-    for (; c != EOF && c != '\n'; c = std::fgetc(in_)) {
-        if (carriageReturn && line.size() < capacity) line += '\r';
-        carriageReturn = c == '\r';
-        if (!carriageReturn && line.size() < capacity) line += static_cast<char>(c);
+    for (;;) {
+        if (readAt_ == readEnd_ && !fill()) return true;  // the last line, without LF
+        const char* start = readBuffer_.get() + readAt_;
+        const size_t left = readEnd_ - readAt_;
+        const char* lineFeed = static_cast<const char*>(std::memchr(start, '\n', left));
+        const size_t size = lineFeed ? static_cast<size_t>(lineFeed - start) : left;
+        readAt_ += size + (lineFeed ? 1 : 0);
+        if (size > 0) {
+            if (carriageReturn) keep("\r", 1);
+            carriageReturn = start[size - 1] == '\r';
+            keep(start, size - (carriageReturn ? 1 : 0));
+        }
+        if (lineFeed) return true;
     }
-    if (c == EOF) endOfFile();
-    return true;
 }
 
-// A file that fails to read is never taken as ended there: the program ends with a report.
-bool TextFile::endOfFile() {
-    if (std::ferror(in_)) fatalFileError(errno, name_);
-    return false;
+// The next block of the file; false at its end. A file that fails to read is never taken
+// as ended there: the program ends with a report.
+bool TextFile::fill() {
+    for (;;) {
+        const ssize_t n = ::read(in_, readBuffer_.get(), readBlock);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fatalFileError(errno, name_);
+        readAt_ = 0;
+        readEnd_ = static_cast<size_t>(n);
+        return n > 0;
+    }
 }
 
 bool TextFile::atEnd() {
-    if (!in_) return true;
-    int c = std::fgetc(in_);
-    if (c == EOF) return !endOfFile();
-    std::ungetc(c, in_);
-    return false;
+    if (in_ < 0) return true;
+    return readAt_ == readEnd_ && !fill();
 }
 
 void TextFile::write(std::string_view text) {
@@ -356,9 +375,10 @@ void TextFile::cutAppended() {
 }
 
 int TextFile::close() {
-    if (in_) {
-        std::fclose(in_);
-        in_ = nullptr;
+    if (in_ >= 0) {
+        ::close(in_);
+        in_ = -1;
+        readAt_ = readEnd_ = 0;
         return 0;
     }
     if (fd_ < 0) return 0;

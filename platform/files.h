@@ -4,6 +4,7 @@
 // checked ones end the program with a report naming the code. Every write reaches the
 // operating system at once, and every written file reaches the device when it is closed.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,7 @@ public:
 
     int open(std::string_view name, Mode mode);
     void openChecked(std::string_view name, Mode mode);
-    bool isOpen() const { return in_ != nullptr || fd_ >= 0; }
+    bool isOpen() const { return in_ >= 0 || fd_ >= 0; }
 
     // Reads the next line, keeping at most `capacity` characters of it; false at the end.
     // A read that fails is checked: a file is never taken as ended where it could not be read.
@@ -50,7 +51,7 @@ public:
 private:
     int openForReading();
     int openForWriting();
-    bool endOfFile();
+    bool fill();
     void removeTemporary();
     [[noreturn]] void abandon(int code, std::string_view name);
     int finishWriting();
@@ -58,7 +59,10 @@ private:
     void cutAppended();
     [[noreturn]] void fail(int code);
 
-    std::FILE* in_ = nullptr;  // reading
+    int in_ = -1;  // reading, a block at a time into readBuffer_
+    std::unique_ptr<char[]> readBuffer_;
+    size_t readAt_ = 0, readEnd_ = 0;  // the bytes of the buffer not yet taken
+    static constexpr size_t readBlock = 64 * 1024;
     int fd_ = -1;              // writing
     Mode mode_ = Mode::Read;
     std::string name_;      // the name as found on disk

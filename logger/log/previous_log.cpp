@@ -156,6 +156,34 @@ std::string readingNotes(const LogBook& book) {
     return notes.substr(0, 41);
 }
 
+// While the log is read, the keyboard (whose keys are thrown away) and the count shown are
+// looked at every few milliseconds, not at every line: at a new hundredth of the clock,
+// read every 32 lines, and at least every 256 lines, as the sim clock stands still.
+class ReadingPace {
+public:
+    bool due() {
+        ++lines_;
+        if (lines_ % 256 == 0) return true;
+        if (lines_ % 32 != 0) return false;
+        const long now = hundredths();
+        if (now == looked_) return false;
+        looked_ = now;
+        return true;
+    }
+
+private:
+    static long hundredths() {
+        const platform::TimeOfDay t = platform::timeOfDay();
+        return ((t.hour * 60L + t.minute) * 60 + t.second) * 100 + t.hundredths;
+    }
+    long lines_ = 0;
+    long looked_ = hundredths();
+};
+
+void dropTypedKeys() {
+    while (platform::keyAvailable()) platform::readKey();
+}
+
 void reportReading(int row, const LogBook& book) {
     platform::setWindow(4, row, 77, row);
     platform::gotoXY(34, 1);  // after the count of contacts
@@ -177,20 +205,25 @@ void reloadPreviousLog(NewLog& log, Tally& tally, LogBook& book) {
     old.openChecked(stationFile(".LOG"), platform::TextFile::Mode::Read);
     std::string line;
     std::optional<QsoRecord> last;
+    ReadingPace pace;
     while (old.readLine(line, keptLineCapacity)) {
         if (taggedText(line)) {
             const std::optional<QsoRecord> contact = readQsoLine(line);
             if (contact) {
                 last = contact;
                 replayContact(log, tally, book, *last);
-                showCount(row, book);
             } else {
                 keepDamagedLine(log, book, line);
             }
         }
-        while (platform::keyAvailable()) platform::readKey();
+        if (pace.due()) {
+            dropTypedKeys();
+            showCount(row, book);
+        }
     }
     old.close();
+    dropTypedKeys();
+    showCount(row, book);
     reportReading(row, book);
     entry().committedCall = entry().committedCall.str().substr(0, entry().committedCall.str().find(' '));
     if (last)

@@ -87,15 +87,7 @@ std::string lineLabel(const std::string& line) {
 }  // namespace
 
 int matchingLine(std::string_view callsign, int firstLine) {
-    std::string_view text = matchText(callsign);
-    const auto& table = tables().prefixTable;
-    for (int line = firstLine; line <= static_cast<int>(table.size()); ++line) {
-        bool found = forEachPrefix(table[line - 1], [text](std::string_view prefix) {
-            return !prefix.empty() && text.substr(0, prefix.size()) == prefix;
-        });
-        if (found) return line;
-    }
-    return 0;
+    return firstLineWithPrefix(matchText(callsign), firstLine);
 }
 
 CallAnalysis analyseCall(std::string_view call, int firstTableLine) {

@@ -24,6 +24,13 @@ bool forEachPrefix(std::string_view line, Visit visit) {
     }
 }
 
+// Indexes the prefixes of the lines read (loadPrefixTable does it once they are read).
+void indexPrefixTable();
+
+// The first line from `firstLine` on (1-based) that has a prefix with which `text`
+// begins: the line number, or 0. The same line as a walk over every line's prefixes.
+int firstLineWithPrefix(std::string_view text, int firstLine);
+
 // The area's name in the needed-on window: the line from character 3 up to its first comma.
 std::string areaName(std::string_view line);
 

@@ -103,6 +103,14 @@ struct Training {
 // the Morse patterns by character code ("1" a dot, "3" a dash, per element).
 struct Tables {
     std::vector<std::string> prefixTable;
+    // Every prefix of those lines with its line number, sorted by prefix and then by line:
+    // made when the lines are read, so that a callsign's area is found without a walk.
+    struct PrefixLine {
+        std::string prefix;
+        int line = 0;
+    };
+    std::vector<PrefixLine> prefixIndex;
+    size_t indexedLines = 0;  // the lines the index was made of
     std::array<std::string, 128> morseTable;
 };
 

@@ -304,6 +304,43 @@ TEST(LogconvBatch, NeverOverTheLogAndOnlyOneWayToFail) {
     EXPECT_EQ(readFile("DL1ABC.adi"), standardOutput);
 }
 
+// Header lines that stand among or after the QSO lines: their facts go into every record,
+// the first record too, and a Contest line after the first QSO line stands after <EOH>
+// and before the first record; a line tagged "qso:" in small letters makes no record.
+TEST(LogconvBatch, HeaderLinesAfterTheQsoLinesCountForEveryRecord) {
+    LogconvRun t;
+    writeFile("LATE.LOG",
+              "START-OF-LOG: 3.0\r\nCONTEST: EARLY TEST\r\n"
+              "qso: 14025 CW 2020-01-01 0100 DL1ABC 599 1 OH2BH 599 2\r\n"
+              "QSO: 14025 CW 2020-01-01 0101 DL1ABC 599 1 OH2BH 599 2\r\n"
+              "Contest: LATE TEST\r\n"
+              "QSO: 14025 CW 2020-01-01 0102 DL1ABC 599 2 K1AR 599 3\r\n"
+              "OPERATORS: DL2XYZ\r\nEND-OF-LOG:\r\n");
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const int code = logconv::runBatchProgram(t.sim, {"LATE.LOG", "-o", "-"});
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string adif = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0) << said;
+    EXPECT_NE(said.find("2 QSOs written"), std::string::npos) << said;
+    const size_t early = adif.find("Contest: EARLY TEST"), eoh = adif.find("<EOH>");
+    const size_t late = adif.find("Contest: LATE TEST"), firstRecord = adif.find("<CALL:");
+    ASSERT_NE(late, std::string::npos) << adif;
+    EXPECT_LT(early, eoh);
+    EXPECT_LT(eoh, late);
+    EXPECT_LT(late, firstRecord);
+    const auto newLines = [&](size_t from, size_t to) {
+        return std::count(adif.begin() + from, adif.begin() + to, '\n');
+    };
+    EXPECT_EQ(newLines(firstRecord, adif.size()), 2 * 5);  // the two records, and nothing after
+    for (const char* field : {"<OPERATOR:6>DL2XYZ", "<CONTEST_ID:9>LATE TEST"}) {
+        const size_t first = adif.find(field);
+        EXPECT_GT(first, firstRecord) << field << "\n" << adif;
+        EXPECT_LT(first, adif.find("<EOR>")) << field;
+        EXPECT_NE(adif.find(field, first + 1), std::string::npos) << field;
+    }
+}
+
 // On the screens: a log named like its ADIF file is not converted over itself, and one
 // that cannot be read says so.
 TEST(Logconv, TheLogIsNeverItsOwnOutput) {

@@ -40,6 +40,46 @@ TEST(Files, LinesAreWrittenWithCrLfAndReadWithEitherEnding) {
     EXPECT_EQ(contents("OUT.TXT"), "A\r\nB");
 }
 
+// Line ends, carriage returns that end no line, the cut to the capacity, and lines that
+// stand across the blocks the file is read in.
+TEST(Files, LinesAreReadWhateverTheirEndsAndLengths) {
+    test::TempFolder folder;
+    const std::string longLine(200000, 'x');
+    struct Case {
+        std::string contents;
+        size_t capacity;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", 10, {}},
+        {"\n", 10, {""}},
+        {"\r\n\r\n", 10, {"", ""}},
+        {"a\rb\r\n", 10, {"a\rb"}},
+        {"a\r\rb\n\rc", 10, {"a\r\rb", "\rc"}},
+        {"tail\r", 10, {"tail"}},
+        {"ab\rcd\r\n", 3, {"ab\r"}},
+        {"abc\rd\n", 3, {"abc"}},
+        {std::string("nul\0in\n", 7), 10, {std::string("nul\0in", 6)}},
+        {longLine + "\r\nnext\n", 300000, {longLine, "next"}},
+        {longLine + "\r\nnext", 4, {"xxxx", "next"}},
+        {std::string(65535, 'y') + "\r\nz\n", 70000, {std::string(65535, 'y'), "z"}},
+        {std::string(65536, 'y') + "\r\r\n", 70000, {std::string(65536, 'y') + "\r"}},
+    };
+    for (const Case& c : cases) {
+        std::ofstream("CASE.TXT", std::ios::binary | std::ios::trunc) << c.contents;
+        TextFile f;
+        ASSERT_EQ(f.open("CASE.TXT", TextFile::Mode::Read), 0);
+        EXPECT_EQ(f.atEnd(), c.lines.empty()) << c.contents.substr(0, 20);
+        std::vector<std::string> lines;
+        std::string line;
+        while (f.readLine(line, c.capacity)) lines.push_back(line);
+        EXPECT_EQ(lines, c.lines) << c.contents.substr(0, 20);
+        EXPECT_TRUE(f.atEnd());
+        EXPECT_FALSE(f.readLine(line, c.capacity));
+        EXPECT_EQ(line, "");
+    }
+}
+
 TEST(Files, NamesAreFoundWithoutRegardToCase) {
     test::TempFolder folder;
     std::ofstream("dxcc.lst") << "x\n";

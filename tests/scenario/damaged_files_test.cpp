@@ -409,3 +409,30 @@ TEST(DamagedFiles, TheStartSaysHowManyContactsAreBeyondMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys typed while the log is read are thrown away, however many lines it has (the
+// keyboard is looked at every so many lines and once more at the end): the set-up goes on
+// from the next key typed, and the count shown is the whole log's.
+TEST(DamagedFiles, KeysTypedWhileTheLogIsReadAreThrownAway) {
+    TavrixRun t;
+    firstRun(t);
+    const PreviousLog p = previousLog();
+    for (int contacts : {0, 1, 255, 256, 257, 700}) {
+        SCOPED_TRACE(contacts);
+        TavrixRun::writeFile("DL1ABC.LOG", p.header + manyContactLines(contacts));
+        t.restart();
+        t.sim.type(" \r\r\r\r\r\r\r\r").type("77x\r");  // typed while the log is read
+        t.sim.after(100).snapshot("read").type("\r").keys("n").after(100);
+        t.run();
+        const std::string count = std::to_string(contacts);
+        const std::string shown = std::string(4 - count.size(), ' ') + count;
+        EXPECT_EQ(readingRow(t), "Reading log: " + shown + " QSOs");
+        // after the last contact's, or as set up when there is none
+        EXPECT_EQ(tavrix::entry().sentNumber, contacts == 0 ? 3 : contacts % 1000 + 1);
+        EXPECT_EQ(logBook().count(), contacts);
+    }
+}
+
+}  // namespace

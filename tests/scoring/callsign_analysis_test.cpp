@@ -7,6 +7,7 @@
 #include "logger/scoring/prefix_table.h"
 #include "logger/state/contest_state.h"
 #include "platform/sim/sim_backend.h"
+#include "tests/support/prefix_walk.h"
 #include "tests/support/sim_test.h"
 
 namespace tavrix {
@@ -92,6 +93,21 @@ TEST_F(Analysis, WorkedCallsigns) {
         EXPECT_EQ(entry().areaPrefix, c.label) << c.call;
         EXPECT_EQ(entry().pointsClass, c.pointsClass) << c.call;
         EXPECT_EQ(entry().workedInHomeArea, c.home) << c.call;
+    }
+}
+
+// The odd lines of the fixture (empty, a prefix list opened by a comma, a first prefix cut
+// to 4, one prefix on several lines) are indexed as the walk reads them.
+// Lines set after the table was read, repeating prefixes of earlier lines, are indexed too.
+TEST_F(Analysis, TheIndexFindsTheLineOfTheWalk) {
+    for (bool repeated : {false, true}) {
+        if (repeated)
+            for (const char* line : {"2 DL,K,OH0, again", "1 KC4,XU,W, again", "1 DL, a third time"})
+                tables().prefixTable.push_back(line);
+        for (const std::string& text : test::lookupTexts())
+            for (int first : {1, 2, 4, 7, 11, 320, 321, 322, 323})
+                ASSERT_EQ(firstLineWithPrefix(text, first), test::walkPrefixLines(text, first))
+                    << text << " from " << first;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "logger/scoring/prefix_table.h"
 #include "logger/state/contest_state.h"
 #include "platform/sim/sim_backend.h"
+#include "tests/support/prefix_walk.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/sim_test.h"
 
@@ -96,6 +97,14 @@ TEST_F(ShippedPrefixTable, EveryLineIsReachedBySomeCallsign) {
         });
         EXPECT_TRUE(reached || onlyRussian) << n << ": " << line(n);
     }
+}
+
+// The index finds the line the walk over every line finds, from each first line in use.
+TEST_F(ShippedPrefixTable, TheIndexFindsTheLineOfTheWalk) {
+    for (const std::string& text : test::lookupTexts())
+        for (int first : {1, 4, 7, 100})
+            ASSERT_EQ(firstLineWithPrefix(text, first), test::walkPrefixLines(text, first))
+                << text << " from " << first;
 }
 
 TEST_F(ShippedPrefixTable, RealCallsignsFindTheirAreas) {
