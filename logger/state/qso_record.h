@@ -45,7 +45,7 @@ class FixedText {
 };
 
 struct QsoRecord {
-    static constexpr size_t textWidth = 48;  // the stored record without its frequency
+    static constexpr size_t textWidth = 45;  // the stored record without its frequency
 
     FixedText<10> date;  // "2007-05-19"
     FixedText<3> band;   // the band label; an edited label that is none stays as typed
