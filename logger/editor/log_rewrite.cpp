@@ -60,12 +60,14 @@ int rewriteLog(LogBook& book, Tally& tally) {
     NewLog log;
     size_t nextKept = 0;
     writeKeptLines(book, log, 0, nextKept);
+    fresh.beginBatch();
     for (int number = 1; number <= book.count(); ++number) {
         recommit(book, fresh, log, number);
         writeKeptLines(book, log, number, nextKept);
         platform::setWindow(32, 16, 36, 17);
         platform::writeLine(rightAligned(std::to_string(number), 4));
     }
+    fresh.endBatch();
     log.close(stationFile(".bak"));
     tally = std::move(fresh);
     if (book.count() == 0) return 0;

@@ -206,6 +206,7 @@ void reloadPreviousLog(NewLog& log, Tally& tally, LogBook& book) {
     std::string line;
     std::optional<QsoRecord> last;
     ReadingPace pace;
+    tally.beginBatch();
     while (old.readLine(line, keptLineCapacity)) {
         if (taggedText(line)) {
             const std::optional<QsoRecord> contact = readQsoLine(line);
@@ -222,6 +223,7 @@ void reloadPreviousLog(NewLog& log, Tally& tally, LogBook& book) {
         }
     }
     old.close();
+    tally.endBatch();
     dropTypedKeys();
     showCount(row, book);
     reportReading(row, book);

@@ -84,10 +84,37 @@ int Tally::startMinute(int slot) {
     return qsoRate_;
 }
 
+void Tally::beginBatch() {
+    batching_ = true;
+    batchIndex_.clear();
+    batchIndex_.reserve(workedTable_.size() + 1024);
+    for (size_t i = 0; i < workedTable_.size(); ++i) batchIndex_.emplace(workedTable_[i].substr(0, 10), i);
+}
+
+void Tally::endBatch() {
+    if (!batching_) return;
+    batching_ = false;
+    batchIndex_.clear();
+    std::sort(workedTable_.begin(), workedTable_.end());
+}
+
 bool Tally::recordWorked(std::string_view callsign, int workedColumn) {
     auto& table = workedTable_;
     const std::string key = padded(callsign, 10);
     const int count = static_cast<int>(table.size());
+    if (batching_) {
+        if (const auto known = batchIndex_.find(key); known != batchIndex_.end()) {
+            char& flag = table[known->second][workedColumn - 1];
+            const bool dupe = flag == '1';
+            flag = '1';
+            return dupe;
+        }
+        if (count >= workedContactLimit || platform::largestFreeBlock() < entryBytes) return false;
+        batchIndex_.emplace(key, table.size());
+        table.push_back(workedEntry(key, ' '));
+        table.back()[workedColumn - 1] = '1';
+        return false;
+    }
     int position = count + 1;
     bool found = false;
     if (count > 0 && key <= table.back()) {

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "logger/state/bounded_text.h"
@@ -67,6 +68,12 @@ class Tally {
         return add(contact, [&area] { return area; }, inRate);
     }
 
+    // Many contacts counted in a row, as when a log is read or scored again: the worked
+    // table is looked up by a hash and sorted once at the end, not kept sorted entry by
+    // entry. Nothing reads the table between the two.
+    void beginBatch();
+    void endBatch();
+
     // A tally with nothing scored, for scoring the log again: the own station, the
     // station-list entries (unmarked) and the QSO rate stay.
     Tally fresh() const;
@@ -105,6 +112,8 @@ class Tally {
     Counters totalStats_{};
     std::array<std::array<bool, bandCount>, maxAreas + 1> multWorked_{};
     std::vector<std::string> workedTable_;
+    std::unordered_map<std::string, size_t> batchIndex_;  // by callsign key, while batching
+    bool batching_ = false;
     std::array<int, bandCount> bandMinutes_{};
     int totalMinutes_ = 0;
     int lastAccountedBand_ = 0;  // 0: none yet
