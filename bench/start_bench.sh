@@ -2,8 +2,8 @@
 # The real start of the release tavrix in a tmux pane, in a folder with the shipped data
 # files and a previous log of 5000 contacts (as bench/contest_folder.h makes it), each
 # figure beside a reference measured in the same run:
-#   start_cpu   CPU of the whole start until the operating screen is up (utime+stime of
-#               /proc/PID/stat), against reading and writing the same lines (cp and cat of
+#   start_cpu   CPU of the whole start until the operating screen is up (every thread's
+#               time on the CPU from /proc/PID/task/*/schedstat), against reading and writing the same lines (cp and cat of
 #               the log); goal: at most 3 times the reference
 #   peak_rss    VmHWM once the operating screen is up, against cat's reading the log;
 #               goal: 7 MB
@@ -50,8 +50,9 @@ send n
 expect "Band  Time  % of     QSOs:   Points"
 expect "5000"  # the contacts read, in the statistics
 
-ticks=$(getconf CLK_TCK)
-cpu_ms() { awk -v t="$ticks" '{ sub(/^.*\) /, ""); print ($12 + $13) * 1000 / t }' "/proc/$1/stat"; }
+# The CPU time of every thread, in nanoseconds from the scheduler's own count (schedstat),
+# not in the 10 ms ticks of /proc/PID/stat.
+cpu_ms() { cat /proc/"$1"/task/*/schedstat | awk '{ n += $1 } END { printf "%.1f", n / 1e6 }'; }
 start_cpu=$(cpu_ms "$pid")
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
 

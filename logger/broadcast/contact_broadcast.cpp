@@ -163,6 +163,7 @@ void tellRadio() {
 }  // namespace
 
 void startBroadcasting() {
+    if (settings().broadcastTo.empty()) return;  // nothing to tell, nothing to keep
     Broadcasting& told = broadcasting();
     told.started = true;
     told.revision = -1;
