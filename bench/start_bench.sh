@@ -3,12 +3,14 @@
 # files and a previous log of 5000 contacts (as bench/contest_folder.h makes it), each
 # figure beside a reference measured in the same run:
 #   start_cpu   CPU of the whole start until the operating screen is up (every thread's
-#               time on the CPU from /proc/PID/task/*/schedstat), against reading and writing the same lines (cp and cat of
-#               the log); goal: at most 3 times the reference
+#               time on the CPU from /proc/PID/task/*/schedstat), against reading and
+#               writing the same lines (cp and cat of the log); goal: at most 3 times that
 #   peak_rss    VmHWM once the operating screen is up, against cat's reading the log;
 #               goal: 7 MB
 #   idle_wakeups context switches of all the process's threads per second over 10 s on
 #               the operating screen, against sleep's; goal: 5
+#   radio_idle  CPU over 10 s idle while a radio (rigctld's dummy) is read, against
+#               rigctld's own CPU in the same time; goal: no more
 # Each line: figure value reference goal PASS/FAIL. Usage: bench/start_bench.sh [tavrix]
 set -uo pipefail
 
@@ -95,3 +97,29 @@ report peak_rss "$(mb "$peak_kb")" "cat:$(mb "$ref_kb")" "<=7MB" "$peak_kb" $((7
 rate=$(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.1f", (b - a) / 10 }')
 sleeper_rate=$(awk -v a="$sleeper_before" -v b="$sleeper_after" 'BEGIN { printf "%.1f", (b - a) / 10 }')
 report idle_wakeups "${rate}/s" "sleep:${sleeper_rate}/s" "<=5/s" "$rate" 5
+
+# With a radio: Hamlib's rigctld and its dummy rig, read by the logger while it idles for
+# 10 s; the logger's CPU against rigctld's own in the same time (goal: no more).
+if command -v rigctld >/dev/null; then
+  port=$(( 20000 + $$ % 20000 ))
+  rigctld -m 1 -T 127.0.0.1 -t "$port" >/dev/null 2>&1 &
+  rigctld_pid=$!
+  for _ in $(seq 50); do rigctl -m 2 -r "127.0.0.1:$port" f >/dev/null 2>&1 && break; sleep 0.1; done
+  new_pane 80 25 "cd '$work/run' && TAVRIX_RIG='model=2 port=127.0.0.1:$port' exec '$tavrix'"
+  pid=$(tmux -L "$socket" display -p -t t '#{pane_pid}')
+  start_to_cw_port
+  send Enter
+  expect "Sent Nr:"
+  send Enter
+  expect "Do you need checking CW speed?"
+  send n
+  expect "5000"
+  sleep 2  # the radio found and read
+  logger_before=$(cpu_ms "$pid") rig_before=$(cpu_ms "$rigctld_pid")
+  sleep 10
+  logger_cpu=$(awk -v a="$logger_before" -v b="$(cpu_ms "$pid")" 'BEGIN { printf "%.1f", b - a }')
+  rig_cpu=$(awk -v a="$rig_before" -v b="$(cpu_ms "$rigctld_pid")" 'BEGIN { printf "%.1f", b - a }')
+  quit_or_kill
+  kill "$rigctld_pid" 2>/dev/null
+  report radio_idle "${logger_cpu}ms/10s" "rigctld:${rig_cpu}ms" "<=rigctld" "$logger_cpu" "$rig_cpu"
+fi
