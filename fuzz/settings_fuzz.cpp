@@ -1,7 +1,9 @@
 // TAVRIX.INI from any bytes: reading never ends the program, and what was read is what a
-// write and a second reading give back.
+// write and a second reading give back. The same bytes as tavrix.conf and tavrix.state are
+// read without a crash, and the operator's choices come back from their own writing.
 #include "fuzz/fuzz_folder.h"
 #include "logger/state/configuration.h"
+#include "logger/state/station_config.h"
 
 namespace {
 
@@ -41,5 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tavrix::resetContestState();
     tavrix::readConfiguration();
     if (readSettings() != first) __builtin_trap();
+
+    tavrix::parseStationConfig(fuzz::textOf(data, size));
+    fuzz::writeFile("tavrix.state", fuzz::textOf(data, size));
+    tavrix::readOperatorChoices();
+    const tavrix::Settings choices = tavrix::settings();
+    tavrix::writeOperatorChoices();
+    tavrix::resetContestState();
+    tavrix::readOperatorChoices();
+    const tavrix::Settings& again = tavrix::settings();
+    if (again.sendingStyle != choices.sendingStyle || again.colourSchemeIndex != choices.colourSchemeIndex ||
+        again.sidetoneOn != choices.sidetoneOn || again.autoCqPause != choices.autoCqPause ||
+        again.callerSpeedStep != choices.callerSpeedStep)
+        __builtin_trap();
     return 0;
 }
