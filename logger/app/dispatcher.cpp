@@ -107,7 +107,7 @@ void grabSpotKey(ContactCycle& cycle, Key) {
     const int band = bandOfKhz(spot->hz / 1000);
     if (band != 0 && band != entry().band) setBand(band);
     if (spot->cw != cw()) toggleMode();
-    if (!platform::radio()) showRefusal(spot->call + " on " + spotKhzText(spot->hz) + " kHz", clockTick);
+    if (!platform::radio()) showRefusal(" " + spot->call + " " + spotKhzText(spot->hz) + " kHz", clockTick);
 }
 
 void toggleHalfBaud(ContactCycle&, Key) {

@@ -217,7 +217,7 @@ std::optional<GrabbedSpot> grabSpot() {
     return GrabbedSpot{chosen->call, chosen->hz, chosen->cw};
 }
 
-void noClusterRefusal() { showRefusal("No cluster node is set", clockTick); }
+void noClusterRefusal() { showRefusal(" No cluster node is set", clockTick); }
 
 void spotStation(const std::string& typedCall) {
     platform::Cluster* cluster = node();
@@ -226,11 +226,11 @@ void spotStation(const std::string& typedCall) {
     if (call.empty() && !logBook().records().empty())
         call = std::string(logBook().records().back().call.word());
     const auto hz = radioHz();
-    if (call.empty()) return showRefusal("No callsign to spot", clockTick);
-    if (!hz) return showRefusal("No radio: no frequency to spot", clockTick);
-    if (!cluster->connected()) return showRefusal("The cluster node does not answer", clockTick);
+    if (call.empty()) return showRefusal(" No callsign to spot", clockTick);
+    if (!hz) return showRefusal(" No radio: no frequency", clockTick);
+    if (!cluster->connected()) return showRefusal(" The node does not answer", clockTick);
     cluster->send("DX " + spotKhzText(*hz) + " " + call);
-    showRefusal("Spotted " + call + " on " + spotKhzText(*hz), clockTick);
+    showRefusal(" Spotted " + call, clockTick);
 }
 
 void clusterWindow() {
