@@ -5,6 +5,7 @@
 // Alt+G showing the node's lines and sending a command, and the node gone and back.
 #include <gtest/gtest.h>
 
+#include "logger/cluster/cluster.h"
 #include "platform/sim/sim_cluster.h"
 #include "platform/sim/sim_radio.h"
 #include "tests/support/tavrix_run.h"
@@ -78,6 +79,32 @@ TEST(Cluster, TheBandMapShowsTheBandsSpotsInOrderWithTheRadiosMarkAndTheirMarks)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].substr(0, 13), "QSO: 14030 CW");
     EXPECT_EQ(lines[1].substr(55, 6), "OH2XX ");
+}
+
+// More spots than rows: the rows around the radio's mark; the same map drawn into another
+// screen's rectangle, as a panel beside the operating screen would show it.
+TEST(Cluster, AFullBandMapShowsTheSpotsAroundTheMarkInAnyRectangle) {
+    ClusterRun t;
+    t.radio.readingAt(0, 14030000, true);
+    scriptToOperating(t.sim);
+    for (int k = 1; k <= 20; ++k) t.spotAt(500, std::to_string(14000 + k) + ".0", "K" + std::to_string(k) + "AA");
+    t.sim.at(ready).snapshot("map").type("LY2AA 1").keys("Ctrl+Enter");
+    t.run();
+    const auto& map = t.sim.snapshotOf("map");
+    EXPECT_EQ(rowOf(map, 2, 55, 26), "14005.0 K5AA         M");
+    EXPECT_EQ(rowOf(map, 17, 55, 26), "14020.0 K20AA        M");
+    EXPECT_EQ(rowOf(map, 18, 55, 26), "14030.0 -----------------");
+    EXPECT_EQ(rowOf(map, 19, 55, 26), "");  // the footer stays the dupe's and needed-on's
+
+    platform::installBackend(&t.sim);
+    platform::TextScreen panel;
+    tavrix::drawBandMap(panel, {1, 1, 24, 10});
+    platform::installBackend(nullptr);
+    EXPECT_EQ(rowOf(panel, 1, 1, 24), "14012.0 K12AA        M");
+    EXPECT_EQ(rowOf(panel, 9, 1, 24), "14020.0 K20AA        M");
+    EXPECT_EQ(rowOf(panel, 10, 1, 24), "14030.0 ---------------");
+    EXPECT_EQ(rowOf(panel, 11, 1, 24), "");
+    EXPECT_EQ(rowOf(panel, 1, 25, 56), "");
 }
 
 TEST(Cluster, ASpotOfTheSameCallReplacesTheOlderAndSpotsAgeOutAlsoOverMidnight) {
