@@ -263,7 +263,9 @@ void clusterWindow() {
             followCluster();
             keepBandMap(false);
             if (spotting().nodeLines.added() != seen) draw();
-            else setWindow(area), platform::gotoXY(command.column() + 2, shownLines + 1);
+            // The clock and the band map drew elsewhere: the cursor back on the command.
+            setWindow(area);
+            platform::gotoXY(command.column() + 2, shownLines + 1);
         }
         const Key key = platform::nextKey();
         if (key.is(keycode::esc)) break;
