@@ -14,6 +14,7 @@ namespace platform {
 namespace keycode {
 constexpr int ctrlC = 3;
 constexpr int ctrlD = 4;
+constexpr int ctrlG = 7;
 constexpr int backspace = 8;
 constexpr int tab = 9;
 constexpr int ctrlEnter = 10;  // also Ctrl+J

@@ -10,6 +10,8 @@
 #include "logger/app/writelog_time.h"
 #include "logger/broadcast/contact_broadcast.h"
 #include "logger/clock/clock.h"
+#include "logger/cluster/spots.h"
+#include "logger/cluster/cluster.h"
 #include "logger/cw/caller_morse.h"
 #include "logger/cw/cw_dialogs.h"
 #include "logger/cw/cw_panel.h"
@@ -25,6 +27,7 @@
 #include "logger/screen/entry_line.h"
 #include "logger/screen/help.h"
 #include "logger/screen/panel.h"
+#include "logger/screen/refusal.h"
 #include "logger/state/contest_state.h"
 #include "logger/training/simulated_callers.h"
 #include "platform/platform.h"
@@ -32,7 +35,7 @@
 namespace tavrix {
 namespace {
 
-constexpr int radioLookMs = 200;  // as often as the radio is read
+constexpr int radioLookMs = 200;  // as often as the radio and the cluster node are read
 
 using S = SequenceState;
 
@@ -91,6 +94,20 @@ void escape(ContactCycle&, Key) {
     } else {
         line().numberField.clear();
     }
+}
+
+// Ctrl+G: the band map's next spot; its callsign comes into the field as if typed, and
+// the band and mode follow it. Without a radio its frequency is told on the status strip.
+void grabSpotKey(ContactCycle& cycle, Key) {
+    if (!platform::backend().cluster()) return noClusterRefusal();
+    const auto spot = grabSpot();
+    if (!spot) return;
+    clearEntryFields();
+    for (char c : spot->call) tableHandler(cycle, Key{static_cast<unsigned char>(c)});
+    const int band = bandOfKhz(spot->hz / 1000);
+    if (band != 0 && band != entry().band) setBand(band);
+    if (spot->cw != cw()) toggleMode();
+    if (!platform::radio()) showRefusal(" " + spot->call + " " + spotKhzText(spot->hz) + " kHz", clockTick);
 }
 
 void toggleHalfBaud(ContactCycle&, Key) {
@@ -170,6 +187,7 @@ const Command characterCommands[] = {
     {{'\\', '|'}, cw, repeatKey},
     {{'`', '~'}, cw, [](ContactCycle&, Key) { sendStoredMessage(Message::Tilde); }},
     {{keycode::ctrlBackspace}, always, [](ContactCycle&, Key) { nextColourScheme(); }},
+    {{keycode::ctrlG}, [] { return !writelog(); }, grabSpotKey},
 };
 
 // Letters, digits and the signs from "/" to "Z" but "=" go to the entry line.
@@ -320,6 +338,9 @@ const Command extendedCommands[] = {
          showCqSearch(CqSearch::Search);
      }},
     {{scan::altW}, always, clearContact},
+    {{scan::altG}, [] { return !writelog(); }, [](ContactCycle&, Key) { clusterWindow(); }},
+    {{scan::altP}, [] { return !writelog(); },
+     [](ContactCycle&, Key) { spotStation(line().callField.str()); }},
     {{scan::altE, scan::up}, contactsLogged, [](ContactCycle&, Key) { editLog(); }},
     {{scan::altR}, always, [](ContactCycle&, Key) { enterNote(); }},
     {{scan::altT}, writelog, timeEntry},
@@ -402,16 +423,20 @@ bool beforeKey(ContactCycle& cycle) {
     if (trainingMode() && entry().sequenceState > S::Idle) letCallerAct(cycle);
     idleLines();  // nothing is sent while the operator's next key is awaited
     clockTick();
+    keepBandMap(true);  // the check area is the band map's again once no callsign is typed
     // A key typed ahead is read in its turn, without a wait.
     // Idle, the program wakes for the clock's next second, and as often as the radio is read.
     auto idleWaitMs = [] {
         const int clock = untilNextSecondMs();
-        return platform::radio() ? std::min(clock, radioLookMs) : clock;
+        const bool look = platform::radio() || platform::backend().cluster();
+        return look ? std::min(clock, radioLookMs) : clock;
     };
     while (!entry().pending.keyFirst() && !platform::waitForKey(idleWaitMs())) {
         clockTick();
         broadcastChanges();  // the radio's new frequency, a change made meanwhile
         if (showRigChange(followRig())) return false;
+        followCluster();
+        keepBandMap(false);
     }
     entry().stopSending = false;
     return true;

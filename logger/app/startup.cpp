@@ -5,6 +5,7 @@
 #include "logger/app/writelog_time.h"
 #include "logger/broadcast/contact_broadcast.h"
 #include "logger/clock/clock.h"
+#include "logger/cluster/cluster.h"
 #include "logger/clock/qso_rate.h"
 #include "logger/cw/cw_dialogs.h"
 #include "logger/cw/messages.h"
@@ -98,6 +99,7 @@ void runTavrix() {
     showSentNumber(-1);
     entry().contactPhase = ContactPhase::Commit;
     connectRig();
+    connectCluster();
     startBroadcasting();  // the log as read is known; each change from now on is told
     for (;;) runContactCycle();
 }

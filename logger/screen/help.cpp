@@ -1,5 +1,6 @@
 #include "logger/screen/help.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr int linesPerPage = 17;
 
-constexpr std::array<std::string_view, 51> helpLines = {
+constexpr std::array<std::string_view, 68> helpLines = {
     "Alt+A   Set AUTO-CQ delay",   "Alt+B/V Bands \x18\x19",       "Alt+C   Set CQ/S&P",
     "Alt+D   Check Call",          "Alt+E   Edit Log",             "Alt+H   Help On/Off",
     "Alt+I   Inc Rec_Number",      "Alt+J   Inc Sent_NR",          "Alt+K   Keyboard On/Off",
@@ -31,6 +32,13 @@ constexpr std::array<std::string_view, 51> helpLines = {
     " Ins     Send STN + NR",      "PageUp   Send STN + NR",       "          and logging",
     "  -      Send \"TU\"+ NR",    "          and logging",        "  \\      Send \"?\"",
     "  *      Half-baud send",     " Esc     Delete Stn/Rec",      "        or STOP Sending",
+    // The DX cluster node's keys and settings, and the band map's marks.
+    "Ctrl+G  Go to next spot",     "Alt+G   Cluster window",       "Alt+P   Spot call to node",
+    "",                            "Band map, no call typed:",     " M   new multiplier",
+    " H   home area",              " --- the radio's QRG",         "",
+    "tavrix.conf:",                " cluster = HOST:PORT",         " cluster-login = CALL",
+    " cluster-command = TEXT",     " spot-minutes = 30",           "",
+    "",                            "",
 };
 
 // Lines 3, 26, 38 and 39 are red.
@@ -62,12 +70,13 @@ void closeHelp() {
 }
 
 void helpPageUp() {
-    display().helpPage = display().helpPage == 34 ? 17 : 0;
+    display().helpPage = std::max(display().helpPage - linesPerPage, 0);
     showHelp();
 }
 
 void helpPageDown() {
-    display().helpPage = display().helpPage == 0 ? 17 : 34;
+    const int lastPage = static_cast<int>(helpLines.size()) - linesPerPage;
+    display().helpPage = std::min(display().helpPage + linesPerPage, lastPage);
     showHelp();
 }
 

@@ -19,6 +19,7 @@ struct Parts {
     Tables tables;
     RigFollowing rigFollowing;
     Broadcasting broadcasting;
+    Spotting spotting;
 };
 Parts parts;
 
@@ -35,6 +36,7 @@ Training& training() { return parts.training; }
 Tables& tables() { return parts.tables; }
 RigFollowing& rigFollowing() { return parts.rigFollowing; }
 Broadcasting& broadcasting() { return parts.broadcasting; }
+Spotting& spotting() { return parts.spotting; }
 
 void resetContestState() { parts = Parts{}; }
 

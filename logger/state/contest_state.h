@@ -17,6 +17,7 @@
 #include "logger/state/broadcasting.h"
 #include "logger/state/rig_following.h"
 #include "logger/state/settings.h"
+#include "logger/state/spotting.h"
 #include "logger/state/tables.h"
 #include "logger/state/tally.h"
 #include "platform/files.h"
@@ -125,6 +126,7 @@ Training& training();
 Tables& tables();
 RigFollowing& rigFollowing();
 Broadcasting& broadcasting();
+Spotting& spotting();
 
 // Every part back to its initial value, as at the start of a run.
 void resetContestState();

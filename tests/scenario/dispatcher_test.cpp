@@ -177,7 +177,11 @@ TEST(Dispatcher, HelpPagesAndClosing) {
         .keys("PgDn")
         .snapshot("34")
         .keys("PgDn")
-        .snapshot("34 again")
+        .snapshot("51")
+        .keys("PgDn")
+        .snapshot("51 again")
+        .keys("PgUp")
+        .snapshot("back to 34")
         .keys("PgUp")
         .snapshot("back to 17")
         .keys("PgUp")
@@ -197,7 +201,10 @@ TEST(Dispatcher, HelpPagesAndClosing) {
     EXPECT_EQ(lastLine("17"), " Ctrl+PgUp  Inc Sent_NR");
     EXPECT_EQ(firstLine("34"), " Ctrl+PgDwn Dec Sent_NR");
     EXPECT_EQ(lastLine("34"), "         or STOP Sending");
-    EXPECT_EQ(firstLine("34 again"), " Ctrl+PgDwn Dec Sent_NR");
+    EXPECT_EQ(firstLine("51"), " Ctrl+G  Go to next spot");
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("51"), 11, 55, 26), " tavrix.conf:");
+    EXPECT_EQ(firstLine("51 again"), " Ctrl+G  Go to next spot");
+    EXPECT_EQ(firstLine("back to 34"), " Ctrl+PgDwn Dec Sent_NR");
     EXPECT_EQ(firstLine("back to 17"), " Alt+W   Clear QSO");
     EXPECT_EQ(firstLine("back to 0"), " Alt+A   Set AUTO-CQ delay");
     EXPECT_EQ(firstLine("still 0"), " Alt+A   Set AUTO-CQ delay");
