@@ -217,7 +217,17 @@ std::optional<GrabbedSpot> grabSpot() {
     return GrabbedSpot{chosen->call, chosen->hz, chosen->cw};
 }
 
-void noClusterRefusal() { showRefusal(" No cluster node is set", clockTick); }
+namespace {
+
+// While a refusal waits for its key, the clock goes on and the node's lines are taken.
+void whileRefused() {
+    clockTick();
+    followCluster();
+}
+
+}  // namespace
+
+void noClusterRefusal() { showRefusal(" No cluster node is set", whileRefused); }
 
 void spotStation(const std::string& typedCall) {
     platform::Cluster* cluster = node();
@@ -226,11 +236,11 @@ void spotStation(const std::string& typedCall) {
     if (call.empty() && !logBook().records().empty())
         call = std::string(logBook().records().back().call.word());
     const auto hz = radioHz();
-    if (call.empty()) return showRefusal(" No callsign to spot", clockTick);
-    if (!hz) return showRefusal(" No radio: no frequency", clockTick);
-    if (!cluster->connected()) return showRefusal(" The node does not answer", clockTick);
+    if (call.empty()) return showRefusal(" No callsign to spot", whileRefused);
+    if (!hz) return showRefusal(" No radio: no frequency", whileRefused);
+    if (!cluster->connected()) return showRefusal(" The node does not answer", whileRefused);
     cluster->send("DX " + spotKhzText(*hz) + " " + call);
-    showRefusal(" Spotted " + call, clockTick);
+    platform::notify("Spotted " + call + " on " + spotKhzText(*hz) + " kHz");  // no wait: the work goes on
 }
 
 void clusterWindow() {
