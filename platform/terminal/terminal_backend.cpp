@@ -402,6 +402,11 @@ Radio* TerminalBackend::openRadio(std::string& error) {
     return radio_.get();
 }
 
+Cluster* TerminalBackend::openCluster(const ClusterSettings& settings, std::string& error) {
+    if (!cluster_) cluster_ = ClusterLink::open(settings, error);
+    return cluster_.get();
+}
+
 void TerminalBackend::setKeyingActive(bool active) {
     if (active)
         realtime_.enter();
