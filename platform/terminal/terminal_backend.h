@@ -59,6 +59,7 @@ public:
     // of its own until the backend ends; later calls return it as it is.
     Cluster* openCluster(const ClusterSettings& settings, std::string& error) override;
     Cluster* cluster() override { return cluster_.get(); }
+    TextScreen* sidePanel() override { return wide_ ? &side_ : nullptr; }
     void setKeyingActive(bool active) override;
     // Over the bottom row until the next key; repeated at exit.
     void notify(const std::string& notice) override;
@@ -72,6 +73,7 @@ public:
 
 private:
     void probeKeyboardProtocol();
+    void measureWindow();
     // Reads what the terminal sent within `timeoutMs` (-1: until something arrives) and
     // decodes it into keys.
     void pump(int timeoutMs);
@@ -91,6 +93,8 @@ private:
     uint64_t renderedVersion_ = ~uint64_t{0};
     long lastFrameMs_ = 0;
     bool tooSmall_ = false;
+    bool wide_ = false;  // the side panel is shown
+    TextScreen side_;
     long freeMemory_ = -1;  // read once
     bool restored_ = false;
     Sound sound_;
