@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -210,6 +212,16 @@ int connectTo(ClusterLink::Shared& s, const std::string& host, const std::string
     return connectedFd;
 }
 
+// A node that vanishes without closing (a cable pulled, a router gone) is found by TCP's
+// keepalive within about two minutes of silence: the connection then ends with an error.
+void keepAlive(int fd) {
+    const int on = 1, idle = 60, interval = 15, count = 4;
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+}
+
 void say(ClusterLink::Shared& s, const char* what) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.notices.push_back("The cluster node " + s.settings.address + " " + what);
@@ -298,6 +310,7 @@ void run(const std::shared_ptr<ClusterLink::Shared>& shared) {
     while (!s.stop) {
         const int fd = connectTo(s, host, port);
         if (fd >= 0) {
+            keepAlive(fd);
             s.connected = true;
             if (toldGone) say(s, "is back");
             toldGone = false;
