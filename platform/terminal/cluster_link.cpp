@@ -71,9 +71,9 @@ int msUntil(Clock::time_point when) {
     return static_cast<int>(std::clamp<long long>(left, 0, 60000));
 }
 
-// A prompt that asks for the callsign: the text so far of a line, in any case, ending in
-// "login:", "callsign:" or "call:" ("Please enter your call:"), blanks after it allowed.
-bool isLoginPrompt(const std::string& text) {
+}  // namespace
+
+bool isClusterLoginPrompt(const std::string& text) {
     size_t end = text.size();
     while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
     std::string lower;
@@ -86,6 +86,8 @@ bool isLoginPrompt(const std::string& text) {
     }
     return false;
 }
+
+namespace {
 
 // The node's bytes as lines: telnet commands taken out (and refused when they ask for an
 // option), control bytes but TAB dropped, CR LF, LF or a lone CR ending a line.
@@ -280,7 +282,7 @@ bool talk(ClusterLink::Shared& s, int fd) {
         text.feed(buffer, static_cast<size_t>(n), out, cut, [&](std::string line) {
             if (login == Login::FirstLine) {
                 lineEnded = true;
-            } else if (login == Login::Prompt && isLoginPrompt(line)) {
+            } else if (login == Login::Prompt && isClusterLoginPrompt(line)) {
                 out += s.settings.login + "\r\n";
                 login = Login::FirstLine;
                 commandsAt = Clock::now() + commandPause;
@@ -289,7 +291,7 @@ bool talk(ClusterLink::Shared& s, int fd) {
         });
         if (login == Login::FirstLine && lineEnded) sendCommands();
         // A prompt usually has no line end: the text so far is looked at too.
-        if (login == Login::Prompt && isLoginPrompt(text.partial())) {
+        if (login == Login::Prompt && isClusterLoginPrompt(text.partial())) {
             text.endPartial(cut, keep);
             out += s.settings.login + "\r\n";
             login = Login::FirstLine;

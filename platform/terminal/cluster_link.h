@@ -43,6 +43,10 @@ class ClusterLink : public Cluster {
     std::shared_ptr<Shared> shared_;
 };
 
+// Whether the text (a line, or a line so far) asks for the callsign: it ends, in any case,
+// in "login:", "callsign:" or "call:" ("Please enter your call:"), blanks after it allowed.
+bool isClusterLoginPrompt(const std::string& text);
+
 // The host and port of "HOST:PORT" or "[HOST]:PORT"; false when the text is not one.
 bool splitClusterAddress(const std::string& address, std::string& host, std::string& port);
 

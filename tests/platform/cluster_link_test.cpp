@@ -37,7 +37,7 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
 // The scripted node as a child process, listening on a port of its own choice.
 class Node {
   public:
-    explicit Node(const std::string& script, bool ipv6 = false) {
+    explicit Node(const std::string& script, bool ipv6 = false, const std::string& prompt = "login: ") {
         char recordName[] = "/tmp/cluster_node_record_XXXXXX";
         const int recordFd = ::mkstemp(recordName);
         if (recordFd >= 0) ::close(recordFd);
@@ -54,6 +54,8 @@ class Node {
             std::vector<const char*> args = {"python3", nodePath.c_str(), "--script",
                                              scriptPath.c_str(), "--record", record_.c_str()};
             if (ipv6) args.push_back("--ipv6");
+            args.push_back("--prompt");
+            args.push_back(prompt.c_str());
             args.push_back(nullptr);
             ::execvp("python3", const_cast<char* const*>(args.data()));
             ::_exit(127);
@@ -145,9 +147,24 @@ TEST(ClusterLink, AnAddressThatIsNotHostAndPortIsRefusedWithAReason) {
     }
 }
 
+TEST(ClusterLink, KnowsTheLoginPromptsInAnyCase) {
+    struct Case {
+        const char* text;
+        bool prompt;
+    };
+    for (const Case& c : {Case{"login: ", true}, Case{"LOGIN:", true}, Case{"Please enter your call: ", true},
+                          Case{"Your callsign:\t", true}, Case{"call:", true}, Case{"Call:  ", true},
+                          Case{"", false}, Case{"login", false}, Case{"login: K1TST", false},
+                          Case{"Hello K1TST, this is the test node", false},
+                          Case{"DX de K1ABC:     14025.0  W1AW         call: later        1200Z", false}}) {
+        EXPECT_EQ(isClusterLoginPrompt(c.text), c.prompt) << '"' << c.text << '"';
+    }
+}
+
 TEST(ClusterLink, LogsInSendsTheCommandsInOrderAndWhatTheProgramSends) {
+    // IPv4 with the usual prompt, IPv6 with another.
     for (const bool ipv6 : {false, true}) {
-        START_NODE(node, "spots.txt", ipv6);
+        START_NODE(node, "spots.txt", ipv6, ipv6 ? "Please enter your call: " : "login: ");
         auto link = openLink(settingsFor(node.address(ipv6)));
         ASSERT_TRUE(eventually([&] { return node.received().size() >= 3; })) << "IPv6 " << ipv6;
         EXPECT_EQ(node.received(), (std::vector<std::string>{"K1TST", "set/dx/filter", "sh/dx 5"}));

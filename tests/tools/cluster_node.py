@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """A scripted DX cluster node for the cluster link's tests.
 
-Listens on 127.0.0.1 (::1 with --ipv6; port 0: one the system picks, printed as "PORT n" on the first line
-of standard output). On every connection it sends "login: " without a line end, reads the
-callsign line, greets, and plays the next part of the script; every line it receives is
-appended to the record file as it comes.
+Listens on 127.0.0.1 (::1 with --ipv6; port 0: one the system picks, printed as "PORT n"
+on the first line of standard output). On every connection it sends "login: " (or
+--prompt) without a line end, reads the callsign line, greets, and plays the next part of
+the script; every line it receives is appended to the record file as it comes.
 
 Script lines are sent with CR LF after Python escapes are read ("\\x07" a bell,
 "\\xff\\xfd\\x18" a telnet option). Lines starting with "@" are directions:
@@ -98,6 +98,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--ipv6", action="store_true", help="listen on ::1 instead")
+    parser.add_argument("--prompt", default="login: ", help="the login prompt, sent without a line end")
     parser.add_argument("--script", required=True)
     parser.add_argument("--record", required=True)
     args = parser.parse_args()
@@ -112,7 +113,7 @@ def main():
     while True:
         conn, _ = listener.accept()
         try:
-            conn.sendall(b"login: ")
+            conn.sendall(args.prompt.encode())
             call, rest = read_line(conn)
             if call is None:
                 conn.close()
