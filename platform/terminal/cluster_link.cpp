@@ -252,7 +252,8 @@ bool talk(ClusterLink::Shared& s, int fd) {
     };
     long cut = 0;
     while (!s.stop) {
-        {
+        // The program's lines wait until the callsign and the commands have gone.
+        if (login == Login::Done) {
             std::lock_guard<std::mutex> lock(s.mutex);
             if (out.size() < outgoingLimit) out += s.outgoing;
             s.outgoing.clear();

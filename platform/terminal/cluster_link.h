@@ -27,6 +27,8 @@ class ClusterLink : public Cluster {
     ClusterLink& operator=(const ClusterLink&) = delete;
 
     std::vector<std::string> takeLines() override;
+    // Dropped while not connected; a line sent while connected but not yet logged in waits
+    // until the callsign and the commands have gone.
     void send(const std::string& line) override;
     bool connected() const override;
     std::string takeNotice() override;

@@ -37,7 +37,8 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
 // The scripted node as a child process, listening on a port of its own choice.
 class Node {
   public:
-    explicit Node(const std::string& script, bool ipv6 = false, const std::string& prompt = "login: ") {
+    explicit Node(const std::string& script, bool ipv6 = false, const std::string& prompt = "login: ",
+                  int promptDelayMs = 0) {
         char recordName[] = "/tmp/cluster_node_record_XXXXXX";
         const int recordFd = ::mkstemp(recordName);
         if (recordFd >= 0) ::close(recordFd);
@@ -56,6 +57,9 @@ class Node {
             if (ipv6) args.push_back("--ipv6");
             args.push_back("--prompt");
             args.push_back(prompt.c_str());
+            const std::string delay = std::to_string(promptDelayMs);
+            args.push_back("--prompt-delay");
+            args.push_back(delay.c_str());
             args.push_back(nullptr);
             ::execvp("python3", const_cast<char* const*>(args.data()));
             ::_exit(127);
@@ -178,6 +182,15 @@ TEST(ClusterLink, LogsInSendsTheCommandsInOrderAndWhatTheProgramSends) {
                   (std::vector<std::string>{"telnet DONT 1", "telnet DONT 3", "telnet WONT 24"}));
         EXPECT_EQ(link->takeNotice(), "");
     }
+}
+
+TEST(ClusterLink, LinesSentBeforeTheLoginWaitForItAndTheCommands) {
+    START_NODE(node, "spots.txt", false, "login: ", 300);
+    auto link = openLink(settingsFor(node.address()));
+    ASSERT_TRUE(eventually([&] { return link->connected(); }));
+    link->send("sh/wwv");
+    ASSERT_TRUE(eventually([&] { return node.received().size() >= 4; }));
+    EXPECT_EQ(node.received(), (std::vector<std::string>{"K1TST", "set/dx/filter", "sh/dx 5", "sh/wwv"}));
 }
 
 TEST(ClusterLink, DeliversTheLinesInOrderWithoutTelnetOptionsBellsOrControlBytes) {

@@ -99,6 +99,7 @@ def main():
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--ipv6", action="store_true", help="listen on ::1 instead")
     parser.add_argument("--prompt", default="login: ", help="the login prompt, sent without a line end")
+    parser.add_argument("--prompt-delay", type=int, default=0, help="milliseconds before the prompt")
     parser.add_argument("--script", required=True)
     parser.add_argument("--record", required=True)
     args = parser.parse_args()
@@ -113,6 +114,7 @@ def main():
     while True:
         conn, _ = listener.accept()
         try:
+            time.sleep(args.prompt_delay / 1000)
             conn.sendall(args.prompt.encode())
             call, rest = read_line(conn)
             if call is None:
