@@ -3,8 +3,9 @@
 
 Listens on 127.0.0.1 (::1 with --ipv6; port 0: one the system picks, printed as "PORT n"
 on the first line of standard output). On every connection it sends "login: " (or
---prompt) without a line end, reads the callsign line, greets, and plays the next part of
-the script; every line it receives is appended to the record file as it comes.
+--prompt) without a line end, reads the callsign line, greets, and plays the script on from
+where the last connection left it; every line it receives is appended to the record file
+as it comes.
 
 Script lines are sent with CR LF after Python escapes are read ("\\x07" a bell,
 "\\xff\\xfd\\x18" a telnet option). Lines starting with "@" are directions:
