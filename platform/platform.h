@@ -83,6 +83,10 @@ public:
     // lives until the backend ends. Null when none can be (the reason in `error`).
     virtual Cluster* openCluster(const ClusterSettings& /*settings*/, std::string& /*error*/) { return nullptr; }
     virtual Cluster* cluster() { return nullptr; }
+    // The side panel while the window is at least sidePanelWindowWidth columns wide: its
+    // columns 1 to sidePanelColumns are shown beside the screen (text_screen.h); null while
+    // the window is narrower, which a resize may change between two calls.
+    virtual TextScreen* sidePanel() { return nullptr; }
 
   private:
     TextScreen screen_;

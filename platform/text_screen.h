@@ -78,4 +78,9 @@ private:
     uint64_t version_ = 0;
 };
 
+// A window wide enough shows a side panel beside the screen: the first columns of a second
+// TextScreen at the window's columns 81 to 104, on the same rows (Backend::sidePanel).
+constexpr int sidePanelColumns = 24;
+constexpr int sidePanelWindowWidth = TextScreen::columns + sidePanelColumns;
+
 }  // namespace platform

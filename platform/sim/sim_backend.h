@@ -69,6 +69,10 @@ public:
     void setCluster(SimCluster* cluster) { cluster_ = cluster; }
     Cluster* openCluster(const ClusterSettings& settings, std::string& error) override;
     Cluster* cluster() override { return clusterOpened_ ? cluster_ : nullptr; }
+    // The window's width in columns (80 at first): from sidePanelWindowWidth on, the side
+    // panel is there.
+    void setSideWidth(int columns) { windowColumns_ = columns; }
+    TextScreen* sidePanel() override { return windowColumns_ >= sidePanelWindowWidth ? &side_ : nullptr; }
     void setBiosWord(int offset, uint16_t value) { biosWords_[offset] = value; }
     // How long the program may run on without reading a key once the script is used up.
     void setIdleLimit(long ms) { idleLimitMs_ = ms; }
@@ -154,6 +158,8 @@ private:
     std::vector<Datagram> datagrams_;
     SimCluster* cluster_ = nullptr;
     bool clusterOpened_ = false;
+    int windowColumns_ = TextScreen::columns;
+    TextScreen side_;  // kept while the window is narrow, shown again when it widens
     std::map<uint16_t, uint8_t> portValues_;
     std::map<int, uint16_t> biosWords_;
     std::map<std::string, TextScreen> snapshots_;

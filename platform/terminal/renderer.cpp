@@ -32,28 +32,44 @@ void Renderer::appendAttribute(std::string& out, uint8_t attr) const {
     out += 'm';
 }
 
-std::string Renderer::frame(const TextScreen& screen, bool showCursor) {
+std::string Renderer::frame(const TextScreen& screen, bool showCursor, const TextScreen* side) {
     std::string cells;
     int attr = -1;
     int nextColumn = 0, nextRow = 0;  // where the terminal's cursor stands after the last glyph
-    for (int row = 1; row <= TextScreen::rows; ++row) {
-        for (int column = 1; column <= TextScreen::columns; ++column) {
-            const Cell& cell = screen.cell(column, row);
-            Cell& shown = shown_[(row - 1) * TextScreen::columns + column - 1];
-            if (known_ && cell == shown) continue;
-            if (column != nextColumn || row != nextRow) appendMove(cells, column, row);
-            if (cell.attr != attr) {
-                appendAttribute(cells, cell.attr);
-                attr = cell.attr;
+    // The cells of one screen's columns 1..width that changed, at the terminal's columns
+    // from `offset` + 1.
+    auto draw = [&](const TextScreen& from, int width, int offset, Cell* shownCells, bool known) {
+        for (int row = 1; row <= TextScreen::rows; ++row) {
+            for (int column = 1; column <= width; ++column) {
+                const Cell& cell = from.cell(column, row);
+                Cell& shown = shownCells[(row - 1) * width + column - 1];
+                if (known && cell == shown) continue;
+                if (offset + column != nextColumn || row != nextRow) appendMove(cells, offset + column, row);
+                if (cell.attr != attr) {
+                    appendAttribute(cells, cell.attr);
+                    attr = cell.attr;
+                }
+                char32_t glyph = cp437ToUnicode(cell.ch);
+                appendUtf8(cells, glyph == 0xA0 ? U' ' : glyph);
+                shown = cell;
+                nextColumn = offset + column + 1;
+                nextRow = row;
             }
-            char32_t glyph = cp437ToUnicode(cell.ch);
-            appendUtf8(cells, glyph == 0xA0 ? U' ' : glyph);
-            shown = cell;
-            nextColumn = column + 1;
-            nextRow = row;
         }
-    }
+    };
+    draw(screen, TextScreen::columns, 0, shown_.data(), known_);
     known_ = true;
+    if (side) {
+        draw(*side, sidePanelColumns, TextScreen::columns, shownSide_.data(), sideKnown_);
+        sideKnown_ = sideShown_ = true;
+    } else if (sideShown_) {
+        for (int row = 1; row <= TextScreen::rows; ++row) {
+            appendMove(cells, TextScreen::columns + 1, row);
+            cells += "\x1b[0m\x1b[K";
+        }
+        attr = -1;
+        sideKnown_ = sideShown_ = false;
+    }
     if (attr != -1) cells += "\x1b[0m";
     // A cursor parked on a cell drawn in its own background colour is not meant to be seen.
     const Cell& under = screen.cell(screen.cursorColumn(), screen.cursorRow());

@@ -14,11 +14,16 @@ public:
 
     // The bytes that bring the terminal from the last frame to this screen (nothing when
     // nothing changed). The cursor is shown at the screen's cursor when `showCursor`, else
-    // hidden; it is hidden too on a cell whose text colour is its background colour.
-    std::string frame(const TextScreen& screen, bool showCursor);
+    // hidden; it is hidden too on a cell whose text colour is its background colour. The
+    // side panel's first sidePanelColumns columns go to the terminal's columns 81 and on;
+    // a panel shown before and none now leaves those columns blank.
+    std::string frame(const TextScreen& screen, bool showCursor, const TextScreen* side = nullptr);
     // The terminal's contents are unknown (start, resize, resume): the next frame is whole.
+    // The caller has cleared the terminal, the side panel's columns with it.
     void invalidate() {
         known_ = false;
+        sideKnown_ = false;
+        sideShown_ = false;
         cursor_ = Cursor{};
     }
     void setColourCount(int count) { colourCount_ = count; }
@@ -37,6 +42,9 @@ private:
     };
 
     std::array<Cell, TextScreen::columns * TextScreen::rows> shown_{};
+    std::array<Cell, sidePanelColumns * TextScreen::rows> shownSide_{};
+    bool sideKnown_ = false;  // the side panel's columns hold shownSide_
+    bool sideShown_ = false;  // something of a side panel may stand in its columns
     Cursor cursor_;
     bool known_ = false;
     int colourCount_;

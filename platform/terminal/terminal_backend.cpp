@@ -126,10 +126,11 @@ long monotonicMs() {
     return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
 }
 
-bool terminalFits() {
+// The window's columns and rows; none (0) when the terminal does not say.
+winsize windowSize() {
     winsize size{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return true;
-    return size.ws_col >= TextScreen::columns && size.ws_row >= TextScreen::rows;
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+    return size;
 }
 
 }  // namespace
@@ -159,7 +160,7 @@ TerminalBackend::TerminalBackend(const TerminalSettings& settings)
     installSignalHandlers();
     takeTerminal();
     probeKeyboardProtocol();
-    tooSmall_ = !terminalFits();
+    measureWindow();
     std::string notice;
     sound_.start(soundSettings_, notice);
     activeSound = &sound_;
@@ -266,7 +267,7 @@ void TerminalBackend::pump(int timeoutMs) {
 }
 
 void TerminalBackend::decodeInput() {
-    if (resized) tooSmall_ = !terminalFits();
+    if (resized) measureWindow();
     while (!input_.empty()) {
         int silence = static_cast<int>(monotonicMs() - lastByteMs_);
         DecodedKey k = decodeKey(input_, silence, decoder_);
@@ -289,12 +290,20 @@ void TerminalBackend::refuseUnseenKey() {
     sound_.toneOff();
 }
 
+// Whether the window shows the screen, and the side panel beside it. A terminal that does
+// not tell its size is taken to fit the screen alone.
+void TerminalBackend::measureWindow() {
+    const winsize size = windowSize();
+    tooSmall_ = size.ws_col != 0 && (size.ws_col < TextScreen::columns || size.ws_row < TextScreen::rows);
+    wide_ = !tooSmall_ && size.ws_col >= sidePanelWindowWidth;
+}
+
 void TerminalBackend::render(bool showCursor, bool force) {
     takeSoundNotice();
     if (resized || resumed) {
         resized = 0;
         resumed = 0;
-        tooSmall_ = !terminalFits();
+        measureWindow();
         renderer_.invalidate();
         writeOut("\x1b[0m\x1b[2J");
         renderedVersion_ = ~uint64_t{0};
@@ -307,11 +316,12 @@ void TerminalBackend::render(bool showCursor, bool force) {
         return;
     }
     long now = monotonicMs();
-    uint64_t version = screen().version();
+    // Both only ever rise: their sum changes with either.
+    uint64_t version = screen().version() + side_.version();
     if (!force && (version == renderedVersion_ || now - lastFrameMs_ < 15)) return;
     renderedVersion_ = version;
     lastFrameMs_ = now;
-    std::string frame = renderer_.frame(screen(), showCursor);
+    std::string frame = renderer_.frame(screen(), showCursor, wide_ ? &side_ : nullptr);
     if (!frame.empty()) writeOut(frame);
     showNotice();
 }
@@ -400,6 +410,11 @@ Keyer* TerminalBackend::keyer(uint16_t address) {
 Radio* TerminalBackend::openRadio(std::string& error) {
     if (!radio_ && !rigSettings_.empty()) radio_ = RigLink::open(rigSettings_, error);
     return radio_.get();
+}
+
+Cluster* TerminalBackend::openCluster(const ClusterSettings& settings, std::string& error) {
+    if (!cluster_) cluster_ = ClusterLink::open(settings, error);
+    return cluster_.get();
 }
 
 void TerminalBackend::setKeyingActive(bool active) {

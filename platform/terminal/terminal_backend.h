@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/terminal/cluster_link.h"
 #include "platform/terminal/datagrams.h"
 #include "platform/terminal/deadline_clock.h"
 #include "platform/terminal/key_decoder.h"
@@ -54,6 +55,11 @@ public:
     // backend ends.
     Radio* openRadio(std::string& error) override;
     Radio* radio() override { return radio_.get(); }
+    // The cluster node of the first call's settings, connected to (and again) by a thread
+    // of its own until the backend ends; later calls return it as it is.
+    Cluster* openCluster(const ClusterSettings& settings, std::string& error) override;
+    Cluster* cluster() override { return cluster_.get(); }
+    TextScreen* sidePanel() override { return wide_ ? &side_ : nullptr; }
     void setKeyingActive(bool active) override;
     // Over the bottom row until the next key; repeated at exit.
     void notify(const std::string& notice) override;
@@ -67,6 +73,7 @@ public:
 
 private:
     void probeKeyboardProtocol();
+    void measureWindow();
     // Reads what the terminal sent within `timeoutMs` (-1: until something arrives) and
     // decodes it into keys.
     void pump(int timeoutMs);
@@ -86,6 +93,8 @@ private:
     uint64_t renderedVersion_ = ~uint64_t{0};
     long lastFrameMs_ = 0;
     bool tooSmall_ = false;
+    bool wide_ = false;  // the side panel is shown
+    TextScreen side_;
     long freeMemory_ = -1;  // read once
     bool restored_ = false;
     Sound sound_;
@@ -93,6 +102,7 @@ private:
     std::string rigSettings_;
     std::string soundSettings_;
     std::unique_ptr<RigLink> radio_;
+    std::unique_ptr<ClusterLink> cluster_;
     DatagramSender datagrams_;
     KeyingDevices keying_;
     std::string notice_;                // shown now

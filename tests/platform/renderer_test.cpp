@@ -38,5 +38,39 @@ TEST(Renderer, EightColourTerminalsGetBoldForBrightColours) {
     EXPECT_NE(r.frame(s, false).find("\x1b[0;1;37;40mA"), std::string::npos);
 }
 
+TEST(Renderer, TheSidePanelIsDrawnBesideTheScreenAndClearedWhenItGoes) {
+    TextScreen s, side;
+    Renderer r(16);
+    side.gotoXY(1, 1);
+    side.write("14025.0 K1ABC");
+    side.gotoXY(24, 25);
+    side.write("Z");
+    const std::string first = r.frame(s, false, &side);
+    EXPECT_NE(first.find("\x1b[1;81H14025.0 K1ABC           \x1b[2;81H"), std::string::npos);
+    EXPECT_NE(first.find("\x1b[25;81H" + std::string(23, ' ') + "Z\x1b[0m"), std::string::npos);
+    // Only its first columns: nothing drawn past the window's column 104.
+    EXPECT_EQ(first.find(";105H"), std::string::npos);
+    EXPECT_EQ(r.frame(s, false, &side), "");
+
+    // A changed cell of the panel alone, and the cursor put back on the screen after it.
+    side.gotoXY(9, 1);
+    side.write("W");
+    s.gotoXY(5, 3);
+    EXPECT_EQ(r.frame(s, true, &side), "\x1b[?25l\x1b[1;89H\x1b[0;37;40mW\x1b[0m\x1b[3;5H\x1b[?25h");
+
+    // The panel goes: each of its rows is blanked once, the screen's cells left alone.
+    const std::string gone = r.frame(s, false, nullptr);
+    for (int row = 1; row <= TextScreen::rows; ++row)
+        EXPECT_NE(gone.find("\x1b[" + std::to_string(row) + ";81H\x1b[0m\x1b[K"), std::string::npos) << row;
+    EXPECT_EQ(gone.find(";1H"), std::string::npos);
+    EXPECT_EQ(r.frame(s, false, nullptr), "");
+
+    // Back after a resize (the terminal cleared): the panel whole again.
+    r.invalidate();
+    const std::string again = r.frame(s, false, &side);
+    EXPECT_NE(again.find("\x1b[1;81H14025.0 W1ABC"), std::string::npos);
+    EXPECT_EQ(again.find("\x1b[K"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace platform
