@@ -152,16 +152,39 @@ void keepBandMap(bool always) {
     if (!node()) return;
     BandMapView& view = spotting().view;
     const EntryLine& line = entry().line;
-    if (!line.callField.empty() || line.helpShown) {
+    // A window wide enough has a panel beside the operating screen: the map stands there
+    // all the time, and the check area stays the partial list's.
+    platform::TextScreen* side = platform::backend().sidePanel();
+    if (!side && (!line.callField.empty() || line.helpShown)) {
         view.shown = false;
         return;
     }
     const long mark = markHz() / 100;
     const long revision = spotting().table.revision();
     const int mode = static_cast<int>(entry().mode);
-    if (!always && view.shown && view.revision == revision && view.band == entry().band &&
-        view.mode == mode && view.markHz == mark)
+    if (!always && view.shown && view.onSide == (side != nullptr) && view.revision == revision &&
+        view.band == entry().band && view.mode == mode && view.markHz == mark)
         return;
+    const bool wasInCheckArea = view.shown && !view.onSide;
+    view.onSide = side != nullptr;
+    if (side) {
+        if (wasInCheckArea) {
+            // The window grew: the check area's copy of the map goes.
+            platform::TextScreen& screen = platform::backend().screen();
+            const int column = screen.cursorColumn(), row = screen.cursorRow();
+            openPanel(region::helpWindow, colour(Colour::CheckBackground), colour(Colour::CheckText));
+            entryLineColours();
+            setWindow(region::wholeScreen);
+            platform::gotoXY(column, row);
+        }
+        drawBandMap(*side, {1, 1, platform::sidePanelColumns, platform::TextScreen::rows});
+        view.shown = true;
+        view.revision = revision;
+        view.band = entry().band;
+        view.mode = mode;
+        view.markHz = mark;
+        return;
+    }
     const platform::TextScreen& screen = platform::backend().screen();
     const int column = screen.cursorColumn(), row = screen.cursorRow();
     drawBandMap(platform::backend().screen(), region::helpWindow);

@@ -56,6 +56,7 @@ class NodeLines {
 // where Ctrl+G went last.
 struct BandMapView {
     bool shown = false;
+    bool onSide = false;  // drawn on the panel beside the screen, not in the check area
     long revision = -1;
     int band = 0;
     int mode = 0;

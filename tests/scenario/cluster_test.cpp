@@ -107,6 +107,29 @@ TEST(Cluster, AFullBandMapShowsTheSpotsAroundTheMarkInAnyRectangle) {
     EXPECT_EQ(rowOf(panel, 1, 25, 56), "");
 }
 
+// A window of 104 columns or more: the map stands on the panel beside the screen all the
+// time, and the check area is the partial list's while a callsign is typed.
+TEST(Cluster, AWideWindowKeepsTheMapBesideTheScreen) {
+    ClusterRun t;
+    t.sim.setSideWidth(110);
+    t.radio.readingAt(0, 14030000, true);
+    scriptToOperating(t.sim);
+    t.spotAt(ready, "14040.0", "OH2BH");
+    t.spotAt(ready, "14010.0", "ES1AA");
+    t.sim.at(ready + 500).type("OH2").snapshot("typing").type("BH 1").keys("Ctrl+Enter");
+    t.run();
+    platform::TextScreen* side = t.sim.sidePanel();
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(rowOf(*side, 1, 1, 24), "14010.0 ES1AA        MH");
+    EXPECT_EQ(rowOf(*side, 2, 1, 24), "14030.0 ---------------");
+    EXPECT_EQ(rowOf(*side, 3, 1, 24), "14040.0 OH2BH");  // worked now: no longer a new multiplier
+    EXPECT_EQ(t.mapRows("typing"), Rows{});  // the check area is not the map's
+    const auto lines = t.logged();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(0, 13), "QSO: 14030 CW");
+    EXPECT_EQ(lines[0].substr(55, 6), "OH2BH ");
+}
+
 TEST(Cluster, ASpotOfTheSameCallReplacesTheOlderAndSpotsAgeOutAlsoOverMidnight) {
     for (const platform::TimeOfDay start : {platform::TimeOfDay{12, 0, 0, 0}, platform::TimeOfDay{23, 59, 0, 0}}) {
         SCOPED_TRACE(start.hour);
