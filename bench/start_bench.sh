@@ -43,12 +43,7 @@ lines=$(grep -c '^QSO:' "$work/run/DL1ABC.LOG")
 # The start: the set-up as TAVRIX.INI has it, the log read back, the operating screen.
 new_pane 80 25 "cd '$work/run' && exec '$tavrix'"
 pid=$(tmux -L "$socket" display -p -t t '#{pane_pid}')
-start_to_cw_port
-send Enter
-expect "Sent Nr:"
-send Enter
-expect "Do you need checking CW speed?"
-send n
+start_previous_station
 expect "Band  Time  % of     QSOs:   Points"
 expect "5000"  # the contacts read, in the statistics
 
@@ -107,12 +102,7 @@ if command -v rigctld >/dev/null; then
   for _ in $(seq 50); do rigctl -m 2 -r "127.0.0.1:$port" f >/dev/null 2>&1 && break; sleep 0.1; done
   new_pane 80 25 "cd '$work/run' && TAVRIX_RIG='model=2 port=127.0.0.1:$port' exec '$tavrix'"
   pid=$(tmux -L "$socket" display -p -t t '#{pane_pid}')
-  start_to_cw_port
-  send Enter
-  expect "Sent Nr:"
-  send Enter
-  expect "Do you need checking CW speed?"
-  send n
+  start_previous_station
   expect "5000"
   sleep 2  # the radio found and read
   logger_before=$(cpu_ms "$pid") rig_before=$(cpu_ms "$rigctld_pid")

@@ -74,12 +74,7 @@ quit_logger
 # and written anew with its frequencies.
 before="$(grep '^QSO:' "$work/run/DL1ABC.LOG")"
 new_pane 80 25 "cd $work/run && TAVRIX_RIG=model=abc '$tavrix'; echo PANE-DONE; sleep 600"
-start_to_cw_port
-send Enter
-expect "Sent Nr:"
-send Enter
-expect "Do you need checking CW speed?"
-send n
+start_previous_station
 expect "TAVRIX_RIG needs model=N and name=value settings"
 quit_logger
 [ -e "$work/run/DL1ABC.old" ] || fail "the log was not written anew"

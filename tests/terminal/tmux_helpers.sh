@@ -70,6 +70,17 @@ start_to_cw_port() {
   expect "CW port:"
 }
 
+# From the logo through the previous set-up, its CW port and serial number taken, past the
+# speed check, to the operating screen.
+start_previous_station() {
+  start_to_cw_port
+  send Enter
+  expect "Sent Nr:"
+  send Enter
+  expect "Do you need checking CW speed?"
+  send n
+}
+
 # Alt+X, Y: the pane's command then says PANE-DONE.
 quit_logger() {
   press M-x "Do you really want to quit?"
