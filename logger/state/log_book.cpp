@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -22,11 +21,24 @@ uint64_t hashed(std::string_view text, uint64_t seed) {
 }  // namespace
 
 std::string LogBook::newId(const QsoRecord& contact) {
-    const std::string identity = contact.text() + contact.frequency.str() + "#" + std::to_string(added_++);
-    char id[33];
-    std::snprintf(id, sizeof id, "%016llx%016llx",
-                  static_cast<unsigned long long>(hashed(identity, 0xcbf29ce484222325ULL)),
-                  static_cast<unsigned long long>(hashed(identity, 0x84222325cbf29ce4ULL)));
+    // The record's own characters and the number of contacts added before it, hashed twice.
+    uint64_t first = 0xcbf29ce484222325ULL, second = 0x84222325cbf29ce4ULL;
+    auto hash = [&](std::string_view text) {
+        first = hashed(text, first);
+        second = hashed(text, second);
+    };
+    for (std::string_view field : {contact.date.view(), contact.band.view(), contact.mode.view(), contact.time.view(),
+                                   contact.call.view(), contact.sent.view(), contact.received.view(),
+                                   contact.frequency.view()})
+        hash(field);
+    const uint64_t number = static_cast<uint64_t>(added_++);
+    hash(std::string_view(reinterpret_cast<const char*>(&number), sizeof number));
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string id(32, '0');
+    for (int i = 0; i < 16; ++i) {
+        id[static_cast<size_t>(15 - i)] = digits[(first >> (4 * i)) & 15];
+        id[static_cast<size_t>(31 - i)] = digits[(second >> (4 * i)) & 15];
+    }
     return id;
 }
 
