@@ -29,6 +29,8 @@ constexpr const char* usage =
     "e.g. \"model=2 port=localhost:4532\" for rigctld), com1..com4 (serial keying devices,\n"
     "/dev/ttyS0..3, or a keyer: winkeyer:/dev/ttyUSB0, cwdaemon:HOST[:PORT], rig), lpt1, lpt2\n"
     "(parallel, /dev/parport0..1), broadcast (HOST:PORT, ...: each contact as a UDP packet),\n"
+    "cluster (a DX cluster node, HOST:PORT), cluster-login, cluster-command (one a line),\n"
+    "spot-minutes (how long a spot stays on the band map, default 30),\n"
     "name, email, address (up to three lines: a new folder's set-up defaults), sound (the\n"
     "sidetone: pulse, alsa, jack, speaker or none; unset: PulseAudio when its server runs,\n"
     "else ALSA, else the PC speaker). The variables TAVRIX_RIG, TAVRIX_COM1..4,\n"
