@@ -235,12 +235,19 @@ NewLog::NewLog() {
 
 std::string qsoLine(const QsoRecord& c) {
     const Mode mode = c.modeIndex();
-    const std::string rst = mode == Mode::Cw ? "599 " : "59  ";
+    const std::string_view rst = mode == Mode::Cw ? "599 " : "59  ";
     const FixedText<12> ownCall(settings().ownCallPadded);
-    return "QSO: " + std::string(c.frequencyColumn()) + " " + std::string(modeLabel(mode)) + " " +
-           c.date.str() + " " + c.time.str() + " " + ownCall.str() + "  " + rst + c.sent.str() +
-           "   " + c.call.str() + "  " + rst + c.received.str() + "  " + c.points.str() + "  " +
-           c.mult.str();
+    std::string line;
+    line.reserve(88);  // the 87 columns, built in place
+    for (std::string_view part : {std::string_view("QSO: "), c.frequencyColumn(), std::string_view(" "),
+                                  std::string_view(modeLabel(mode)), std::string_view(" "), c.date.view(),
+                                  std::string_view(" "), c.time.view(), std::string_view(" "), ownCall.view(),
+                                  std::string_view("  "), rst, c.sent.view(),
+                                  std::string_view("   "), c.call.view(), std::string_view("  "),
+                                  rst, c.received.view(), std::string_view("  "),
+                                  c.points.view(), std::string_view("  "), c.mult.view()})
+        line += part;
+    return line;
 }
 
 void NewLog::close(std::string_view keepAs) {

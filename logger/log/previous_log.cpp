@@ -69,11 +69,14 @@ namespace {
 // The fields of a line, separated by blanks and tabs.
 std::vector<std::string_view> fieldsOf(std::string_view line) {
     std::vector<std::string_view> fields;
+    fields.reserve(16);  // a contact line's, at once
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
     size_t at = 0;
-    while ((at = line.find_first_not_of(" \t", at)) != std::string_view::npos) {
-        const size_t end = std::min(line.size(), line.find_first_of(" \t", at));
-        fields.push_back(line.substr(at, end - at));
-        at = end;
+    while (at < line.size()) {
+        while (at < line.size() && blank(line[at])) ++at;
+        const size_t start = at;
+        while (at < line.size() && !blank(line[at])) ++at;
+        if (at > start) fields.push_back(line.substr(start, at - start));
     }
     return fields;
 }
