@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,29 @@ TEST(SoundFile, WhatIsNoSoundFileIsRefusedNamingIt) {
         EXPECT_FALSE(loadSoundFile(c.path, samples, error));
         EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << error;
         EXPECT_TRUE(samples.empty());
+    }
+}
+
+// Run by tests/terminal/no_sndfile_test.sh with a libsndfile.so.1 that has none of the
+// library's functions first on LD_LIBRARY_PATH; skipped without it.
+TEST(SoundFileWithoutLibrary, SaysTheLibraryIsMissing) {
+    if (!std::getenv("TAVRIX_TEST_NO_SNDFILE")) GTEST_SKIP() << "run by tests/terminal/no_sndfile_test.sh";
+    test::TempFolder folder;
+    std::filesystem::create_directory("voice");
+    writeWav("voice/F1.wav", 48000, 1, Format::int16, 480, [](int, double) { return 0.25; });
+    struct Case {
+        const char* path;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"voice/F1.wav", "voice/F1.wav: cannot be played, libsndfile (libsndfile.so.1) is not installed"},
+        {"voice/F2.wav", "voice/F2.wav: no such file"},
+    };
+    for (const Case& c : cases) {
+        std::vector<int16_t> samples;
+        std::string error;
+        EXPECT_FALSE(loadSoundFile(c.path, samples, error));
+        EXPECT_EQ(error, c.error);
     }
 }
 
