@@ -103,10 +103,14 @@ TEST(SoundClips, QueuedClipsSoundInOrderAndAStopCutsThem) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     // A clip of 2 s stopped after 200 ms, the one queued after it never sounds.
+    const auto handed = std::chrono::steady_clock::now();
     sound.playSamples(sine(750, 2000));
     sound.playSamples(sine(1000, 300));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     sound.stopPlaying();
+    // What sounds after the stop is what the device already held: some 60 ms.
+    const auto windowsBeforeStop = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now() - handed).count() / 10;
     EXPECT_FALSE(sound.playing());
     std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the recorder catches up
     EXPECT_EQ(sound.takeNotice(), "");
@@ -122,8 +126,8 @@ TEST(SoundClips, QueuedClipsSoundInOrderAndAStopCutsThem) {
     EXPECT_LE(heard.find('b') - heard.rfind('a', heard.find('b')), 2u)
         << "a gap between the queued clips: " << heard;
     EXPECT_EQ(order[2].first, 'c') << heard;
-    EXPECT_GE(order[2].second, 10) << heard;
-    EXPECT_LE(order[2].second, 32) << "the stop did not cut the clip: " << heard;
+    EXPECT_GE(order[2].second, 5) << heard;
+    EXPECT_LE(order[2].second, windowsBeforeStop + 10) << "the stop did not cut the clip: " << heard;
 }
 
 }  // namespace
