@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/cluster.h"
 #include "platform/keyer.h"
@@ -42,6 +44,13 @@ public:
 
     virtual void toneOn(int hz) = 0;
     virtual void toneOff() = 0;
+    // The voice keyer's sound: a clip of 48 kHz mono samples (platform/sound_file.h), played
+    // after the clips already playing or queued. stopPlaying silences the clip that plays and
+    // drops the queue at once; playing() is true until the last queued sample has sounded.
+    // A backend without sound plays nothing.
+    virtual void playSamples(std::vector<int16_t> /*samples*/) {}
+    virtual void stopPlaying() {}
+    virtual bool playing() { return false; }
 
     virtual uint8_t portRead(uint16_t address) = 0;
     virtual void portWrite(uint16_t address, uint8_t value) = 0;
@@ -125,6 +134,9 @@ inline TimeOfDay timeOfDay() { return backend().timeOfDay(); }
 inline Date today() { return backend().date(); }
 inline void toneOn(int hz) { backend().toneOn(hz); }
 inline void toneOff() { backend().toneOff(); }
+inline void playSamples(std::vector<int16_t> samples) { backend().playSamples(std::move(samples)); }
+inline void stopPlaying() { backend().stopPlaying(); }
+inline bool playing() { return backend().playing(); }
 inline uint8_t portRead(uint16_t address) { return backend().portRead(address); }
 inline void portWrite(uint16_t address, uint8_t value) { backend().portWrite(address, value); }
 inline Keyer* keyer(uint16_t address) { return backend().keyer(address); }

@@ -9,8 +9,9 @@ case "$what" in
   *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac
 
-# The compiler, the build, the terminal, rig control and sound.
-packages=(g++ cmake make libncurses-dev libhamlib-dev portaudio19-dev libasound2-dev libpulse-dev)
+# The compiler, the build, the terminal, rig control, sound and sound files.
+packages=(g++ cmake make libncurses-dev libhamlib-dev portaudio19-dev libasound2-dev libpulse-dev
+          libsndfile1-dev)
 if [ "$what" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev tmux)
   # The rig and keyer programs the tests start.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "platform/sound_file.h"
+
 namespace platform {
 
 SimBackend::SimBackend() {
@@ -135,6 +137,24 @@ int SimBackend::fileOperation(std::string_view operation, std::string_view file,
 
 void SimBackend::toneOn(int hz) { tones_.push_back({now(), hz, nowUs_}); }
 void SimBackend::toneOff() { tones_.push_back({now(), 0, nowUs_}); }
+
+void SimBackend::playSamples(std::vector<int16_t> samples) {
+    const long start = clips_.empty() ? nowUs_ : std::max(nowUs_, clips_.back().endUs);
+    // Every sample sounds for its whole 1/48000 s.
+    const long length = static_cast<long>((samples.size() * 1000000 + clipRate - 1) / clipRate);
+    clips_.push_back({start, samples.size(), false, start + length});
+}
+
+void SimBackend::stopPlaying() {
+    for (PlayedClip& clip : clips_) {
+        if (clip.stopped || clip.endUs <= nowUs_) continue;
+        clip.stopped = true;
+        if (clip.startUs > nowUs_) clip.startUs = nowUs_;
+        clip.endUs = nowUs_;
+    }
+}
+
+bool SimBackend::playing() { return !clips_.empty() && clips_.back().endUs > nowUs_; }
 
 uint8_t SimBackend::portRead(uint16_t address) {
     auto it = portValues_.find(address);

@@ -34,6 +34,17 @@ public:
         long timeUs;
     };
 
+    // A clip handed to playSamples: when it starts (after the clips before it), its length,
+    // and when it ended or is to end. A stopped clip ended at the stop; a queued clip that
+    // the stop dropped before it began is stopped with its start and end at the stop.
+    struct PlayedClip {
+        long startUs;
+        size_t samples;
+        bool stopped;
+        long endUs;
+        bool operator==(const PlayedClip&) const = default;
+    };
+
     SimBackend();
 
     // The key script. Keys are queued at the script time, which starts at 0 and is moved
@@ -119,6 +130,7 @@ public:
     long nowUs() const { return nowUs_; }
     const std::vector<Tone>& tones() const { return tones_; }
     const std::vector<PortWrite>& portWrites() const { return portWrites_; }
+    const std::vector<PlayedClip>& playedClips() const { return clips_; }
     size_t keysLeft() const { return keys_.size(); }
 
     bool keyAvailable() override;
@@ -130,6 +142,9 @@ public:
     Date date() override;
     void toneOn(int hz) override;
     void toneOff() override;
+    void playSamples(std::vector<int16_t> samples) override;
+    void stopPlaying() override;
+    bool playing() override;
     uint8_t portRead(uint16_t address) override;
     void portWrite(uint16_t address, uint8_t value) override;
     uint16_t biosWord(int offset) override;
@@ -154,6 +169,7 @@ private:
     long freeMemory_ = 400000;
     std::vector<Tone> tones_;
     std::vector<PortWrite> portWrites_;
+    std::vector<PlayedClip> clips_;
     std::vector<std::string> notices_;
     std::vector<Datagram> datagrams_;
     SimCluster* cluster_ = nullptr;

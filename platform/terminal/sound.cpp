@@ -12,12 +12,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -358,6 +360,13 @@ struct Sound::Shared {
     std::mutex mutex;  // never held over a library call
     std::condition_variable wake;
     std::string notice;
+    // The clips to play, the first from clipAt on; under the mutex.
+    std::deque<std::vector<int16_t>> clips;
+    size_t clipAt = 0;
+    // When the last clip sample taken has sounded (steady clock, ns); under the mutex.
+    Clock::rep clipEndsAt = 0;
+    // No device plays clips: they are dropped as they come; under the mutex.
+    bool clipsDropped = false;
 
     void say(const std::string& text) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -436,6 +445,37 @@ bool openSpeaker(Shared& shared) {
 
 enum class Ended { quiet, stopping, failed };
 
+// Takes up to `frames` clip samples into `out`, the rest of the block silent; the clip that
+// ends is followed by the next in the same block. `startsAt`: when the block will sound.
+int takeClip(Shared& shared, int16_t* out, int frames, Clock::time_point startsAt) {
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    int taken = 0;
+    while (taken < frames && !shared.clips.empty()) {
+        const std::vector<int16_t>& clip = shared.clips.front();
+        const size_t n = std::min(static_cast<size_t>(frames - taken), clip.size() - shared.clipAt);
+        std::copy_n(clip.begin() + static_cast<std::ptrdiff_t>(shared.clipAt), n, out + taken);
+        taken += static_cast<int>(n);
+        shared.clipAt += n;
+        if (shared.clipAt == clip.size()) {
+            shared.clips.pop_front();
+            shared.clipAt = 0;
+        }
+    }
+    std::fill(out + taken, out + frames, int16_t{0});
+    if (taken > 0) {
+        const auto endsAt = startsAt + std::chrono::microseconds(taken * 1000000LL / sampleRate + latencyUs);
+        shared.clipEndsAt = endsAt.time_since_epoch().count();
+    }
+    return taken;
+}
+
+void dropClips(Shared& shared) {
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.clipsDropped = true;
+    shared.clips.clear();
+    shared.clipAt = 0;
+}
+
 // Renders the tone into the device in blocks until it has been quiet for a while. The clock
 // keeps the pace: a device that takes samples faster than they play is never fed more than
 // mostAhead in advance.
@@ -447,6 +487,11 @@ Ended play(Shared& shared, const Device& device) {
         for (;;) {
             shared.wake.wait_for(lock, milliseconds(200));
             if (shared.stopping) return Ended::stopping;
+            if (!shared.clips.empty()) {  // PortAudio's callback renders the tone alone
+                shared.clips.clear();
+                shared.clipAt = 0;
+                shared.notice = "Voice messages are not played through JACK";
+            }
             auto now = Clock::now();
             if (osc.on) lastTone = now;
             if (now - lastTone > quietWhile) return Ended::quiet;
@@ -455,11 +500,17 @@ Ended play(Shared& shared, const Device& device) {
     auto start = Clock::now();
     long long written = 0;  // frames
     int16_t block[blockFrames];
+    int16_t clip[blockFrames];
     for (;;) {
         if (shared.stopping) return Ended::stopping;
         osc.render(block, blockFrames, 32767.0);
+        // The clip and the tone mixed, held to full scale.
+        const auto blockStarts = start + std::chrono::microseconds(written * 1000000 / sampleRate);
+        const int clipped = takeClip(shared, clip, blockFrames, std::max(blockStarts, Clock::now()));
+        for (int i = 0; i < clipped; ++i)
+            block[i] = static_cast<int16_t>(std::clamp(block[i] + clip[i], -32768, 32767));
         auto now = Clock::now();
-        if (osc.on || !osc.silent())
+        if (osc.on || !osc.silent() || clipped > 0)
             lastTone = now;
         else if (now - lastTone > quietWhile)
             return Ended::quiet;
@@ -479,9 +530,11 @@ void runSound(std::shared_ptr<Shared> shared) {
     ::pthread_setname_np(::pthread_self(), "sound");  // as top -H and /proc name it
     bool card = shared->way != Way::speaker;
     for (;;) {
-        {  // closed: sleeps until a tone is asked for
+        {  // closed: sleeps until a tone or a clip is asked for
             std::unique_lock<std::mutex> lock(shared->mutex);
-            shared->wake.wait(lock, [&] { return shared->stopping || shared->oscillator.on; });
+            shared->wake.wait(lock, [&] {
+                return shared->stopping || shared->oscillator.on || !shared->clips.empty();
+            });
         }
         if (shared->stopping) break;
         bool timedOut = false;
@@ -491,6 +544,7 @@ void runSound(std::shared_ptr<Shared> shared) {
             break;
         }
         if (!device) {
+            dropClips(*shared);
             bool speaker = openSpeaker(*shared);
             if (timedOut)
                 shared->say(speaker ? "The sound device did not answer: the sidetone is on the PC speaker"
@@ -526,6 +580,32 @@ void Sound::start(const std::string& choice, std::string& notice) {
         shared_->way = Way::none;
         notice = "No sound device: the sidetone and the TRAINING callers are silent";
     }
+}
+
+void Sound::playSamples(std::vector<int16_t> samples) {
+    if (!shared_ || samples.empty()) return;
+    Shared& s = *shared_;
+    if (s.way == Way::none || s.way == Way::speaker) return;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.clipsDropped) return;  // under the lock: no clip is queued after the drop
+        s.clips.push_back(std::move(samples));
+    }
+    s.wake.notify_one();
+}
+
+void Sound::stopPlaying() {
+    if (!shared_) return;
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->clips.clear();
+    shared_->clipAt = 0;
+    shared_->clipEndsAt = 0;
+}
+
+bool Sound::playing() {
+    if (!shared_) return false;
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    return !shared_->clips.empty() || Clock::now().time_since_epoch().count() < shared_->clipEndsAt;
 }
 
 void Sound::toneOn(int hz) {

@@ -6,8 +6,14 @@
 // (PulseAudio when its server runs, else ALSA; JACK through PortAudio only when asked for),
 // and closes the device again after a quiet while. A device that does not open within a
 // time limit is left to its thread, and the tone goes to the PC speaker or nowhere.
+//
+// The voice keyer's clips (48 kHz mono) go through the same device, opened at the first
+// clip as at the first tone, one after another; a tone that sounds meanwhile is mixed in.
+// Through JACK, the PC speaker or no device, clips are dropped and nothing plays.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +25,14 @@ public:
     // Never block and open nothing; toneOff is safe in a signal handler.
     void toneOn(int hz);
     void toneOff();
+    // Queues a clip after those playing; never blocks.
+    void playSamples(std::vector<int16_t> samples);
+    // Drops the queue and the rest of the clip that plays; what the device already holds
+    // (at most some 60 ms) still sounds.
+    void stopPlaying();
+    // True from playSamples until the last sample has been handed to the device and has
+    // had the device's latency to sound.
+    bool playing();
     // The tone off; the thread is told to end but never waited for.
     void stop();
     ~Sound() { stop(); }

@@ -48,6 +48,9 @@ public:
     Date date() override;
     void toneOn(int hz) override;
     void toneOff() override;
+    void playSamples(std::vector<int16_t> samples) override { sound_.playSamples(std::move(samples)); }
+    void stopPlaying() override { sound_.stopPlaying(); }
+    bool playing() override { return sound_.playing(); }
     uint8_t portRead(uint16_t address) override;
     void portWrite(uint16_t address, uint8_t value) override;
     Keyer* keyer(uint16_t address) override;

@@ -48,7 +48,7 @@ try_installed "$work/local" "$work/local"
 if command -v dpkg-deb >/dev/null; then
   cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >/dev/null || fail "cpack failed"
   deb="$(ls "$work"/pkg/tavrix_*.deb)" || fail "no package was built"
-  for library in libhamlib4 libpulse0 libasound2; do
+  for library in libhamlib4 libpulse0 libasound2 libsndfile1; do
     dpkg-deb -f "$deb" Recommends | grep -q "$library" || fail "the package does not recommend $library"
   done
   # Rig control and sound work without their libraries: none is required.

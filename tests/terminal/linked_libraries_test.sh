@@ -11,7 +11,7 @@ command -v readelf >/dev/null || { echo "readelf is not installed: skipped"; exi
 needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*Shared library: \[\(.*\)\]/\1/p'; }
 
 # Never needed by either program.
-forbidden='^lib(hamlib|portaudio|jack|asound|pulse)[.-]'
+forbidden='^lib(hamlib|portaudio|jack|asound|pulse|sndfile)[.-]'
 # All logconv may need; the sanitizers' runtimes are there in the debug build.
 allowed='^lib(c|stdc\+\+|m|gcc_s|tinfo|ncurses|ncursesw|pthread|dl|asan|ubsan)\.so'
 

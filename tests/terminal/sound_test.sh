@@ -113,19 +113,9 @@ quit_logger
 if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null; then
   echo "pulseaudio or parec is not installed: its part is skipped"; exit 77
 fi
-mkdir -p "$work/home" "$work/xdg/pulse"
-chmod 700 "$work/xdg"
-pa_env=(HOME="$work/home" XDG_RUNTIME_DIR="$work/xdg" XDG_CONFIG_HOME="$work/home/.config"
-        PULSE_SERVER="unix:$work/xdg/pulse/native")
-env "${pa_env[@]}" pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
-  --load="module-null-sink sink_name=t" \
-  --load="module-native-protocol-unix socket=$work/xdg/pulse/native" >"$work/pulse.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do env "${pa_env[@]}" pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-env "${pa_env[@]}" pactl info >/dev/null 2>&1 || fail "pulseaudio did not start: $(tail -5 "$work/pulse.log")"
-env "${pa_env[@]}" parec -d t.monitor --format=s16le --rate=48000 --channels=1 --raw \
-  >"$work/recorded.raw" 2>"$work/parec.err" &
-pids+=($!)
+source "$(dirname "$0")/pulse_server.sh"
+start_pulse_server
+start_recording "$work/recorded.raw"
 # The automatic choice: the server's socket is in XDG_RUNTIME_DIR.
 start_logger "HOME=$work/home XDG_RUNTIME_DIR=$work/xdg XDG_CONFIG_HOME=$work/home/.config"
 streams() { env "${pa_env[@]}" pactl list short sink-inputs | wc -l; }
