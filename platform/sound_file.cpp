@@ -1,7 +1,6 @@
 #include "platform/sound_file.h"
 
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sndfile.h>
 #include <strings.h>
@@ -14,6 +13,7 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/run_time_library.h"
 
 namespace platform {
 namespace {
@@ -25,20 +25,15 @@ struct SndfileLibrary {
     decltype(&sf_strerror) strerror = nullptr;
 };
 
-template <typename F>
-void bind(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(::dlsym(library, name));
-}
-
 // Opened at the first file, once; none when the library is not installed.
 const SndfileLibrary* sndfileLibrary() {
     static const SndfileLibrary library = [] {
         SndfileLibrary l;
-        if (void* so = ::dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL)) {
-            bind(so, "sf_open_fd", l.openFd);
-            bind(so, "sf_readf_double", l.readf);
-            bind(so, "sf_close", l.close);
-            bind(so, "sf_strerror", l.strerror);
+        if (void* so = openLibrary("libsndfile.so.1")) {
+            bindFunction(so, "sf_open_fd", l.openFd);
+            bindFunction(so, "sf_readf_double", l.readf);
+            bindFunction(so, "sf_close", l.close);
+            bindFunction(so, "sf_strerror", l.strerror);
         }
         return l;
     }();

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/run_time_library.h"
+
 namespace platform {
 namespace {
 
@@ -41,7 +43,7 @@ const Hamlib* loadHamlib(std::string& error) {
         void* library = nullptr;
         std::string why;
         for (const char* name : hamlibNames) {
-            library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+            library = openLibrary(name);
             if (library) break;
             if (why.empty()) why = dlerror();
         }
@@ -55,7 +57,7 @@ const Hamlib* loadHamlib(std::string& error) {
         static Hamlib found;
         const char* missing = nullptr;
 #define TAVRIX_HAMLIB_LOOK_UP(f)                                   \
-    found.f = reinterpret_cast<decltype(&::f)>(dlsym(library, #f)); \
+    bindFunction(library, #f, found.f);                            \
     if (!found.f && !missing) missing = #f;
         TAVRIX_HAMLIB_FUNCTIONS(TAVRIX_HAMLIB_LOOK_UP)
 #undef TAVRIX_HAMLIB_LOOK_UP

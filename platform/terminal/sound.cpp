@@ -1,7 +1,6 @@
 #include "platform/terminal/sound.h"
 
 #include <alsa/asoundlib.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <linux/input.h>
@@ -23,6 +22,8 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+
+#include "platform/run_time_library.h"
 
 namespace platform {
 namespace {
@@ -72,11 +73,6 @@ struct Oscillator {
 
 // --- The libraries, opened at the first tone ------------------------------------------------
 
-template <typename F>
-void bind(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(::dlsym(library, name));
-}
-
 struct PulseLibrary {
     decltype(&pa_simple_new) open = nullptr;
     decltype(&pa_simple_write) write = nullptr;
@@ -87,11 +83,11 @@ struct PulseLibrary {
 const PulseLibrary* pulseLibrary() {
     static const PulseLibrary library = [] {
         PulseLibrary l;
-        if (void* so = ::dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL)) {
-            bind(so, "pa_simple_new", l.open);
-            bind(so, "pa_simple_write", l.write);
-            bind(so, "pa_simple_flush", l.flush);
-            bind(so, "pa_simple_free", l.free);
+        if (void* so = openLibrary("libpulse-simple.so.0")) {
+            bindFunction(so, "pa_simple_new", l.open);
+            bindFunction(so, "pa_simple_write", l.write);
+            bindFunction(so, "pa_simple_flush", l.flush);
+            bindFunction(so, "pa_simple_free", l.free);
         }
         return l;
     }();
@@ -114,16 +110,16 @@ struct AlsaLibrary {
 const AlsaLibrary* alsaLibrary() {
     static const AlsaLibrary library = [] {
         AlsaLibrary l;
-        if (void* so = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+        if (void* so = openLibrary("libasound.so.2")) {
             decltype(&snd_lib_error_set_handler) setErrorHandler = nullptr;
-            bind(so, "snd_lib_error_set_handler", setErrorHandler);
+            bindFunction(so, "snd_lib_error_set_handler", setErrorHandler);
             if (setErrorHandler) setErrorHandler(ignoreAlsaError);
-            bind(so, "snd_pcm_open", l.open);
-            bind(so, "snd_pcm_set_params", l.setParams);
-            bind(so, "snd_pcm_writei", l.write);
-            bind(so, "snd_pcm_recover", l.recover);
-            bind(so, "snd_pcm_drop", l.drop);
-            bind(so, "snd_pcm_close", l.close);
+            bindFunction(so, "snd_pcm_open", l.open);
+            bindFunction(so, "snd_pcm_set_params", l.setParams);
+            bindFunction(so, "snd_pcm_writei", l.write);
+            bindFunction(so, "snd_pcm_recover", l.recover);
+            bindFunction(so, "snd_pcm_drop", l.drop);
+            bindFunction(so, "snd_pcm_close", l.close);
         }
         return l;
     }();
@@ -146,16 +142,16 @@ struct PortAudioLibrary {
 const PortAudioLibrary* portAudioLibrary() {
     static const PortAudioLibrary library = [] {
         PortAudioLibrary l;
-        if (void* so = ::dlopen("libportaudio.so.2", RTLD_NOW | RTLD_LOCAL)) {
-            bind(so, "Pa_Initialize", l.initialize);
-            bind(so, "Pa_Terminate", l.terminate);
-            bind(so, "Pa_HostApiTypeIdToHostApiIndex", l.hostApiIndex);
-            bind(so, "Pa_GetHostApiInfo", l.hostApiInfo);
-            bind(so, "Pa_GetDeviceInfo", l.deviceInfo);
-            bind(so, "Pa_OpenStream", l.openStream);
-            bind(so, "Pa_StartStream", l.startStream);
-            bind(so, "Pa_StopStream", l.stopStream);
-            bind(so, "Pa_CloseStream", l.closeStream);
+        if (void* so = openLibrary("libportaudio.so.2")) {
+            bindFunction(so, "Pa_Initialize", l.initialize);
+            bindFunction(so, "Pa_Terminate", l.terminate);
+            bindFunction(so, "Pa_HostApiTypeIdToHostApiIndex", l.hostApiIndex);
+            bindFunction(so, "Pa_GetHostApiInfo", l.hostApiInfo);
+            bindFunction(so, "Pa_GetDeviceInfo", l.deviceInfo);
+            bindFunction(so, "Pa_OpenStream", l.openStream);
+            bindFunction(so, "Pa_StartStream", l.startStream);
+            bindFunction(so, "Pa_StopStream", l.stopStream);
+            bindFunction(so, "Pa_CloseStream", l.closeStream);
         }
         return l;
     }();
