@@ -213,7 +213,7 @@ Device openPulse() {
     Device device;
     const PulseLibrary* pulse = pulseLibrary();
     if (!pulse) return device;
-    pa_sample_spec spec{PA_SAMPLE_S16LE, sampleRate, 1};
+    pa_sample_spec format{PA_SAMPLE_S16LE, sampleRate, 1};
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<uint32_t>(-1);
     buffer.tlength = sampleRate / 1000 * latencyUs / 1000 * sizeof(int16_t);
@@ -221,7 +221,7 @@ Device openPulse() {
     buffer.minreq = blockFrames * sizeof(int16_t);
     buffer.fragsize = static_cast<uint32_t>(-1);
     int error = 0;
-    device.pulse = pulse->open(nullptr, "tavrix", PA_STREAM_PLAYBACK, nullptr, "sidetone", &spec,
+    device.pulse = pulse->open(nullptr, "tavrix", PA_STREAM_PLAYBACK, nullptr, "sidetone", &format,
                                nullptr, &buffer, &error);
     if (device.pulse) device.way = Way::pulse;
     return device;
