@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -44,9 +45,13 @@ constexpr const char* usage =
 platform::TerminalSettings deviceSettings() {
     std::string path = platform::fileExists("tavrix.conf") ? platform::resolveName("tavrix.conf")
                                                             : platform::userSettingsFolder() + "/tavrix.conf";
-    std::ifstream file(path, std::ios::binary);
+    // Only a regular file is read: a FIFO or a device under the name must not hold up the start.
+    std::error_code notThere;
     std::stringstream text;
-    text << file.rdbuf();
+    if (std::filesystem::is_regular_file(path, notThere)) {
+        std::ifstream file(path, std::ios::binary);
+        text << file.rdbuf();
+    }
     const tavrix::StationConfig config = tavrix::parseStationConfig(text.str());
     auto value = [](const std::string& variable, const std::string& fromFile) {
         const char* set = std::getenv(variable.c_str());

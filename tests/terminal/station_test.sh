@@ -3,6 +3,7 @@
 # settings folder names Hamlib's rigctld (its dummy rig), cwdaemon as COM1's keyer and a
 # broadcast destination. The radio's frequency is logged, cwdaemon keys a message, and a
 # contact logged, corrected and deleted reaches the listener as three packets, read as XML.
+# A FIFO in the settings file's place does not hold up the start.
 set -uo pipefail
 
 tavrix="$1"
@@ -102,4 +103,12 @@ check("the first radio frequency", radio[0].findtext("Freq") if radio else None,
 check("the radio's mode", radio[0].findtext("Mode"), "CW")
 print(f"{len(contacts)} contact packets and {len(radio)} radio packets as logged")
 PY
+
+# A FIFO where the settings file would be holds up nothing: the start goes on without it.
+mkdir -p "$work/fifo/tavrix" "$work/run2"
+mkfifo "$work/fifo/tavrix/tavrix.conf"
+cp "$data/DXCC.lst" "$data/STNS.LST" "$data/Texts.lst" "$work/run2/"
+new_pane 80 25 "cd $work/run2 && env -u TAVRIX_RIG -u TAVRIX_COM1 XDG_CONFIG_HOME=$work/fifo '$tavrix'; echo PANE-DONE; sleep 600"
+start_new_station
+quit_logger
 echo "PASS"
