@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cluster.h"
+#include "platform/network.h"
 #include "platform/keyer.h"
 #include "platform/radio.h"
 #include "platform/text_screen.h"
@@ -92,6 +93,11 @@ public:
     // lives until the backend ends. Null when none can be (the reason in `error`).
     virtual Cluster* openCluster(const ClusterSettings& /*settings*/, std::string& /*error*/) { return nullptr; }
     virtual Cluster* cluster() { return nullptr; }
+    // The station network of the settings (platform/network.h), connected from the first
+    // call on and again whenever it is lost; it lives until the backend ends. Null when none
+    // can be (the reason in `error`).
+    virtual Network* openNetwork(const NetworkSettings& /*settings*/, std::string& /*error*/) { return nullptr; }
+    virtual Network* network() { return nullptr; }
     // The side panel while the window is at least sidePanelWindowWidth columns wide: its
     // columns 1 to sidePanelColumns are shown beside the screen (text_screen.h); null while
     // the window is narrower, which a resize may change between two calls.
