@@ -211,6 +211,30 @@ int copyFile(std::string_view from, std::string_view to) {
     return code;
 }
 
+namespace {
+
+// A copy of a file about to be replaced by a rename, under another name.
+int keepCopy(std::string_view from, std::string_view to) {
+    if (int code = fileOperation("copy", from)) return code;
+    const std::string source = resolveName(from);
+    const std::string target = resolveName(to);
+    // A second name for the same data, put in place by a rename like a copy; a filesystem
+    // without links (FAT on a memory stick) gets the copy.
+    const std::string temp = target + ".link.tmp";
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(temp.c_str());
+    if (::link(source.c_str(), temp.c_str()) != 0) return copyFile(from, to);
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int code = errno;
+        ::unlink(temp.c_str());
+        return code;
+    }
+    syncCurrentDirectory();
+    return 0;
+}
+
+}  // namespace
+
 std::vector<std::string> findFiles(std::string_view name, bool anyExtension) {
     std::vector<std::string> found;
     DIR* dir = ::opendir(".");
@@ -424,7 +448,9 @@ void TextFile::closeKeeping(std::string_view keepAs) {
     if (int code = finishWriting()) abandon(code, name_);
     if (isRegularFile(name_)) {
         setNormalAttributes(keepAs);
-        if (int code = copyFile(name_, keepAs)) abandon(code, keepAs);
+        // The file is about to be replaced by a rename, so its data can simply keep a second
+        // name rather than be copied.
+        if (int code = keepCopy(name_, keepAs)) abandon(code, keepAs);
     }
     if (int code = fileOperation("put in place", name_)) abandon(code, name_);
     if (::rename(tempName_.c_str(), name_.c_str()) != 0) abandon(errno, name_);

@@ -1,5 +1,7 @@
 #include "logger/log/previous_log.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,23 +68,28 @@ int bandOfFrequency(std::string_view field) {
 
 namespace {
 
-// The fields of a line, separated by blanks and tabs.
-std::vector<std::string_view> fieldsOf(std::string_view line) {
-    std::vector<std::string_view> fields;
-    fields.reserve(16);  // a contact line's, at once
+// The first fields of a line, separated by blanks and tabs: as many as a contact is read
+// from, fewer when the line has fewer.
+constexpr size_t contactFields = 11;
+struct LineFields {
+    std::array<std::string_view, contactFields> at;
+    size_t count = 0;
+};
+LineFields fieldsOf(std::string_view line) {
+    LineFields fields;
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     size_t at = 0;
-    while (at < line.size()) {
+    while (at < line.size() && fields.count < contactFields) {
         while (at < line.size() && blank(line[at])) ++at;
         const size_t start = at;
         while (at < line.size() && !blank(line[at])) ++at;
-        if (at > start) fields.push_back(line.substr(start, at - start));
+        if (at > start) fields.at[fields.count++] = line.substr(start, at - start);
     }
     return fields;
 }
 
 bool digits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // year-mm-dd
@@ -117,8 +124,9 @@ std::optional<QsoRecord> readQsoLine(std::string_view line) {
 
 std::optional<QsoRecord> parseQsoLine(std::string_view line) {
     // QSO: frequency mode date time own-call rst sent call rst received [points [mult]]
-    const std::vector<std::string_view> f = fieldsOf(line);
-    if (f.size() < 11 || !qsoTag(f[0]) || f[0].size() != 4 || !dateField(f[3]) || f[4].size() != 4 || !digits(f[4]) ||
+    const LineFields fields = fieldsOf(line);
+    const auto& f = fields.at;
+    if (fields.count < contactFields || !qsoTag(f[0]) || f[0].size() != 4 || !dateField(f[3]) || f[4].size() != 4 || !digits(f[4]) ||
         f[7].size() > 4 || f[8].size() > 12 || f[10].size() > 4)
         return std::nullopt;
     QsoRecord contact;

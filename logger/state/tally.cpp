@@ -87,55 +87,60 @@ int Tally::startMinute(int slot) {
 void Tally::beginBatch() {
     batching_ = true;
     batchIndex_.clear();
-    batchIndex_.reserve(workedTable_.size() + 1024);
-    for (size_t i = 0; i < workedTable_.size(); ++i) batchIndex_.emplace(workedTable_[i].substr(0, 10), i);
+    sortedEntries_ = workedTable_.size();
 }
 
 void Tally::endBatch() {
     if (!batching_) return;
     batching_ = false;
     batchIndex_.clear();
-    std::sort(workedTable_.begin(), workedTable_.end());
+    const auto added = workedTable_.begin() + static_cast<std::ptrdiff_t>(sortedEntries_);
+    std::sort(added, workedTable_.end());
+    std::inplace_merge(workedTable_.begin(), added, workedTable_.end());
+}
+
+std::pair<int, bool> Tally::sortedPlace(const std::string& key, int sorted) const {
+    const auto& table = workedTable_;
+    int position = sorted + 1;
+    if (sorted > 0 && key <= table[static_cast<size_t>(sorted - 1)]) {
+        int low = 1, high = sorted;
+        while (low <= high) {
+            position = (low + high) / 2;
+            // An entry's first 10 characters are its callsign key: they alone order it
+            // against the key.
+            const int order = table[static_cast<size_t>(position - 1)].compare(0, 10, key);
+            if (order == 0) return {position, true};
+            if (order > 0)
+                high = position - 1;
+            else
+                low = position + 1;
+        }
+    }
+    return {position, false};
 }
 
 bool Tally::recordWorked(std::string_view callsign, int workedColumn) {
     auto& table = workedTable_;
     const std::string key = padded(callsign, 10);
     const int count = static_cast<int>(table.size());
+    auto mark = [&](size_t at) {
+        char& flag = table[at][workedColumn - 1];
+        const bool dupe = flag == '1';
+        flag = '1';
+        return dupe;
+    };
     if (batching_) {
-        if (const auto known = batchIndex_.find(key); known != batchIndex_.end()) {
-            char& flag = table[known->second][workedColumn - 1];
-            const bool dupe = flag == '1';
-            flag = '1';
-            return dupe;
-        }
+        if (const auto known = batchIndex_.find(key); known != batchIndex_.end()) return mark(known->second);
+        if (const auto [position, found] = sortedPlace(key, static_cast<int>(sortedEntries_)); found)
+            return mark(static_cast<size_t>(position - 1));
         if (count >= workedContactLimit || platform::largestFreeBlock() < entryBytes) return false;
         batchIndex_.emplace(key, table.size());
         table.push_back(workedEntry(key, ' '));
         table.back()[workedColumn - 1] = '1';
         return false;
     }
-    int position = count + 1;
-    bool found = false;
-    if (count > 0 && key <= table.back()) {
-        int low = 1, high = count;
-        while (!found && low <= high) {
-            position = (low + high) / 2;
-            const std::string& entry = table[position - 1];
-            if (entry.compare(0, 10, key) == 0)
-                found = true;
-            else if (key < entry)
-                high = position - 1;
-            else
-                low = position + 1;
-        }
-    }
-    if (found) {
-        char& flag = table[position - 1][workedColumn - 1];
-        const bool dupe = flag == '1';
-        flag = '1';
-        return dupe;
-    }
+    auto [position, found] = sortedPlace(key, count);
+    if (found) return mark(static_cast<size_t>(position - 1));
     if (count >= workedContactLimit || platform::largestFreeBlock() < entryBytes) return false;
     if (position <= count && key > table[position - 1]) ++position;
     std::string entry = workedEntry(key, ' ');

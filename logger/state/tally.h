@@ -68,9 +68,9 @@ class Tally {
         return add(contact, [&area] { return area; }, inRate);
     }
 
-    // Many contacts counted in a row, as when a log is read or scored again: the worked
-    // table is looked up by a hash and sorted once at the end, not kept sorted entry by
-    // entry. Nothing reads the table between the two.
+    // Many contacts counted in a row, as when a log is read or scored again: the entries
+    // they add are looked up by a hash, and sorted and merged into the table once at the
+    // end, not kept sorted entry by entry. Nothing reads the table between the two.
     void beginBatch();
     void endBatch();
 
@@ -105,6 +105,9 @@ class Tally {
     void scoreArea(int band, const CallAnalysis& area, ContactScore& score);
     // Marks the callsign worked at the flag place; true when it already was (a dupe).
     bool recordWorked(std::string_view callsign, int workedColumn);
+    // The place of the callsign's entry among the first `sorted` entries (from 1), or where
+    // it would go, and whether it is there.
+    std::pair<int, bool> sortedPlace(const std::string& key, int sorted) const;
     void accountOperatingTime(std::string_view time, int band);
 
     OwnStation own_;
@@ -112,7 +115,9 @@ class Tally {
     Counters totalStats_{};
     std::array<std::array<bool, bandCount>, maxAreas + 1> multWorked_{};
     std::vector<std::string> workedTable_;
-    std::unordered_map<std::string, size_t> batchIndex_;  // by callsign key, while batching
+    // While batching: the entries added, by callsign key, after the sorted ones before.
+    std::unordered_map<std::string, size_t> batchIndex_;
+    size_t sortedEntries_ = 0;
     bool batching_ = false;
     std::array<int, bandCount> bandMinutes_{};
     int totalMinutes_ = 0;

@@ -1,5 +1,6 @@
 #include "logger/training/station_list.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,23 +22,6 @@ std::string stationCall(const std::string& line) {
     return call.substr(0, call.find(' '));
 }
 
-// Sorts entries lo..hi (1-based) in ascending order of their texts.
-void quicksort(std::vector<std::string>& table, int lo, int hi) {
-    int i = lo, j = hi;
-    const std::string pivot = table[(lo + hi) / 2 - 1];
-    do {
-        while (table[i - 1] < pivot) ++i;
-        while (pivot < table[j - 1]) --j;
-        if (i <= j) {
-            std::swap(table[i - 1], table[j - 1]);
-            ++i;
-            --j;
-        }
-    } while (i <= j);
-    if (lo < j) quicksort(table, lo, j);
-    if (i < hi) quicksort(table, i, hi);
-}
-
 }  // namespace
 
 void loadStationList() {
@@ -45,7 +29,8 @@ void loadStationList() {
     if (file.open(platform::dataFile("STNS.LST"), platform::TextFile::Mode::Read) != 0) return;
     openPanel(28, 12, 54, 12, 1, 15);
     platform::write("Reading stations data...");
-    std::vector<std::string> table = tally().workedTable();
+    std::vector<std::string> table = tally().workedTable();  // sorted
+    const auto worked = static_cast<std::ptrdiff_t>(table.size());
     std::string line;
     while (file.readLine(line, 12)) {
         if (static_cast<int>(table.size()) < workedTableCapacity &&
@@ -53,7 +38,10 @@ void loadStationList() {
             table.push_back(workedEntry(stationCall(line), '*'));
     }
     file.close();
-    if (table.size() > 1) quicksort(table, 1, static_cast<int>(table.size()));
+    // The list comes sorted, so it is only checked, then merged into the worked entries.
+    const auto listed = table.begin() + worked;
+    if (!std::is_sorted(listed, table.end())) std::sort(listed, table.end());
+    std::inplace_merge(table.begin(), listed, table.end());
     tally().setKnownStations(std::move(table));
     platform::clearWindow();
 }

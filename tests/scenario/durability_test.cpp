@@ -264,16 +264,15 @@ TEST(Durability, AFailedAppendLeavesNoPartOfItsLine) {
     EXPECT_EQ(TavrixRun::readFile("DL1ABC.LOG"), before);  // cut back to the contacts before
 }
 
-// A disk that fills while the start keeps the previous log as ".old": the failure is
-// reported, the log stays as it was, and neither the new log nor the part of the copy is
-// left taking the room that is short.
+// A disk that fills while the start writes the log anew: the failure is reported, the log
+// stays as it was, and no part of the new log is left taking the room that is short. (The
+// previous log kept as ".old" takes no room: it is the same data under a second name.)
 TEST(Durability, AFailedStartLeavesNoTemporaryFile) {
     TavrixRun t;
     scriptToOperating(t.sim);
     t.sim.type("ES1AA 1").keys("Ctrl+Enter Alt+X y");
     t.run();
     ASSERT_EQ(t.exitCode, 0);
-    const size_t written = TavrixRun::readFile("DL1ABC.LOG").size();
     // Lines the new log does not keep make the previous one the larger by 2 KB.
     for (int i = 0; i < 40; ++i)
         TavrixRun::appendFile("DL1ABC.LOG", "SOAPBOX: a line the new log does not keep.....\r\n");
@@ -282,7 +281,7 @@ TEST(Durability, AFailedStartLeavesNoTemporaryFile) {
     t.sim.type(" \r\r\r\r\r\r\r\r").after(100).type("\r").keys("n").after(100);
     testing::internal::CaptureStderr();
     {
-        FileSizeLimit limit(written + 1000);  // the new log fits, the copy of the previous not
+        FileSizeLimit limit(100);  // not even the new log's header fits
         t.run();
     }
     const std::string report = testing::internal::GetCapturedStderr();
