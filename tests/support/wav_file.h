@@ -1,5 +1,5 @@
 #pragma once
-// A 16-bit mono WAV file written for a test: the voice keyer's files.
+// A 16-bit WAV file written for a test or a benchmark: the voice keyer's files.
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -8,7 +8,9 @@
 
 namespace test {
 
-inline void writeWav16(const std::string& name, const std::vector<int16_t>& samples, int rate = 48000) {
+// `samples` interleaved, `channels` to a frame.
+inline void writeWav16(const std::string& name, const std::vector<int16_t>& samples, int rate = 48000,
+                       int channels = 1) {
     auto put = [](std::string& out, uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
     };
@@ -18,10 +20,10 @@ inline void writeWav16(const std::string& name, const std::vector<int16_t>& samp
     wav += "WAVEfmt ";
     put(wav, 16, 4);
     put(wav, 1, 2);  // PCM
-    put(wav, 1, 2);  // mono
+    put(wav, static_cast<uint32_t>(channels), 2);
     put(wav, static_cast<uint32_t>(rate), 4);
-    put(wav, static_cast<uint32_t>(rate * 2), 4);
-    put(wav, 2, 2);
+    put(wav, static_cast<uint32_t>(rate * 2 * channels), 4);
+    put(wav, static_cast<uint32_t>(2 * channels), 2);
     put(wav, 16, 2);
     wav += "data";
     put(wav, dataBytes, 4);
