@@ -158,9 +158,6 @@ void sendMessage(std::string_view text, bool poll) {
         pttOff();
 }
 
-namespace {
-
-// The file a stored message is spoken from in SSB, named after its key.
 std::string messageFile(Message m) {
     switch (m) {
         case Message::Plus: return "plus";
@@ -170,6 +167,8 @@ std::string messageFile(Message m) {
         default: return "F" + std::to_string(static_cast<int>(m));
     }
 }
+
+namespace {
 
 // The worked callsign as "@" stands for it: the one typed, or the one just logged.
 std::string workedCall() {

@@ -1,10 +1,14 @@
 #include "logger/voice/voice_keyer.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <utility>
 
 #include "logger/state/contest_state.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/sound_file.h"
 
@@ -12,6 +16,8 @@ namespace tavrix {
 namespace {
 
 constexpr int keyLookMs = 10;  // how often a key is looked for while a message is spoken
+constexpr int whisper = 1000;  // of 32767: quieter is silence (some -30 dB)
+constexpr size_t trimMargin = platform::clipRate / 50;  // 20 ms kept before and after
 
 bool radioKeysPtt() { return settings().pttThroughRig && platform::radio() != nullptr; }
 
@@ -113,6 +119,54 @@ void voicePttOff(bool tail) {
     if (!pttHeld()) return;
     if (tail) platform::delay(voicePttTailMs);
     setPtt(false);
+}
+
+std::vector<int16_t> trimmedSilence(const std::vector<int16_t>& samples) {
+    auto loud = [](int16_t s) { return std::abs(static_cast<int>(s)) > whisper; };
+    const auto first = std::find_if(samples.begin(), samples.end(), loud);
+    if (first == samples.end()) return {};
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), loud).base();
+    const auto from = static_cast<size_t>(first - samples.begin());
+    const auto to = static_cast<size_t>(last - samples.begin());
+    return {samples.begin() + static_cast<long>(from > trimMargin ? from - trimMargin : 0),
+            samples.begin() + static_cast<long>(std::min(samples.size(), to + trimMargin))};
+}
+
+void recordVoiceFile(const std::string& file) {
+    const std::string path = settings().voiceFolder + "/" + file + ".wav";
+    const std::string shown = platform::visibleText(path);
+    std::string error;
+    if (!platform::startRecording(error)) {
+        platform::notify(error + ": " + shown + " is not recorded");
+        return;
+    }
+    platform::notify("Recording " + shown + ": speak, then Esc");
+    const size_t most = static_cast<size_t>(platform::clipRate * platform::longestClipSeconds);
+    std::vector<int16_t> samples;
+    for (bool done = false; !done && samples.size() < most;) {
+        const std::vector<int16_t> taken = platform::takeRecorded();
+        samples.insert(samples.end(), taken.begin(), taken.end());
+        if (platform::keyAvailable())
+            done = platform::nextKey().is(keycode::esc);  // other keys are not the recording's
+        else
+            platform::delay(keyLookMs);
+    }
+    const std::vector<int16_t> taken = platform::takeRecorded();
+    samples.insert(samples.end(), taken.begin(), taken.end());
+    platform::stopRecording();
+    if (samples.size() > most) samples.resize(most);
+    samples = trimmedSilence(samples);
+    if (samples.empty()) {
+        platform::notify("Nothing was heard: " + shown + " is left as it was");
+        return;
+    }
+    if (!platform::writeSoundFile(path, samples, error)) {
+        platform::notify(error);
+        return;
+    }
+    char seconds[16];
+    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(samples.size()) / platform::clipRate);
+    platform::notify(shown + ": " + seconds + " s recorded");
 }
 
 }  // namespace tavrix

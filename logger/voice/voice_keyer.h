@@ -1,7 +1,9 @@
 #pragma once
 // The voice keyer: in SSB the stored messages are spoken from the sound files of the voice
 // folder, and the callsigns and the sent number are spelled from one file per character,
-// exactly where CW would key them; and its PTT, on the keying port's RTS or the radio's.
+// exactly where CW would key them; and its PTT, on the keying port's RTS or the radio's;
+// the recording of a message's file.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,5 +38,14 @@ void speakFiles(const std::vector<std::string>& files, const std::function<void(
 
 // Releases the voice keyer's PTT if it holds it: after the tail when `tail`, else at once.
 void voicePttOff(bool tail);
+
+// A recording without the silence at its ends: from a little before the first sample that
+// is louder than a whisper to a little after the last; empty when none is.
+std::vector<int16_t> trimmedSilence(const std::vector<int16_t>& samples);
+
+// Records the file (a name in the voice folder, without ".wav") from the sound card's input
+// until Esc or the longest clip, trims the silence at both ends and writes it; a notice
+// says how long it is, or why nothing was written (the old file then stays).
+void recordVoiceFile(const std::string& file);
 
 }  // namespace tavrix

@@ -3,11 +3,13 @@
 // sending styles, the queue of keys typed meanwhile, Esc and AUTO-CQ as in CW.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
 #include "logger/voice/voice_keyer.h"
 #include "platform/sim/sim_radio.h"
+#include "platform/sound_file.h"
 #include "tests/support/tavrix_run.h"
 #include "tests/support/wav_file.h"
 
@@ -231,6 +233,108 @@ TEST(Voice, ThePttThroughTheRadio) {
     EXPECT_GE(changes[1].timeMs - clips[0].endUs / 1000, tavrix::voicePttTailMs - 1);
     EXPECT_FALSE(changes[3].on);
     EXPECT_EQ(changes[3].timeMs, clips[1].endUs / 1000);  // the stop releases it at once
+}
+
+}  // namespace
+
+namespace {
+
+// A square wave of 480 Hz: loud from its first sample to its last.
+int16_t square(size_t i) { return (i / 50) % 2 ? 8000 : -8000; }
+
+// What the sound card's input hears: its own hiss, the square wave, hiss (48 kHz).
+std::vector<int16_t> spokenInput(double silenceBefore, double toneSeconds, double silenceAfter) {
+    std::vector<int16_t> input(static_cast<size_t>(48000 * silenceBefore), 3);
+    for (size_t i = 0; i < static_cast<size_t>(48000 * toneSeconds); ++i) input.push_back(square(i));
+    input.resize(input.size() + static_cast<size_t>(48000 * silenceAfter), -3);
+    return input;
+}
+
+// Ctrl+R in the message editor records the line's voice file until Esc, without the silence
+// at its ends (20 ms kept each side); the next F-key in SSB speaks the recording.
+TEST(VoiceRecording, TheEditorRecordsTheLinesFileUntilEsc) {
+    struct Case {
+        const char* toLine;  // keys in the editor from line F1
+        const char* file;
+        const char* speaks;  // the key that speaks it afterwards
+    };
+    const Case cases[] = {{"", "F1", "F1"}, {"Down Down", "F3", "F3"}, {"PgDn Up Up Up", "plus", "+"}};
+    for (const Case& c : cases) {
+        TavrixRun t;
+        std::filesystem::create_directory("voice");
+        t.sim.setRecordingInput(spokenInput(0.3, 0.5, 0.4));
+        scriptToOperating(t.sim);
+        t.sim.keys("Alt+T").keys(c.toLine).key(tavrix::keycode::ctrlR).after(2000).keys("Esc");
+        t.sim.after(100).keys("Esc Alt+M").keys(c.speaks);
+        t.run();
+        const size_t expected = 24000 + 2 * 960;
+        std::vector<int16_t> samples;
+        std::string error;
+        ASSERT_TRUE(platform::loadSoundFile(std::string("voice/") + c.file + ".wav", samples, error)) << error;
+        EXPECT_EQ(samples.size(), expected) << c.file;
+        EXPECT_EQ(samples[959], 3) << "the margin before holds the hiss";
+        EXPECT_EQ(samples[960], square(0)) << "the sound begins after the margin";
+        EXPECT_EQ(samples[expected - 961], square(23999)) << "and ends before the margin after";
+        ASSERT_GE(t.sim.notices().size(), 2u);
+        EXPECT_NE(std::find(t.sim.notices().begin(), t.sim.notices().end(),
+                            std::string("voice/") + c.file + ".wav: 0.5 s recorded"),
+                  t.sim.notices().end())
+            << t.sim.notices().back();
+        const auto& events = t.sim.recordingEvents();
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[1] / 1000, 100 + 2000);  // stopped at the Esc
+        ASSERT_FALSE(t.sim.playedClips().empty()) << c.file;
+        EXPECT_EQ(t.sim.playedClips()[0].samples, expected) << c.file;
+    }
+}
+
+TEST(VoiceRecording, NothingHeardOrNoInputLeavesTheOldFile) {
+    struct Case {
+        bool input;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {true, "Nothing was heard: voice/F1.wav is left as it was"},
+        {false, "No sound input to record from: voice/F1.wav is not recorded"},
+    };
+    for (const Case& c : cases) {
+        TavrixRun t;
+        std::filesystem::create_directory("voice");
+        writeWav16("voice/F1.wav", toneSamples(500, 4800));
+        const std::string before = TavrixRun::readFile("voice/F1.wav");
+        if (c.input) t.sim.setRecordingInput(spokenInput(1, 0, 0));
+        scriptToOperating(t.sim);
+        t.sim.keys("Alt+T").key(tavrix::keycode::ctrlR).after(1500).keys("Esc");
+        t.run();
+        EXPECT_EQ(TavrixRun::readFile("voice/F1.wav"), before);
+        ASSERT_FALSE(t.sim.notices().empty());
+        EXPECT_EQ(t.sim.notices().back(), c.notice);
+        EXPECT_FALSE(std::filesystem::exists("voice/F1.wav.new"));
+    }
+}
+
+// A recording for a voice folder that is not there makes it; a name there as a folder is
+// refused and kept.
+TEST(VoiceRecording, TheFolderIsMadeAndANameThatIsNoFileIsKept) {
+    {
+        TavrixRun t;
+        t.sim.setRecordingInput(spokenInput(0.1, 0.2, 0.1));
+        scriptToOperating(t.sim);
+        t.sim.keys("Alt+T").key(tavrix::keycode::ctrlR).after(1000).keys("Esc");
+        t.run();
+        EXPECT_TRUE(std::filesystem::is_regular_file("voice/F1.wav"));
+        EXPECT_EQ(t.sim.notices().back(), "voice/F1.wav: 0.2 s recorded");
+    }
+    {
+        TavrixRun t;
+        std::filesystem::create_directories("voice/F1.wav");
+        t.sim.setRecordingInput(spokenInput(0.1, 0.2, 0.1));
+        scriptToOperating(t.sim);
+        t.sim.keys("Alt+T").key(tavrix::keycode::ctrlR).after(1000).keys("Esc");
+        t.run();
+        EXPECT_TRUE(std::filesystem::is_directory("voice/F1.wav"));
+        EXPECT_EQ(t.sim.notices().back(), "voice/F1.wav: not a regular file");
+    }
 }
 
 }  // namespace
