@@ -146,10 +146,8 @@ void recordVoiceFile(const std::string& file) {
     for (bool done = false; !done && samples.size() < most;) {
         const std::vector<int16_t> taken = platform::takeRecorded();
         samples.insert(samples.end(), taken.begin(), taken.end());
-        if (platform::keyAvailable())
+        if (platform::waitForKey(keyLookMs))
             done = platform::nextKey().is(keycode::esc);  // other keys are not the recording's
-        else
-            platform::delay(keyLookMs);
     }
     const std::vector<int16_t> taken = platform::takeRecorded();
     samples.insert(samples.end(), taken.begin(), taken.end());

@@ -2,7 +2,8 @@
 # The voice keyer through a real PulseAudio server: in SSB, F1 ("CQ #") plays its file and
 # spells the serial number from the character files into a null sink whose monitor is
 # recorded; the recording holds the files' tones in order, and the PTT (RTS on a fake
-# serial port) is raised while they sound and released after them.
+# serial port) is raised while they sound and released after them. Ctrl+R in the message
+# editor records F1's file from the sound card's input.
 set -uo pipefail
 
 tavrix="$1"
@@ -106,6 +107,44 @@ for _ in $(seq 40); do [ "$(rts)" = 0 ] && break; sleep 0.05; done
 sleep 1
 heard="$(tones "$from")"
 [[ "$heard" != *900:* ]] || fail "the message went on after Esc: '$heard'"
+
+# Ctrl+R in the message editor records F1's file from the default source (the sink's
+# monitor) until Esc: a tone played meanwhile, without the silence around it; F1 then
+# speaks it.
+env "${pa_env[@]}" pactl set-default-source t.monitor || fail "the monitor cannot be the default source"
+python3 - "$work/spoken.wav" <<'PY'
+import math, struct, sys, wave
+with wave.open(sys.argv[1], "wb") as w:
+    w.setnchannels(1); w.setsampwidth(2); w.setframerate(48000)
+    tone = [int(16000 * math.sin(2 * math.pi * 600 * i / 48000)) for i in range(int(48000 * 0.4))]
+    w.writeframes(struct.pack(f"<{len(tone)}h", *tone))
+PY
+press M-t "SENDING TEXTs EDITION"
+send C-r
+expect "Recording voice/F1.wav"
+sleep 0.3
+env "${pa_env[@]}" paplay -d t "$work/spoken.wav" || fail "paplay could not play the spoken tone"
+sleep 0.3
+send Escape
+expect "s recorded"
+python3 - "$work/run/voice/F1.wav" <<'PY' || fail "the recorded F1.wav is not the tone played"
+import struct, sys, wave
+with wave.open(sys.argv[1], "rb") as w:
+    assert (w.getnchannels(), w.getsampwidth(), w.getframerate()) == (1, 2, 48000), w.getparams()
+    samples = struct.unpack(f"<{w.getnframes()}h", w.readframes(w.getnframes()))
+seconds = len(samples) / 48000
+crossings = sum(1 for a, b in zip(samples, samples[1:]) if (a < 0) != (b < 0))
+hz = crossings / 2 / seconds
+print(f"recorded {seconds:.3f} s at {hz:.0f} Hz")
+assert 0.38 <= seconds <= 0.5, seconds   # the tone and 20 ms each side, no more silence
+assert 520 <= hz <= 640, hz
+PY
+send Escape
+from=$(stat -c %s "$recording")
+send F3  # a message of another file first: the editor is closed
+send F1
+for _ in $(seq 100); do [[ "$(tones "$from")" == *600:* ]] && break; sleep 0.05; done
+[[ "$(tones "$from")" == *600:* ]] || fail "F1 did not speak the recording: '$(tones "$from")'"
 
 quit_logger
 [ "$(rts)" = 0 ] || fail "the PTT was left raised at the quit"
