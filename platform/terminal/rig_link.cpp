@@ -126,6 +126,7 @@ struct RigLink::Shared {
     };
     std::deque<Morse> morse;
     bool keying = false;  // the thread is handing work to the radio
+    bool pttKeyed = false;  // the thread's own: the radio's PTT was last set on
     std::atomic<bool> stop{false};
     std::atomic<bool> tried{false};
     std::atomic<bool> done{false};
@@ -170,7 +171,10 @@ bool carryOutRequests(RigLink::Shared& s, RIG* rig) {
         std::swap(wanted, s.wanted);
         std::swap(ptt, s.ptt);
     }
-    if (ptt) s.hamlib.rig_set_ptt(rig, RIG_VFO_CURR, *ptt ? RIG_PTT_ON : RIG_PTT_OFF);
+    if (ptt) {
+        s.hamlib.rig_set_ptt(rig, RIG_VFO_CURR, *ptt ? RIG_PTT_ON : RIG_PTT_OFF);
+        s.pttKeyed = *ptt;
+    }
     if (wanted > 0) s.hamlib.rig_set_freq(rig, RIG_VFO_CURR, static_cast<freq_t>(wanted));
     return wanted > 0;
 }
@@ -237,6 +241,8 @@ void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
         nextPoll = std::chrono::steady_clock::now() + pollInterval;
         nap(pollInterval);
     }
+    // The transmitter is never left keyed by a program that ends.
+    if (rig && s.pttKeyed) s.hamlib.rig_set_ptt(rig, RIG_VFO_CURR, RIG_PTT_OFF);
     lost();
     s.done = true;
 }

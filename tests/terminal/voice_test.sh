@@ -3,7 +3,7 @@
 # spells the serial number from the character files into a null sink whose monitor is
 # recorded; the recording holds the files' tones in order, and the PTT (RTS on a fake
 # serial port) is raised while they sound and released after them. Ctrl+R in the message
-# editor records F1's file from the sound card's input.
+# editor records F1's file from the sound card's input. With "ptt = rig", the radio's PTT.
 set -uo pipefail
 
 tavrix="$1"
@@ -148,4 +148,39 @@ for _ in $(seq 100); do [[ "$(tones "$from")" == *600:* ]] && break; sleep 0.05;
 
 quit_logger
 [ "$(rts)" = 0 ] || fail "the PTT was left raised at the quit"
+
+# "ptt = rig": the radio's PTT through Hamlib (rigctld's dummy radio, in USB), raised while
+# F1 sounds and released after it, and released when the operator quits in the middle.
+if ! command -v rigctld >/dev/null; then
+  echo "rigctld is not installed: the radio's PTT is not tested"
+  echo "voice test passed"
+  exit 0
+fi
+port=$(( 20000 + $$ % 20000 ))
+rigctld -m 1 -P RIG -T 127.0.0.1 -t "$port" >"$work/rigctld.log" 2>&1 &  # PTT by CAT
+pids+=($!)
+rig() { rigctl -m 2 -r "127.0.0.1:$port" "$@" 2>/dev/null; }
+for _ in $(seq 50); do rig f >/dev/null 2>&1 && break; sleep 0.1; done
+rig F 14200000 M USB 2400 || fail "rigctld did not start"
+printf 'sound = pulse\nptt = rig\nrig = model=2 port=127.0.0.1:%s\n' "$port" >"$work/run/tavrix.conf"
+rm -f "$work/run/DL1ABC.LOG" "$work/run/TAVRIX.INI" "$work/run/tavrix.state"
+: >"$edges"
+new_pane 80 25 "cd $work/run && env ${pa_env[*]} '$tavrix'; echo PANE-DONE; sleep 600"
+start_new_station
+expect "PH"  # the radio's mode
+# ptt_becomes 0|1: waits, at most 5 s, until the radio's PTT is that.
+ptt_becomes() {
+  for _ in $(seq 100); do [ "$(rig t)" = "$1" ] && return 0; sleep 0.05; done
+  return 1
+}
+send F1
+ptt_becomes 1 || fail "F1 did not raise the radio's PTT"
+ptt_becomes 0 || fail "the radio's PTT was not released after F1"
+send F1
+ptt_becomes 1 || fail "the second F1 did not raise the radio's PTT"
+press M-x "Do you really want to quit?"
+[ "$(rig t)" = 0 ] || fail "the radio's PTT was left raised at the quit question"
+send y
+expect "PANE-DONE"
+[ "$(rig t)" = 0 ] || fail "the radio's PTT was left raised at the quit"
 echo "voice test passed"
