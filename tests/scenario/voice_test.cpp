@@ -214,6 +214,44 @@ TEST(Voice, AutoCqRepeatsWithItsPauseUntilALetter) {
     EXPECT_FALSE(entry().autoCqRunning);
 }
 
+// Alt+X while a message is spoken: the sound stops and the PTT is released before the quit
+// question is asked.
+TEST(Voice, QuitInTheMiddleStopsTheSoundAndReleasesThePtt) {
+    VoiceRun t;
+    t.sim.keys("F1").after(300).keys("Alt+X").snapshot("question");
+    t.run();
+    const long quitUs = (100 + 300) * 1000L;
+    EXPECT_TRUE(t.sim.playedClips().back().stopped);
+    const auto spans = pttSpans(t.sim);
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_GE(spans[0].offUs, quitUs);
+    EXPECT_LE(spans[0].offUs - quitUs, keyLookMs * 1000);
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("question"), 22, 9, 39), "   Do you really want to quit?  (Y/N)");
+}
+
+// A program that fails in the middle of a message (here at the opening of its second
+// file) stops the sound and leaves the PTT released as it unwinds.
+TEST(Voice, AFailureInTheMiddleLeavesThePttReleased) {
+    long secondFile = 0;
+    {
+        VoiceRun t;
+        t.sim.crashAtFileOperation(0);  // counts the operations from the start
+        t.sim.keys("F1");
+        t.run();
+        for (long n = 1; n <= t.sim.fileOperations() && secondFile == 0; ++n)
+            if (t.sim.fileOperationName(n).find("voice/D.wav") != std::string::npos) secondFile = n;
+        ASSERT_NE(secondFile, 0);
+    }
+    VoiceRun t;
+    t.sim.crashAtFileOperation(secondFile);
+    t.sim.keys("F1");
+    EXPECT_THROW(t.run(), platform::SimulatedCrash);
+    ASSERT_EQ(t.spoken(), "F1!");
+    const auto spans = pttSpans(t.sim);
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_EQ(spans[0].offUs, t.sim.playedClips()[0].endUs);
+}
+
 // "ptt = rig": the radio's PTT instead of the port's RTS.
 TEST(Voice, ThePttThroughTheRadio) {
     VoiceRun t;
