@@ -23,16 +23,30 @@ bool radioKeysPtt() { return settings().pttThroughRig && platform::radio() != nu
 
 bool pttHeld() { return keying().radioPtt || keying().port.lines != keying().port.idleByte; }
 
-void setPtt(bool on) {
-    if (radioKeysPtt() || keying().radioPtt) {
-        if (platform::Radio* radio = platform::radio()) radio->setPtt(on);
-        keying().radioPtt = on;
+void writePort(uint8_t value) {
+    KeyingPort& port = keying().port;
+    port.lines = value;
+    if (port.address != 0) platform::portWrite(port.address, value);
+}
+
+void raisePtt() {
+    if (radioKeysPtt()) {
+        platform::radio()->setPtt(true);
+        keying().radioPtt = true;
     } else {
-        KeyingPort& port = keying().port;
-        port.lines = on ? port.pttByte : port.idleByte;
-        if (port.address != 0) platform::portWrite(port.address, port.lines);
+        writePort(keying().port.pttByte);
     }
-    platform::setKeyingActive(on);
+    platform::setKeyingActive(true);
+}
+
+// Whatever holds it: the radio's PTT, the port's lines.
+void releasePtt() {
+    if (keying().radioPtt) {
+        if (platform::Radio* radio = platform::radio()) radio->setPtt(false);
+        keying().radioPtt = false;
+    }
+    if (keying().port.lines != keying().port.idleByte) writePort(keying().port.idleByte);
+    platform::setKeyingActive(false);
 }
 
 // A program that ends or fails while a message is spoken leaves the transmitter unkeyed.
@@ -41,7 +55,7 @@ struct ReleaseOnUnwind {
     ~ReleaseOnUnwind() {
         if (std::uncaught_exceptions() <= exceptions) return;
         platform::stopPlaying();
-        if (pttHeld()) setPtt(false);
+        if (pttHeld()) releasePtt();
     }
 };
 
@@ -94,7 +108,7 @@ void speakFiles(const std::vector<std::string>& files, const std::function<void(
         }
         if (!started) {
             if (!pttHeld()) {
-                setPtt(true);
+                raisePtt();
                 platform::delay(settings().pttDelayMs);
             }
             started = true;
@@ -118,7 +132,7 @@ void speakFiles(const std::vector<std::string>& files, const std::function<void(
 void voicePttOff(bool tail) {
     if (!pttHeld()) return;
     if (tail) platform::delay(voicePttTailMs);
-    setPtt(false);
+    releasePtt();
 }
 
 std::vector<int16_t> trimmedSilence(const std::vector<int16_t>& samples) {
