@@ -252,6 +252,17 @@ TEST(Voice, AFailureInTheMiddleLeavesThePttReleased) {
     EXPECT_EQ(spans[0].offUs, t.sim.playedClips()[0].endUs);
 }
 
+// "voice = FOLDER" in tavrix.conf: the files are found there, its name without regard to case.
+TEST(Voice, TheVoiceFolderOfTheSettings) {
+    VoiceRun t;
+    std::filesystem::rename("voice", "Sounds");
+    TavrixRun::writeFile("tavrix.conf", "voice = sounds\n");
+    t.sim.keys("F3");
+    t.run();
+    EXPECT_EQ(t.spoken(), "F3");
+    EXPECT_TRUE(t.sim.notices().empty()) << t.sim.notices().front();
+}
+
 // "ptt = rig": the radio's PTT instead of the port's RTS.
 TEST(Voice, ThePttThroughTheRadio) {
     VoiceRun t;
