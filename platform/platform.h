@@ -35,6 +35,9 @@ public:
     virtual int readKey() = 0;
     // Waits until a key is available or the time has passed; true when a key is there.
     virtual bool waitForKey(int ms) = 0;
+    // True when waitForKey also ends as soon as the radio or the cluster node has something
+    // new, so that the caller need not look at them on a timer.
+    virtual bool wakesForNews() const { return false; }
 
     virtual void delay(int ms) = 0;
     // A delay to the microsecond, for the Morse timing; a backend without finer delays

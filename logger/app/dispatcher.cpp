@@ -420,10 +420,12 @@ bool beforeKey(ContactCycle& cycle) {
     clockTick();
     keepBandMap(true);  // the check area is the band map's again once no callsign is typed
     // A key typed ahead is read in its turn, without a wait.
-    // Idle, the program wakes for the clock's next second, and as often as the radio is read.
+    // Idle, the program wakes for the clock's next second, and when the radio or the cluster
+    // node has something new (on a backend that cannot tell, as often as the radio is read).
     auto idleWaitMs = [] {
         const int clock = untilNextSecondMs();
-        const bool look = platform::radio() || platform::backend().cluster();
+        const bool look = (platform::radio() || platform::backend().cluster()) &&
+                          !platform::backend().wakesForNews();
         return look ? std::min(clock, radioLookMs) : clock;
     };
     while (!entry().pending.keyFirst() && !platform::waitForKey(idleWaitMs())) {

@@ -25,10 +25,12 @@
 namespace platform {
 
 struct ClusterLink::Shared {
-    Shared(ClusterSettings s, int wakeFd) : settings(std::move(s)), wake(wakeFd) {}
+    Shared(ClusterSettings s, int wakeFd, std::shared_ptr<const News> n)
+        : settings(std::move(s)), wake(wakeFd), news(std::move(n)) {}
     ~Shared() { ::close(wake); }
     const ClusterSettings settings;
     const int wake;  // an eventfd: a line to send, or the end
+    const std::shared_ptr<const News> news;  // told of every line and notice
     std::mutex mutex;  // guards lines, notices, outgoing and done
     std::condition_variable ended;
     std::deque<std::string> lines;
@@ -227,6 +229,7 @@ void keepAlive(int fd) {
 void say(ClusterLink::Shared& s, const char* what) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.notices.push_back("The cluster node " + s.settings.address + " " + what);
+    tell(s.news);
 }
 
 // One connection, from the connect to its end; true when it brought at least one line.
@@ -249,6 +252,7 @@ bool talk(ClusterLink::Shared& s, int fd) {
             s.lines.pop_front();
             ++s.dropped;
         }
+        tell(s.news);
     };
     long cut = 0;
     while (!s.stop) {
@@ -359,7 +363,8 @@ bool splitClusterAddress(const std::string& address, std::string& host, std::str
     return number >= 1 && number <= 65535;
 }
 
-std::unique_ptr<ClusterLink> ClusterLink::open(const ClusterSettings& settings, std::string& error) {
+std::unique_ptr<ClusterLink> ClusterLink::open(const ClusterSettings& settings, std::string& error,
+                                               std::shared_ptr<const News> news) {
     std::string host, port;
     if (!splitClusterAddress(settings.address, host, port)) {
         error = "The cluster address \"" + settings.address + "\" is not HOST:PORT";
@@ -370,7 +375,7 @@ std::unique_ptr<ClusterLink> ClusterLink::open(const ClusterSettings& settings, 
         error = "The cluster node " + settings.address + " cannot be reached: no event descriptor";
         return nullptr;
     }
-    auto shared = std::make_shared<Shared>(settings, wake);
+    auto shared = std::make_shared<Shared>(settings, wake, std::move(news));
     std::thread([shared] { run(shared); }).detach();
     return std::unique_ptr<ClusterLink>(new ClusterLink(shared));
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/cluster.h"
+#include "platform/terminal/news.h"
 
 namespace platform {
 
@@ -19,7 +20,9 @@ class ClusterLink : public Cluster {
     static constexpr size_t queueLimit = 2000;  // lines kept for the program; the oldest go
 
     // Null, with the reason, when the address is not HOST:PORT ("[::1]:7300" for IPv6).
-    static std::unique_ptr<ClusterLink> open(const ClusterSettings& settings, std::string& error);
+    // `news` is told of every line and notice.
+    static std::unique_ptr<ClusterLink> open(const ClusterSettings& settings, std::string& error,
+                                             std::shared_ptr<const News> news = nullptr);
     // Tells the thread to stop and waits a moment for it; a thread held up by the resolver
     // is left to end with the program, never waited for.
     ~ClusterLink() override;

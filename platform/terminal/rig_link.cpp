@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/run_time_library.h"
+#include "platform/terminal/rigctld_client.h"
 
 namespace platform {
 namespace {
@@ -108,11 +109,93 @@ RIG* configuredRig(const Hamlib& h, int model, const std::string& settings) {
 
 }  // namespace
 
+// What the thread asks of the radio: through Hamlib, or to rigctld in its own protocol.
+// Each call waits at most the radio's timeout; false when the radio does not answer.
+class RigControl {
+  public:
+    virtual ~RigControl() = default;
+    virtual bool open() = 0;
+    virtual void close() = 0;
+    virtual bool read(double& frequencyHz, bool& cw) = 0;
+    virtual void tune(long frequencyHz) = 0;
+    virtual void setPtt(bool on) = 0;
+    virtual void sendMorse(const std::string& text) = 0;
+    virtual void stopMorse() = 0;
+    virtual void setKeySpeed(int wordsPerMinute) = 0;
+};
+
+namespace {
+
+class HamlibControl : public RigControl {
+  public:
+    HamlibControl(const Hamlib& h, int model, std::string settings)
+        : h_(h), model_(model), settings_(std::move(settings)) {}
+    ~HamlibControl() override { close(); }
+    bool open() override {
+        rig_ = configuredRig(h_, model_, settings_);
+        if (rig_ && h_.rig_open(rig_) == RIG_OK) return true;
+        close();
+        return false;
+    }
+    void close() override {
+        if (!rig_) return;
+        h_.rig_close(rig_);
+        h_.rig_cleanup(rig_);
+        rig_ = nullptr;
+    }
+    bool read(double& frequencyHz, bool& cw) override {
+        freq_t frequency = 0;
+        rmode_t mode = RIG_MODE_NONE;
+        pbwidth_t width = 0;
+        if (h_.rig_get_freq(rig_, RIG_VFO_CURR, &frequency) != RIG_OK ||
+            h_.rig_get_mode(rig_, RIG_VFO_CURR, &mode, &width) != RIG_OK)
+            return false;
+        frequencyHz = frequency;
+        cw = mode == RIG_MODE_CW || mode == RIG_MODE_CWR;
+        return true;
+    }
+    void tune(long frequencyHz) override {
+        h_.rig_set_freq(rig_, RIG_VFO_CURR, static_cast<freq_t>(frequencyHz));
+    }
+    void setPtt(bool on) override { h_.rig_set_ptt(rig_, RIG_VFO_CURR, on ? RIG_PTT_ON : RIG_PTT_OFF); }
+    void sendMorse(const std::string& text) override { h_.rig_send_morse(rig_, RIG_VFO_CURR, text.c_str()); }
+    void stopMorse() override { h_.rig_stop_morse(rig_, RIG_VFO_CURR); }
+    void setKeySpeed(int wordsPerMinute) override {
+        value_t speed{};
+        speed.i = wordsPerMinute;
+        h_.rig_set_level(rig_, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, speed);
+    }
+
+  private:
+    const Hamlib& h_;
+    const int model_;
+    const std::string settings_;
+    RIG* rig_ = nullptr;
+};
+
+class RigctldControl : public RigControl {
+  public:
+    explicit RigctldControl(std::string address) : client_(std::move(address)) {}
+    bool open() override { return client_.open(); }
+    void close() override { client_.close(); }
+    bool read(double& frequencyHz, bool& cw) override { return client_.read(frequencyHz, cw); }
+    void tune(long frequencyHz) override { client_.tune(frequencyHz); }
+    void setPtt(bool on) override { client_.setPtt(on); }
+    void sendMorse(const std::string& text) override { client_.sendMorse(text); }
+    void stopMorse() override { client_.stopMorse(); }
+    void setKeySpeed(int wordsPerMinute) override { client_.setKeySpeed(wordsPerMinute); }
+
+  private:
+    RigctldClient client_;
+};
+
+}  // namespace
+
 struct RigLink::Shared {
-    Shared(const Hamlib& h, int m, std::string s) : hamlib(h), model(m), settings(std::move(s)) {}
-    const Hamlib& hamlib;
-    const int model;
-    const std::string settings;
+    Shared(std::unique_ptr<RigControl> c, std::shared_ptr<const News> n)
+        : control(std::move(c)), news(std::move(n)) {}
+    const std::unique_ptr<RigControl> control;  // used by the thread alone
+    const std::shared_ptr<const News> news;     // told when the reading changes
     std::mutex mutex;  // guards reading, wanted, ptt and the keyer's work
     std::condition_variable work;
     std::optional<RadioReading> reading;
@@ -135,7 +218,7 @@ struct RigLink::Shared {
 namespace {
 
 // The keyer's waiting work goes to the radio: characters in one send_morse each run.
-void keyMorse(RigLink::Shared& s, RIG* rig, std::unique_lock<std::mutex>& lock) {
+void keyMorse(RigLink::Shared& s, std::unique_lock<std::mutex>& lock) {
     while (!s.morse.empty()) {
         std::string text;
         RigLink::Shared::Morse step = s.morse.front();
@@ -146,15 +229,12 @@ void keyMorse(RigLink::Shared& s, RIG* rig, std::unique_lock<std::mutex>& lock) 
         if (text.empty()) s.morse.pop_front();
         s.keying = true;
         lock.unlock();
-        if (!text.empty()) {
-            s.hamlib.rig_send_morse(rig, RIG_VFO_CURR, text.c_str());
-        } else if (step.stop) {
-            s.hamlib.rig_stop_morse(rig, RIG_VFO_CURR);
-        } else {
-            value_t speed{};
-            speed.i = step.speed;
-            s.hamlib.rig_set_level(rig, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, speed);
-        }
+        if (!text.empty())
+            s.control->sendMorse(text);
+        else if (step.stop)
+            s.control->stopMorse();
+        else
+            s.control->setKeySpeed(step.speed);
         lock.lock();
         s.keying = false;
     }
@@ -162,44 +242,47 @@ void keyMorse(RigLink::Shared& s, RIG* rig, std::unique_lock<std::mutex>& lock) 
 
 // The program's requests go to the radio: the keyer's work, a PTT change and a tuning;
 // true when the radio was tuned.
-bool carryOutRequests(RigLink::Shared& s, RIG* rig) {
+bool carryOutRequests(RigLink::Shared& s) {
     long wanted = 0;
     std::optional<bool> ptt;
     {
         std::unique_lock<std::mutex> lock(s.mutex);
-        keyMorse(s, rig, lock);
+        keyMorse(s, lock);
         std::swap(wanted, s.wanted);
         std::swap(ptt, s.ptt);
     }
     if (ptt) {
-        s.hamlib.rig_set_ptt(rig, RIG_VFO_CURR, *ptt ? RIG_PTT_ON : RIG_PTT_OFF);
+        s.control->setPtt(*ptt);
         s.pttKeyed = *ptt;
     }
-    if (wanted > 0) s.hamlib.rig_set_freq(rig, RIG_VFO_CURR, static_cast<freq_t>(wanted));
+    if (wanted > 0) s.control->tune(wanted);
     return wanted > 0;
 }
 
 // Reads the radio's frequency and mode into the shared reading; false when it does not
 // answer.
-bool readRig(RigLink::Shared& s, RIG* rig) {
-    freq_t frequency = 0;
-    rmode_t mode = RIG_MODE_NONE;
-    pbwidth_t width = 0;
-    if (s.hamlib.rig_get_freq(rig, RIG_VFO_CURR, &frequency) != RIG_OK ||
-        s.hamlib.rig_get_mode(rig, RIG_VFO_CURR, &mode, &width) != RIG_OK)
-        return false;
-    const auto usable = usableReading(frequency, mode == RIG_MODE_CW || mode == RIG_MODE_CWR);
+bool readRig(RigLink::Shared& s) {
+    double frequency = 0;
+    bool cw = false;
+    if (!s.control->read(frequency, cw)) return false;
+    const auto usable = usableReading(frequency, cw);
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.tried = true;
+    const bool first = !s.tried.exchange(true);
     // A tuning asked for meanwhile: this reading is from before it. A frequency no radio is
     // tuned to leaves the last reading standing.
-    if (s.wanted == 0 && usable) s.reading = usable;
+    if (s.wanted == 0 && usable) {
+        const bool changed = !s.reading || s.reading->frequencyHz != usable->frequencyHz ||
+                             s.reading->cw != usable->cw;
+        s.reading = usable;
+        if (changed) tell(s.news);
+    }
+    if (first) tell(s.news);
     return true;
 }
 
 void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
     RigLink::Shared& s = *shared;
-    RIG* rig = nullptr;
+    bool open = false;
     // Waits until the time, or until there is work for the keyer, a PTT change, or the end.
     auto nap = [&s](auto duration) {
         std::unique_lock<std::mutex> lock(s.mutex);
@@ -207,12 +290,10 @@ void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
                         [&s] { return s.stop || !s.morse.empty() || s.ptt.has_value(); });
     };
     auto lost = [&] {
-        if (rig) {
-            s.hamlib.rig_close(rig);
-            s.hamlib.rig_cleanup(rig);
-            rig = nullptr;
-        }
+        if (open) s.control->close();
+        open = false;
         std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.reading || !s.tried) tell(s.news);
         s.reading.reset();
         s.morse.clear();  // a radio that is not there keys nothing
         s.ptt.reset();
@@ -220,20 +301,17 @@ void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
     };
     auto nextPoll = std::chrono::steady_clock::now();
     while (!s.stop) {
-        if (!rig) {
-            rig = configuredRig(s.hamlib, s.model, s.settings);
-            if (!rig || s.hamlib.rig_open(rig) != RIG_OK) {
-                lost();
-                nap(reopenInterval);
-                continue;
-            }
+        if (!open && !(open = s.control->open())) {
+            lost();
+            nap(reopenInterval);
+            continue;
         }
-        const bool tuned = carryOutRequests(s, rig);
+        const bool tuned = carryOutRequests(s);
         if (!tuned && std::chrono::steady_clock::now() < nextPoll) {
             nap(nextPoll - std::chrono::steady_clock::now());
             continue;
         }
-        if (!readRig(s, rig)) {
+        if (!readRig(s)) {
             lost();
             nap(reopenInterval);
             continue;
@@ -242,14 +320,15 @@ void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
         nap(pollInterval);
     }
     // The transmitter is never left keyed by a program that ends.
-    if (rig && s.pttKeyed) s.hamlib.rig_set_ptt(rig, RIG_VFO_CURR, RIG_PTT_OFF);
+    if (open && s.pttKeyed) s.control->setPtt(false);
     lost();
     s.done = true;
 }
 
 }  // namespace
 
-std::unique_ptr<RigLink> RigLink::open(const std::string& settings, std::string& error) {
+std::unique_ptr<RigLink> RigLink::open(const std::string& settings, std::string& error,
+                                       std::shared_ptr<const News> news) {
     const auto pairs = settingPairs(settings);
     int model = 0;
     for (const auto& [name, value] : pairs)
@@ -257,6 +336,17 @@ std::unique_ptr<RigLink> RigLink::open(const std::string& settings, std::string&
     if (pairs.empty() || model <= 0) {
         error = "TAVRIX_RIG needs model=N and name=value settings";
         return nullptr;
+    }
+    // rigctld on the network (Hamlib's model 2) with no setting but its address: spoken to
+    // directly, without Hamlib.
+    if (model == RIG_MODEL_NETRIGCTL) {
+        std::string address = "localhost:4532";
+        bool plain = true;
+        for (const auto& [name, value] : pairs) {
+            if (name == "rig_pathname") address = value;
+            else if (name != "model") plain = false;
+        }
+        if (plain) return start(std::make_unique<RigctldControl>(address), news);
     }
     const Hamlib* hamlib = loadHamlib(error);
     if (!hamlib) return nullptr;
@@ -267,7 +357,12 @@ std::unique_ptr<RigLink> RigLink::open(const std::string& settings, std::string&
         return nullptr;
     }
     hamlib->rig_cleanup(probe);
-    auto shared = std::make_shared<Shared>(*hamlib, model, settings);
+    return start(std::make_unique<HamlibControl>(*hamlib, model, settings), news);
+}
+
+std::unique_ptr<RigLink> RigLink::start(std::unique_ptr<RigControl> control,
+                                        std::shared_ptr<const News> news) {
+    auto shared = std::make_shared<Shared>(std::move(control), std::move(news));
     std::thread([shared] { runRig(shared); }).detach();
     return std::unique_ptr<RigLink>(new RigLink(shared));
 }

@@ -251,8 +251,13 @@ int TerminalBackend::escapeWaitMs() const {
 }
 
 void TerminalBackend::pump(int timeoutMs) {
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
-    int ready = ::poll(&fd, 1, timeoutMs);
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {news_->fd(), POLLIN, 0}};
+    const pollfd& fd = fds[0];
+    int ready = ::poll(fds, news_->fd() >= 0 ? 2 : 1, timeoutMs);
+    if (ready > 0 && (fds[1].revents & POLLIN)) {
+        news_->take();
+        newsArrived_ = true;
+    }
     if (ready > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR))) {
         char buffer[256];
         ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -352,7 +357,8 @@ bool TerminalBackend::waitForKey(int ms) {
     if (!keys_.empty()) return true;
     render(true, true);
     long deadline = monotonicMs() + ms;
-    while (keys_.empty()) {
+    newsArrived_ = false;
+    while (keys_.empty() && !newsArrived_) {
         long left = deadline - monotonicMs();
         if (left <= 0) break;
         int wait = escapeWaitMs();
@@ -408,12 +414,12 @@ Keyer* TerminalBackend::keyer(uint16_t address) {
 }
 
 Radio* TerminalBackend::openRadio(std::string& error) {
-    if (!radio_ && !rigSettings_.empty()) radio_ = RigLink::open(rigSettings_, error);
+    if (!radio_ && !rigSettings_.empty()) radio_ = RigLink::open(rigSettings_, error, news_);
     return radio_.get();
 }
 
 Cluster* TerminalBackend::openCluster(const ClusterSettings& settings, std::string& error) {
-    if (!cluster_) cluster_ = ClusterLink::open(settings, error);
+    if (!cluster_) cluster_ = ClusterLink::open(settings, error, news_);
     return cluster_.get();
 }
 

@@ -43,6 +43,7 @@ public:
     bool keyAvailable() override;
     int readKey() override;
     bool waitForKey(int ms) override;
+    bool wakesForNews() const override { return news_->fd() >= 0; }
     void delay(int ms) override;
     void delayUs(long us) override;
     TimeOfDay timeOfDay() override;
@@ -109,6 +110,10 @@ private:
     RealtimeKeying realtime_;
     std::string rigSettings_;
     std::string soundSettings_;
+    // The radio's and the cluster node's threads tell it when they have something new;
+    // waitForKey then ends early.
+    std::shared_ptr<const News> news_ = std::make_shared<News>();
+    bool newsArrived_ = false;
     std::unique_ptr<RigLink> radio_;
     std::unique_ptr<ClusterLink> cluster_;
     DatagramSender datagrams_;
