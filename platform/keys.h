@@ -19,6 +19,7 @@ constexpr int backspace = 8;
 constexpr int tab = 9;
 constexpr int ctrlEnter = 10;  // also Ctrl+J
 constexpr int enter = 13;
+constexpr int ctrlR = 18;
 constexpr int ctrlS = 19;
 constexpr int ctrlT = 20;
 constexpr int ctrlU = 21;

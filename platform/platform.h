@@ -55,6 +55,15 @@ public:
     virtual void playSamples(std::vector<int16_t> /*samples*/) {}
     virtual void stopPlaying() {}
     virtual bool playing() { return false; }
+    // The voice keyer's recording from the sound card's input, 48 kHz mono: started (false,
+    // with the reason, when no input opens within a time limit), the samples taken as they
+    // come, stopped. A backend without sound records nothing.
+    virtual bool startRecording(std::string& error) {
+        error = "No sound input to record from";
+        return false;
+    }
+    virtual std::vector<int16_t> takeRecorded() { return {}; }
+    virtual void stopRecording() {}
 
     virtual uint8_t portRead(uint16_t address) = 0;
     virtual void portWrite(uint16_t address, uint8_t value) = 0;
@@ -146,6 +155,9 @@ inline void toneOff() { backend().toneOff(); }
 inline void playSamples(std::vector<int16_t> samples) { backend().playSamples(std::move(samples)); }
 inline void stopPlaying() { backend().stopPlaying(); }
 inline bool playing() { return backend().playing(); }
+inline bool startRecording(std::string& error) { return backend().startRecording(error); }
+inline std::vector<int16_t> takeRecorded() { return backend().takeRecorded(); }
+inline void stopRecording() { backend().stopRecording(); }
 inline uint8_t portRead(uint16_t address) { return backend().portRead(address); }
 inline void portWrite(uint16_t address, uint8_t value) { backend().portWrite(address, value); }
 inline Keyer* keyer(uint16_t address) { return backend().keyer(address); }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -161,6 +163,75 @@ bool loadSoundFile(const std::string& path, std::vector<int16_t>& samples, std::
     sf->close(file);
     if (mono.size() > most) mono.resize(most);
     samples = toClipRate(mono, info.samplerate);
+    return true;
+}
+
+namespace {
+
+std::string wavBytes(const std::vector<int16_t>& samples) {
+    auto put = [](std::string& out, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::string wav = "RIFF";
+    put(wav, 36 + dataBytes, 4);
+    wav += "WAVEfmt ";
+    put(wav, 16, 4);
+    put(wav, 1, 2);  // PCM
+    put(wav, 1, 2);  // one channel
+    put(wav, clipRate, 4);
+    put(wav, clipRate * 2, 4);
+    put(wav, 2, 2);
+    put(wav, 16, 2);
+    wav += "data";
+    put(wav, dataBytes, 4);
+    for (int16_t s : samples) put(wav, static_cast<uint16_t>(s), 2);
+    return wav;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeSoundFile(const std::string& path, const std::vector<int16_t>& samples, std::string& error) {
+    const std::string name = resolvePath(path);
+    const std::string shown = visibleText(path);
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = shown + ": not a regular file";
+        return false;
+    }
+    const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+    std::error_code made;
+    if (!folder.empty()) std::filesystem::create_directories(folder, made);
+    if (made) {
+        error = shown + ": " + made.message();
+        return false;
+    }
+    const std::string fresh = name + ".new";
+    ::unlink(fresh.c_str());  // a leftover of a write that was cut off
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = shown + ": " + fileErrorText(errno);
+        return false;
+    }
+    const bool written = writeAll(fd, wavBytes(samples)) && ::fsync(fd) == 0;
+    const int code = errno;
+    ::close(fd);
+    if (!written || ::rename(fresh.c_str(), name.c_str()) != 0) {
+        error = shown + ": " + fileErrorText(written ? errno : code);
+        ::unlink(fresh.c_str());
+        return false;
+    }
     return true;
 }
 

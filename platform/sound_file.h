@@ -21,4 +21,10 @@ constexpr long longestClipSeconds = 300;
 // never opened for reading, so nothing here waits on one.
 bool loadSoundFile(const std::string& path, std::vector<int16_t>& samples, std::string& error);
 
+// Writes `samples` (clipRate, mono) to `path` as a 16-bit WAV file, found as loadSoundFile
+// finds it, its folder made when missing. The file is written beside it and then put in its
+// place, so that an old file stays whole until the new one is. False with `error` naming
+// the file when it cannot be written or is there as something else than a regular file.
+bool writeSoundFile(const std::string& path, const std::vector<int16_t>& samples, std::string& error);
+
 }  // namespace platform

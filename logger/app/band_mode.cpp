@@ -28,14 +28,12 @@ void showMode() {
     writeEntryPlace(region::modeLabel, modeLabel(entry().mode));
     openPanel(55, 21, 79, 22, colour(Colour::StatusBackground), colour(Colour::StatusText));
     bool cw = entry().mode == Mode::Cw;
-    drawCwPanel(cw);
-    if (cw) {
-        showSendingStyle();
-        showSenderLabel(false);
-        if (settings().loggingMode != LoggingMode::Writelog) changeSpeed(SpeedChange::Same);
-    } else {
-        settings().halfBaud = false;
-    }
+    // The message keys' panel in both modes: in SSB they speak the messages.
+    drawCwPanel(true);
+    showSendingStyle();
+    showSenderLabel(false);
+    if (!cw) settings().halfBaud = false;
+    if (cw && settings().loggingMode != LoggingMode::Writelog) changeSpeed(SpeedChange::Same);
     platform::setBackground(colour(Colour::EntryBackground));
     entry().contactPhase = ContactPhase::Restart;
 }

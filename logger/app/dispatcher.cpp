@@ -44,14 +44,11 @@ bool cw() { return entry().mode == Mode::Cw; }
 bool writelog() { return settings().loggingMode == LoggingMode::Writelog; }
 bool trainingMode() { return settings().loggingMode == LoggingMode::Training; }
 bool cwOperation() { return cw() && !writelog(); }
+// The stored messages go out: keyed in CW, spoken in SSB.
+bool messagesGoOut() { return !writelog(); }
 bool contactsLogged() { return logBook().count() > 0; }
 bool inCallField() { return line().activeField == Field::Call; }
 void commit() { entry().contactPhase = ContactPhase::Commit; }
-
-// "in CW, send message m": skipped in SSB.
-void sendInCw(Message m) {
-    if (cw()) sendStoredMessage(m);
-}
 
 // The simulated station's turn: its answer, if any, on the speaker.
 void letCallerAct(ContactCycle& cycle) {
@@ -121,7 +118,7 @@ void toggleHalfBaud(ContactCycle&, Key) {
 // while it goes out wait for that.
 void plusKey(ContactCycle&, Key) {
     PendingQueue::Hold hold(entry().pending);
-    sendInCw(Message::Plus);
+    sendStoredMessage(Message::Plus);
     if (callLooksValid() && contactComplete()) {
         commit();
         entry().sequenceState = S::Logged;
@@ -130,7 +127,7 @@ void plusKey(ContactCycle&, Key) {
 
 void minusKey(ContactCycle&, Key) {
     PendingQueue::Hold hold(entry().pending);
-    sendInCw(Message::Minus);
+    sendStoredMessage(Message::Minus);
     if (!callLooksValid()) return;
     if (contactComplete() && !entry().stopSending) {
         commit();
@@ -184,8 +181,8 @@ const Command characterCommands[] = {
     {{'*'}, cwOperation, toggleHalfBaud},
     {{'+', '='}, always, plusKey},
     {{'-', '_'}, always, minusKey},
-    {{'\\', '|'}, cw, repeatKey},
-    {{'`', '~'}, cw, [](ContactCycle&, Key) { sendStoredMessage(Message::Tilde); }},
+    {{'\\', '|'}, always, repeatKey},
+    {{'`', '~'}, always, [](ContactCycle&, Key) { sendStoredMessage(Message::Tilde); }},
     {{keycode::ctrlBackspace}, always, [](ContactCycle&, Key) { nextColourScheme(); }},
     {{keycode::ctrlG}, [] { return !writelog(); }, grabSpotKey},
 };
@@ -242,20 +239,18 @@ void toNumberFieldAfterCall() {
 
 void sendExchange(ContactCycle& cycle, bool ins) {
     PendingQueue::Hold hold(entry().pending);
-    if (cw()) {
-        if (line().isDupe) {
-            sendStoredMessage(Message::F8);
-            if (ins) entry().sequenceState = S::Logged;
-        } else {
-            sendStoredMessage(Message::Ins);
-            ++cycle.exchangeCount;
-            if (ins) entry().sequenceState = S::ExchangeSent;
-        }
+    if (line().isDupe) {
+        sendStoredMessage(Message::F8);
+        if (ins) entry().sequenceState = S::Logged;
+    } else {
+        sendStoredMessage(Message::Ins);
+        ++cycle.exchangeCount;
+        if (ins) entry().sequenceState = S::ExchangeSent;
     }
     toNumberFieldAfterCall();
 }
 
-// F1..F10 in CW: the message, and the sequence moved as the key says.
+// F1..F9: the message, and the sequence moved as the key says.
 void functionKey(ContactCycle& cycle, Key key) {
     const int n = key.code - scan::f1 + 1;
     S& s = entry().sequenceState;
@@ -310,7 +305,7 @@ void autoCq(ContactCycle& cycle, Key) {
 
 void pgDn(ContactCycle&, Key) {
     PendingQueue::Hold hold(entry().pending);
-    sendInCw(Message::Plus);
+    sendStoredMessage(Message::Plus);
     if (callLooksValid() && contactComplete() && !entry().stopSending) commit();
 }
 
@@ -332,7 +327,7 @@ void sentNumberKey(ContactCycle&, Key) {
 
 const Command extendedCommands[] = {
     {{scan::shiftTab, scan::ctrlIns},
-     cwOperation,
+     messagesGoOut,
      [](ContactCycle&, Key) {
          toggleSendingStyle();
          showCqSearch(CqSearch::Search);
@@ -344,21 +339,21 @@ const Command extendedCommands[] = {
     {{scan::altE, scan::up}, contactsLogged, [](ContactCycle&, Key) { editLog(); }},
     {{scan::altR}, always, [](ContactCycle&, Key) { enterNote(); }},
     {{scan::altT}, writelog, timeEntry},
-    {{scan::altT}, cw, messageEditorKey},
+    {{scan::altT}, always, messageEditorKey},
     {{scan::altY}, contactsLogged, [](ContactCycle&, Key) { deleteLastQso(); }},
     {{scan::altU}, always, [](ContactCycle&, Key) { undeleteLastQso(); }},
     {{scan::altI}, always, nextReceivedNumber},
-    {{scan::altA}, cwOperation, [](ContactCycle&, Key) { autoCqPauseDialog(settings().halfBaud); }},
+    {{scan::altA}, messagesGoOut, [](ContactCycle&, Key) { autoCqPauseDialog(settings().halfBaud); }},
     {{scan::altS}, cwOperation, [](ContactCycle&, Key) { speedDialog(); }},
     {{scan::altD}, always, checkCall},
     {{scan::altH}, [] { return line().helpShown; }, closeHelpKey},
     {{scan::altH}, always, helpKey},
     {{scan::altJ, scan::ctrlPgUp}, always, [](ContactCycle&, Key) { showSentNumber(+1); }},
     {{scan::altK}, cwOperation, [](ContactCycle&, Key) { runKeyboardSender(); }},
-    {{scan::altL}, cwOperation, [](ContactCycle&, Key) { pttDelayDialog(settings().halfBaud); }},
+    {{scan::altL}, messagesGoOut, [](ContactCycle&, Key) { pttDelayDialog(settings().halfBaud); }},
     {{scan::altQ, scan::altX}, always, [](ContactCycle&, Key) { quitProgram(); }},
     {{scan::altC, scan::f11},
-     [] { return cw() && settings().sendingStyle == SendingStyle::Vega; },
+     [] { return settings().sendingStyle == SendingStyle::Vega; },
      [](ContactCycle&, Key) {
          showCqSearch(settings().cqMode == CqSearch::Search ? CqSearch::Cq : CqSearch::Search);
      }},
@@ -369,9 +364,9 @@ const Command extendedCommands[] = {
      [] { return !trainingMode(); },
      [](ContactCycle&, Key) { toggleMode(); }},
     {{scan::f1, scan::f2, scan::f3, scan::f4, scan::f5, scan::f6, scan::f7, scan::f8, scan::f9},
-     cw,
+     always,
      functionKey},
-    {{scan::f10}, [] { return cwOperation() && !messageText(Message::F10).empty(); }, autoCq},
+    {{scan::f10}, [] { return messagesGoOut() && !messageText(Message::F10).empty(); }, autoCq},
     {{scan::home, scan::left, scan::right, scan::end},
      always,
      [](ContactCycle&, Key key) { moveEntryCursor(key); }},
@@ -418,7 +413,7 @@ bool beforeKey(ContactCycle& cycle) {
     }
     line().callChanged = false;
     broadcastChanges();  // the contact just logged or edited
-    if (cw()) processPendingActions(cycle);
+    processPendingActions(cycle);
     if (entry().contactPhase != ContactPhase::Entering) return false;
     if (trainingMode() && entry().sequenceState > S::Idle) letCallerAct(cycle);
     idleLines();  // nothing is sent while the operator's next key is awaited

@@ -10,6 +10,7 @@
 #include "logger/screen/entry_line.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
+#include "logger/voice/voice_keyer.h"
 #include "platform/platform.h"
 
 namespace tavrix {
@@ -174,6 +175,7 @@ void pttOff() {
     platform::setKeyingActive(false);
 }
 void idleLines() {
+    voicePttOff(false);
     if (keying().port.lines != keying().port.idleByte) pttOff();
 }
 

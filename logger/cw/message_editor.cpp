@@ -11,6 +11,7 @@
 #include "logger/screen/line_editor.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
+#include "logger/voice/voice_keyer.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 
@@ -40,6 +41,7 @@ void drawPanel() {
     }
     writeAt(56, 17, "Ins");
     writeAt(61, 17, "= F5 + F2");
+    writeAt(57, 18, " Ctrl+R = record voice ");
 }
 
 bool messageCharacter(int c) {
@@ -72,7 +74,9 @@ int editLine(int line, size_t& cursor) {
         platform::write(text.text());
         platform::gotoXY(text.column(), 1);
         Key key = upperCase(nextKey());
-        if (key.is(keycode::enter) || key.is(keycode::esc))
+        if (key.is(keycode::ctrlR))
+            recordVoiceFile(messageFile(functionKeyMessage(line)));  // its voice file, until Esc
+        else if (key.is(keycode::enter) || key.is(keycode::esc))
             next = 0;
         else if (!text.apply(key) && key.extended)
             next = lineAfterKey(key.code, line);

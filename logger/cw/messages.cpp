@@ -10,6 +10,7 @@
 #include "logger/screen/form_fields.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
+#include "logger/voice/voice_keyer.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -157,6 +158,53 @@ void sendMessage(std::string_view text, bool poll) {
         pttOff();
 }
 
-void sendStoredMessage(Message m) { sendMessage(messageText(m), true); }
+std::string messageFile(Message m) {
+    switch (m) {
+        case Message::Plus: return "plus";
+        case Message::Minus: return "minus";
+        case Message::Backslash: return "backslash";
+        case Message::Tilde: return "tilde";
+        default: return "F" + std::to_string(static_cast<int>(m));
+    }
+}
+
+namespace {
+
+// The worked callsign as "@" stands for it: the one typed, or the one just logged.
+std::string workedCall() {
+    return entry().line.callField.empty() ? entry().committedCall.str() : entry().line.callField.str();
+}
+
+// In SSB a stored message is spoken where CW would key it, with the same marks, the same
+// keys handled meanwhile and the PTT kept for a message that waits in the queue.
+void speakStoredMessage(Message m) {
+    const std::string_view text = messageText(m);
+    if (text.empty() || settings().loggingMode == LoggingMode::Writelog) return;
+    applyModeMarks(text);
+    const SpokenMarks marks{workedCall(), keyedNumber(), settings().ownCall.str()};
+    std::vector<std::string> files;
+    if (m == Message::Ins) {  // message 5 and message 2, each from its own file
+        files = spokenFiles(messageFile(Message::F5), messageText(Message::F5), marks);
+        for (std::string& file : spokenFiles(messageFile(Message::F2), messageText(Message::F2), marks))
+            files.push_back(std::move(file));
+    } else {
+        files = spokenFiles(messageFile(m), text, marks);
+    }
+    entry().stopSending = false;
+    speakFiles(files, duringSendingKey);
+    if (entry().stopSending) entry().pending.clearForStop();
+    const bool enterLast = entry().pending.last() == PendingAction::Enter;
+    if (entry().pending.empty() || (enterLast && settings().sendingStyle == SendingStyle::Lyra))
+        voicePttOff(!entry().stopSending);
+}
+
+}  // namespace
+
+void sendStoredMessage(Message m, bool afterGap) {
+    if (entry().mode == Mode::Ssb)
+        speakStoredMessage(m);
+    else
+        sendMessage((afterGap ? " " : "") + messageText(m).str(), true);
+}
 
 }  // namespace tavrix

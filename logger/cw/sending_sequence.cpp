@@ -47,7 +47,7 @@ void callFieldAtFirstColumn() {
 // Both fields filled: the exchange goes out, then the contact is logged on a later Enter.
 void completeSearch(ContactCycle& cycle) {
     if (!callLooksValid()) return;
-    if (vega() && entry().mode == Mode::Cw) {
+    if (vega()) {
         // The count goes on from where this Enter found it: the "DE" mark of message 4
         // must not make its own sending count as the exchange.
         const int sent = cycle.exchangeCount;
@@ -67,7 +67,7 @@ void completeSearch(ContactCycle& cycle) {
 
 void completeRun(ContactCycle& cycle) {
     if (!callLooksValid()) return;
-    if (vega() && entry().mode == Mode::Cw) {
+    if (vega()) {
         sendStoredMessage(cycle.exchangeCount > 0 ? Message::Plus : Message::Ins);
         ++cycle.exchangeCount;
     } else {
@@ -84,7 +84,7 @@ void completeRun(ContactCycle& cycle) {
 // the keys typed while it goes out wait for the next contact.
 void sendQueuedMessage(PendingAction action) {
     PendingQueue::Hold hold(entry().pending, action == sending(Message::Plus));
-    sendMessage(" " + messageText(messageOf(action)).str(), true);
+    sendStoredMessage(messageOf(action), true);
     if (action == sending(Message::F2))
         entry().sequenceState = entry().sequenceState >= SequenceState::OwnCallSent
                                   ? SequenceState::ExchangeSentToCq
@@ -264,7 +264,7 @@ void runAutoCq() {
     showAutoCaption(15);
     showCqSearch(CqSearch::Cq);
     do {
-        sendMessage(messageText(Message::F10), true);
+        sendStoredMessage(Message::F10);
         for (int slice = 0; slice < 100 && !entry().stopSending; ++slice) {
             platform::delay(settings().autoCqPause * 10);  // a hundredth of the pause
             clockTick();

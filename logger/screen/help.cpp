@@ -28,7 +28,7 @@ constexpr std::array<std::string_view, 68> helpLines = {
     "        (WriteLog mode)",     "Ctrl+W     Clear QSO",         "Ctrl+F1/F2 Change Mode",
     "Ctrl+PgUp  Inc Sent_NR",      "Ctrl+PgDwn Dec Sent_NR",       "Ctrl+Enter Logging QSO",
     "           (no sending)",     "Shift+Tab VEGA or LYRA",       "         sending styles",
-    "  \x18        Edit Log",      "F1-F10     Send CW msg",       " F10     CQ AutoSender",
+    "  \x18        Edit Log",      "F1-F10     Send message",       " F10     CQ AutoSender",
     " Ins     Send STN + NR",      "PageUp   Send STN + NR",       "          and logging",
     "  -      Send \"TU\"+ NR",    "          and logging",        "  \\      Send \"?\"",
     "  *      Half-baud send",     " Esc     Delete Stn/Rec",      "        or STOP Sending",

@@ -48,11 +48,12 @@ struct UnitCarry {
     int wpm = 1;
 };
 
-// The keying port and the Morse timing's carry; the keyer room changes them.
+// The keying port and the Morse timing's carry; the keyer and the voice keyer change them.
 struct Keying {
     KeyingPort port;
     UnitCarry unitCarry;
     bool wordHandedOver = false;  // a word has gone to an external keyer; a blank ends it
+    bool radioPtt = false;        // the voice keyer holds the radio's PTT
 };
 
 // The start-up's and the set-up screens' progress.

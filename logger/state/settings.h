@@ -44,6 +44,10 @@ struct Settings {
     // The DX cluster node and how long its spots stay on the band map.
     platform::ClusterSettings cluster;
     int spotMinutes = 30;
+    // The voice keyer's folder of sound files, from the logging folder; its PTT through the
+    // radio (Hamlib) instead of the keying port's RTS.
+    std::string voiceFolder = "voice";
+    bool pttThroughRig = false;
     // The fifteen stored CW messages, by Message, from 1.
     std::array<Text<18>, 15> messages;
 };

@@ -134,6 +134,16 @@ StationConfig parseStationConfig(std::string_view text) {
                 config.spotMinutes = static_cast<int>(minutes);
             else
                 bad("is 1 to 1440 minutes, not \"" + v + "\"");
+        } else if (n == "voice") {
+            if (v.empty())
+                bad("names no folder");
+            else
+                config.voice = v;
+        } else if (n == "ptt") {
+            if (v == "rig" || v == "port")
+                config.pttThroughRig = v == "rig";
+            else
+                bad("is rig or port, not \"" + v + "\"");
         } else if (n == "name" || n == "email" || n == "address") {
             if (v.size() > textCapacity) {
                 bad("is longer than 62 characters");
@@ -159,6 +169,8 @@ void loadStationConfig() {
     settings().broadcastTo = config.broadcast;
     settings().cluster = {config.cluster, config.clusterLogin, config.clusterCommands};
     settings().spotMinutes = config.spotMinutes;
+    settings().voiceFolder = config.voice;
+    settings().pttThroughRig = config.pttThroughRig;
     // Defaults for a new folder: TAVRIX.INI and the previous log's header come after them.
     if (settings().operatorName.empty()) settings().operatorName = config.name;
     if (settings().emailAddress.empty()) settings().emailAddress = config.email;

@@ -18,6 +18,8 @@ struct StationConfig {
     std::string clusterLogin;                  // given at its login prompt; empty: the own callsign
     std::vector<std::string> clusterCommands;  // sent after each login, in order
     int spotMinutes = 30;                      // how long a spot stays on the band map
+    std::string voice = "voice";               // the voice keyer's folder of sound files
+    bool pttThroughRig = false;                // "ptt = rig": the voice keyer keys the radio's PTT
     std::string name, email;                   // a new folder's defaults for the set-up
     std::vector<std::string> address;
     // "line 3: unknown setting "rgi"": what could not be taken, each left out.

@@ -156,6 +156,33 @@ void SimBackend::stopPlaying() {
 
 bool SimBackend::playing() { return !clips_.empty() && clips_.back().endUs > nowUs_; }
 
+bool SimBackend::startRecording(std::string& error) {
+    if (!hasInput_) {
+        error = "No sound input to record from";
+        return false;
+    }
+    recording_ = true;
+    recordingFromUs_ = nowUs_;
+    recordedTaken_ = 0;
+    recordingEvents_.push_back(nowUs_);
+    return true;
+}
+
+std::vector<int16_t> SimBackend::takeRecorded() {
+    if (!recording_) return {};
+    const auto heard = static_cast<size_t>((nowUs_ - recordingFromUs_) * clipRate / 1000000);
+    std::vector<int16_t> samples;
+    for (size_t i = recordedTaken_; i < heard; ++i) samples.push_back(i < input_.size() ? input_[i] : 0);
+    recordedTaken_ = heard;
+    return samples;
+}
+
+void SimBackend::stopRecording() {
+    if (!recording_) return;
+    recording_ = false;
+    recordingEvents_.push_back(nowUs_);
+}
+
 uint8_t SimBackend::portRead(uint16_t address) {
     auto it = portValues_.find(address);
     return it == portValues_.end() ? 0xFF : it->second;

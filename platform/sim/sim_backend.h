@@ -131,6 +131,14 @@ public:
     const std::vector<Tone>& tones() const { return tones_; }
     const std::vector<PortWrite>& portWrites() const { return portWrites_; }
     const std::vector<PlayedClip>& playedClips() const { return clips_; }
+    // What the sound card's input hears from the start of each recording, at 48 kHz of
+    // virtual time; silence after it. Without it no input can be opened.
+    void setRecordingInput(std::vector<int16_t> samples) {
+        input_ = std::move(samples);
+        hasInput_ = true;
+    }
+    // The virtual times at which recordings started and stopped, in order.
+    const std::vector<long>& recordingEvents() const { return recordingEvents_; }
     size_t keysLeft() const { return keys_.size(); }
 
     bool keyAvailable() override;
@@ -145,6 +153,9 @@ public:
     void playSamples(std::vector<int16_t> samples) override;
     void stopPlaying() override;
     bool playing() override;
+    bool startRecording(std::string& error) override;
+    std::vector<int16_t> takeRecorded() override;
+    void stopRecording() override;
     uint8_t portRead(uint16_t address) override;
     void portWrite(uint16_t address, uint8_t value) override;
     uint16_t biosWord(int offset) override;
@@ -170,6 +181,12 @@ private:
     std::vector<Tone> tones_;
     std::vector<PortWrite> portWrites_;
     std::vector<PlayedClip> clips_;
+    std::vector<int16_t> input_;
+    bool hasInput_ = false;
+    bool recording_ = false;
+    long recordingFromUs_ = 0;
+    size_t recordedTaken_ = 0;
+    std::vector<long> recordingEvents_;
     std::vector<std::string> notices_;
     std::vector<Datagram> datagrams_;
     SimCluster* cluster_ = nullptr;

@@ -209,6 +209,7 @@ struct RigLink::Shared {
     };
     std::deque<Morse> morse;
     bool keying = false;  // the thread is handing work to the radio
+    bool pttKeyed = false;  // the thread's own: the radio's PTT was last set on
     std::atomic<bool> stop{false};
     std::atomic<bool> tried{false};
     std::atomic<bool> done{false};
@@ -250,7 +251,10 @@ bool carryOutRequests(RigLink::Shared& s) {
         std::swap(wanted, s.wanted);
         std::swap(ptt, s.ptt);
     }
-    if (ptt) s.control->setPtt(*ptt);
+    if (ptt) {
+        s.control->setPtt(*ptt);
+        s.pttKeyed = *ptt;
+    }
     if (wanted > 0) s.control->tune(wanted);
     return wanted > 0;
 }
@@ -315,6 +319,8 @@ void runRig(const std::shared_ptr<RigLink::Shared>& shared) {
         nextPoll = std::chrono::steady_clock::now() + pollInterval;
         nap(pollInterval);
     }
+    // The transmitter is never left keyed by a program that ends.
+    if (open && s.pttKeyed) s.control->setPtt(false);
     lost();
     s.done = true;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/terminal/capture.h"
 #include "platform/terminal/cluster_link.h"
 #include "platform/terminal/datagrams.h"
 #include "platform/terminal/deadline_clock.h"
@@ -52,6 +53,9 @@ public:
     void playSamples(std::vector<int16_t> samples) override { sound_.playSamples(std::move(samples)); }
     void stopPlaying() override { sound_.stopPlaying(); }
     bool playing() override { return sound_.playing(); }
+    bool startRecording(std::string& error) override { return capture_.start(error); }
+    std::vector<int16_t> takeRecorded() override { return capture_.take(); }
+    void stopRecording() override { capture_.stop(); }
     uint8_t portRead(uint16_t address) override;
     void portWrite(uint16_t address, uint8_t value) override;
     Keyer* keyer(uint16_t address) override;
@@ -102,6 +106,7 @@ private:
     long freeMemory_ = -1;  // read once
     bool restored_ = false;
     Sound sound_;
+    Capture capture_;
     RealtimeKeying realtime_;
     std::string rigSettings_;
     std::string soundSettings_;

@@ -106,7 +106,7 @@ TEST(Dispatcher, ModeKeysDependOnTheLoggingMode) {
         t.run();
         EXPECT_EQ(entry().mode, tavrix::Mode::Ssb);
         EXPECT_EQ(t.row(21, 8, 2), "PH");
-        EXPECT_EQ(t.row(23), "");  // no CW panel in SSB
+        EXPECT_NE(t.row(24).find("STOP"), std::string::npos);  // the message keys' panel stays: they speak in SSB
         EXPECT_EQ(settings().callerSpeedStep, 14);
         EXPECT_EQ(entry().line.callField, "ES1");
     }
@@ -122,14 +122,18 @@ TEST(Dispatcher, ModeKeysDependOnTheLoggingMode) {
     }
 }
 
-TEST(Dispatcher, InSsbTheFunctionKeysDoNothing) {
+// In SSB the function keys move the sequence as in CW; without voice files nothing is
+// played nor keyed, and the notices name the files.
+TEST(Dispatcher, InSsbTheFunctionKeysMoveTheSequenceWithoutVoiceFiles) {
     TavrixRun t;
     scriptToOperating(t.sim);
-    t.sim.keys("Alt+M");
-    for (int f = 1; f <= 10; ++f) t.sim.extended(scan::function(f));
+    t.sim.keys("Alt+M F1");
     t.run();
-    EXPECT_EQ(entry().sequenceState, tavrix::SequenceState::Idle);
-    EXPECT_EQ(settings().cqMode, tavrix::CqSearch::Search);
+    EXPECT_EQ(entry().sequenceState, tavrix::SequenceState::CqSent);
+    EXPECT_TRUE(t.sim.playedClips().empty());
+    EXPECT_TRUE(t.sim.portWrites().empty() || t.sim.portWrites().back().value == 0);
+    ASSERT_FALSE(t.sim.notices().empty());
+    EXPECT_EQ(t.sim.notices().back(), "voice/F1.wav: no such file (and 12 more skipped)");
     TavrixRun cw;
     scriptToOperating(cw.sim);
     cw.sim.keys("F1");

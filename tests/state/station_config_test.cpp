@@ -41,6 +41,17 @@ TEST(StationConfig, NamesValuesCommentsAndWhatCannotBeTaken) {
                           }));
 }
 
+TEST(StationConfig, TheVoiceFolderAndItsPtt) {
+    const StationConfig defaults = parseStationConfig("");
+    EXPECT_EQ(defaults.voice, "voice");
+    EXPECT_FALSE(defaults.pttThroughRig);
+    const StationConfig c = parseStationConfig("voice = /srv/voice files\nptt = rig\nptt = radio\nvoice =\n");
+    EXPECT_EQ(c.voice, "/srv/voice files");
+    EXPECT_TRUE(c.pttThroughRig);
+    EXPECT_EQ(c.problems, (std::vector<std::string>{"line 3: ptt is rig or port, not \"radio\"",
+                                                    "line 4: voice names no folder"}));
+}
+
 // The folder's settings file gives a new folder's set-up its defaults, and what it holds
 // that cannot be taken is shown at start; the operator's choices come back in the next run.
 TEST(StationConfig, DefaultsForTheSetUpAndChoicesKeptBetweenRuns) {

@@ -1,7 +1,8 @@
 # A private PulseAudio server with a null sink "t", for the tests that record what is
 # played. Sourced; needs $work (a fresh folder), the pids array and fail().
 # start_pulse_server: starts it and sets pa_env (the environment that reaches it).
-# start_recording FILE: records the sink's monitor, 48 kHz mono 16-bit, into FILE.
+# start_recording FILE: records the sink's monitor, 48 kHz mono 16-bit, into FILE, as it comes
+# (within some 20 ms).
 start_pulse_server() {
   mkdir -p "$work/home" "$work/xdg/pulse"
   chmod 700 "$work/xdg"
@@ -16,7 +17,7 @@ start_pulse_server() {
 }
 
 start_recording() {
-  env "${pa_env[@]}" parec -d t.monitor --format=s16le --rate=48000 --channels=1 --raw \
+  env "${pa_env[@]}" parec -d t.monitor --format=s16le --rate=48000 --channels=1 --raw --latency-msec=20 \
     >"$1" 2>"$work/parec.err" &
   pids+=($!)
 }
