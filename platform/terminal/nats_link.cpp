@@ -209,14 +209,34 @@ struct NatsLink::Shared {
 
 namespace {
 
-enum class Told { Nothing, Gone, Refused };
+enum class Told { Nothing, Gone, Refused, Untrusted, NoStream };
+
+constexpr auto streamPatience = std::chrono::seconds(10);  // before a server without JetStream is told
+
+void say(NatsLink::Shared& s, const std::string& what) {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.notices.push_back("The station network " + s.shown + " " + what);
+}
+
+// Says what is new about the network, once each time it changes.
+void tell(NatsLink::Shared& s, Told& told, Told now) {
+    if (now == told) return;
+    switch (now) {
+        case Told::Nothing: say(s, "is back"); break;
+        case Told::Gone: say(s, "does not answer"); break;
+        case Told::Refused: say(s, "refuses the login"); break;
+        case Told::Untrusted: say(s, "fails the TLS handshake: is its certificate of the certificate authority?"); break;
+        case Told::NoStream: say(s, "keeps no stream: is JetStream on (nats-server -js)?"); break;
+    }
+    told = now;
+}
 
 // One connection's work, from its connect until it is lost or the link stops: the stream,
 // the consumer, the publishing and the claims.
 class Session {
   public:
-    Session(NatsLink::Shared& s, natsConnection* nc, uint64_t& last, int& highestTaken)
-        : s_(s), n_(s.nats), nc_(nc), last_(last), highestTaken_(highestTaken) {
+    Session(NatsLink::Shared& s, natsConnection* nc, Told& told, uint64_t& last, int& highestTaken)
+        : s_(s), n_(s.nats), nc_(nc), told_(told), last_(last), highestTaken_(highestTaken) {
         n_.jsOptions_Init(&options_);
         options_.Wait = requestWaitMs;
     }
@@ -230,11 +250,14 @@ class Session {
 
     void run() {
         if (n_.natsConnection_JetStream(&js_, nc_, &options_) != NATS_OK) return;
+        const auto since = Clock::now();
         while (!s_.stop && !n_.natsConnection_IsClosed(nc_)) {
             if (!streamReady()) {
+                if (Clock::now() - since >= streamPatience) tell(s_, told_, Told::NoStream);
                 pause();
                 continue;
             }
+            if (!s_.connected) tell(s_, told_, Told::Nothing);
             s_.connected = true;
             bool worked = subscribed() && takeMessages(0) > 0;
             worked = publishOne() || worked;
@@ -446,6 +469,7 @@ class Session {
     NatsLink::Shared& s_;
     const Nats& n_;
     natsConnection* const nc_;
+    Told& told_;
     uint64_t& last_;
     int& highestTaken_;
     jsOptions options_;
@@ -456,11 +480,6 @@ class Session {
     Clock::time_point nextWatch_ = Clock::now() + watchInterval;
     uint64_t lastWatched_ = ~uint64_t{0};  // the last event handed over when seen behind
 };
-
-void say(NatsLink::Shared& s, const std::string& what) {
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.notices.push_back("The station network " + s.shown + " " + what);
-}
 
 void run(const std::shared_ptr<NatsLink::Shared>& shared) {
     NatsLink::Shared& s = *shared;
@@ -478,9 +497,7 @@ void run(const std::shared_ptr<NatsLink::Shared>& shared) {
                 s.connection = nc;
             }
             if (s.stop) n.natsConnection_Close(nc);
-            if (told != Told::Nothing) say(s, "is back");
-            told = Told::Nothing;
-            Session(s, nc, last, highestTaken).run();
+            Session(s, nc, told, last, highestTaken).run();
             {
                 std::lock_guard<std::mutex> lock(s.mutex);
                 s.connection = nullptr;
@@ -495,14 +512,12 @@ void run(const std::shared_ptr<NatsLink::Shared>& shared) {
             continue;
         }
         if (s.stop) break;
-        const bool refused = status == NATS_CONNECTION_AUTH_FAILED || status == NATS_NOT_PERMITTED;
-        if (refused && told != Told::Refused) {
-            say(s, "refuses the login");
-            told = Told::Refused;
-        } else if (!refused && told != Told::Gone) {
-            say(s, "does not answer");
-            told = Told::Gone;
-        }
+        if (status == NATS_CONNECTION_AUTH_FAILED || status == NATS_NOT_PERMITTED)
+            tell(s, told, Told::Refused);
+        else if (status == NATS_SSL_ERROR)
+            tell(s, told, Told::Untrusted);
+        else
+            tell(s, told, Told::Gone);
         std::unique_lock<std::mutex> lock(s.mutex);
         s.wake.wait_for(lock, retryInterval, [&s] { return s.stop.load(); });
     }

@@ -87,14 +87,14 @@ struct TempFolder {
 class Server {
   public:
     Server(const std::string& folder, const std::string& name, const std::string& extra = {},
-           int port = freePort())
-        : port_(port), folder_(folder + "/" + name) {
+           bool jetStream = true)
+        : port_(freePort()), folder_(folder + "/" + name) {
         fs::create_directories(folder_);
-        std::ofstream(folder_ + "/server.conf")
-            << "listen: 127.0.0.1:" << port_ << "\n"
-            << "server_name: " << name << "\n"
-            << "jetstream { store_dir: \"" << folder_ << "/store\" }\n"
-            << extra;
+        std::ofstream conf(folder_ + "/server.conf");
+        conf << "listen: 127.0.0.1:" << port_ << "\n"
+             << "server_name: " << name << "\n"
+             << extra;
+        if (jetStream) conf << "jetstream { store_dir: \"" << folder_ << "/store\" }\n";
     }
     ~Server() { kill(); }
     Server(const Server&) = delete;
@@ -471,6 +471,23 @@ TEST(NatsLink, AWrongPasswordOrTokenIsToldWithoutTheSecret) {
     }
 }
 
+TEST(NatsLink, AServerWithoutJetStreamIsToldAndNothingIsTakenAsSent) {
+    NEEDS_NATS_SERVER();
+    TempFolder folder;
+    Server server(folder.path, "n1", {}, false);
+    ASSERT_TRUE(server.startAndWait());
+    auto link = openLink(settingsFor(server.url(), "RUN1"));
+    ASSERT_TRUE(link);
+    link->publish("q1", "first");
+    link->claimSerial(0);
+    std::vector<std::string> said;
+    ASSERT_TRUE(eventually([&] { return saidSoFar(*link, said, "is JetStream on"); }, 30s));
+    EXPECT_FALSE(link->connected());
+    EXPECT_EQ(link->acknowledged(), 0u);
+    EXPECT_TRUE(link->takeClaims().empty());
+    EXPECT_EQ(said.size(), 1u);
+}
+
 // The server's certificate is signed by a certificate authority the test makes; the link
 // trusts that one only.
 TEST(NatsLink, ConnectsOverTlsToAServerOfItsCertificateAuthority) {
@@ -499,8 +516,9 @@ TEST(NatsLink, ConnectsOverTlsToAServerOfItsCertificateAuthority) {
     auto untrusting = openLink(settings);
     ASSERT_TRUE(untrusting);
     std::vector<std::string> said;
-    ASSERT_TRUE(eventually([&] { return saidSoFar(*untrusting, said, "does not answer"); }));
+    ASSERT_TRUE(eventually([&] { return saidSoFar(*untrusting, said, "fails the TLS handshake"); }));
     EXPECT_FALSE(untrusting->connected());
+    EXPECT_EQ(untrusting->acknowledged(), 0u);
 
     settings.caFile = d + "/missing.pem";
     std::string error;
