@@ -310,6 +310,23 @@ TEST(NatsLink, AnEventPublishedTwiceUnderItsIdIsInTheStreamOnce) {
     EXPECT_EQ(taken.data(), (std::vector<std::string>{"first", "second", "third"}));
 }
 
+TEST(NatsLink, AnEventTooLargeForTheServerHoldsUpNoneAfterIt) {
+    NEEDS_NATS_SERVER();
+    TempFolder folder;
+    Server server(folder.path, "n1", "max_payload: 65536\n");
+    ASSERT_TRUE(server.startAndWait());
+    auto link = openLink(settingsFor(server.url(), "RUN1"));
+    ASSERT_TRUE(link);
+    link->publish("big", std::string(100000, 'x'));
+    link->publish("small", "small");
+    ASSERT_TRUE(eventually([&] { return link->acknowledged() == 1; }));
+    std::vector<std::string> said;
+    EXPECT_TRUE(saidSoFar(*link, said, "refuses an event of 100000 bytes as too large"));
+    Taken taken;
+    ASSERT_TRUE(eventually([&] { return taken.take(*link) >= 1; }));
+    EXPECT_EQ(taken.data(), std::vector<std::string>{"small"});
+}
+
 TEST(NatsLink, TwoStationsRacingForSerialNumbersNeverGetTheSameOne) {
     NEEDS_NATS_SERVER();
     TempFolder folder;
