@@ -20,20 +20,22 @@ namespace {
 
 // Every libnats function the link calls. libnats is looked up when a network is first
 // named, so a program that names none never loads it and all it pulls in.
-#define TAVRIX_NATS_FUNCTIONS(F)                                                                 \
+// clang-format off
+#define TAVRIX_NATS_FUNCTIONS(F)                                                                  \
     F(natsOptions_Create) F(natsOptions_Destroy) F(natsOptions_SetServers)                       \
-    F(natsOptions_SetUserInfo) F(natsOptions_SetToken) F(natsOptions_SetSecure)                 \
+    F(natsOptions_SetUserInfo) F(natsOptions_SetToken) F(natsOptions_SetSecure)                  \
     F(natsOptions_LoadCATrustedCertificates) F(natsOptions_SetName) F(natsOptions_SetTimeout)    \
     F(natsOptions_SetAllowReconnect) F(natsOptions_SetPingInterval) F(natsOptions_SetMaxPingsOut) \
     F(natsOptions_SetErrorHandler) F(natsConnection_Connect) F(natsConnection_Close)             \
     F(natsConnection_Destroy) F(natsConnection_IsClosed) F(natsConnection_GetServers)            \
     F(natsConnection_JetStream) F(jsCtx_Destroy) F(jsOptions_Init) F(jsStreamConfig_Init)        \
-    F(js_GetStreamInfo) F(js_AddStream) F(jsStreamInfo_Destroy) F(jsPubOptions_Init)            \
-    F(js_Publish) F(jsPubAck_Destroy) F(jsSubOptions_Init) F(js_SubscribeSync)                  \
-    F(natsSubscription_NextMsg) F(natsSubscription_Destroy) F(natsMsg_GetMetaData)              \
+    F(js_GetStreamInfo) F(js_AddStream) F(jsStreamInfo_Destroy) F(jsPubOptions_Init)             \
+    F(js_Publish) F(jsPubAck_Destroy) F(jsSubOptions_Init) F(js_SubscribeSync)                   \
+    F(natsSubscription_NextMsg) F(natsSubscription_Destroy) F(natsMsg_GetMetaData)               \
     F(jsMsgMetaData_Destroy) F(natsMsg_GetData) F(natsMsg_GetDataLength) F(natsMsg_Destroy)      \
     F(kvConfig_Init) F(js_KeyValue) F(js_CreateKeyValue) F(kvStore_Create) F(kvStore_Get)        \
-    F(kvEntry_Destroy) F(kvStore_Destroy) F(nats_GetLastError)
+    F(kvEntry_Destroy) F(kvStore_Destroy)
+// clang-format on
 
 struct Nats {
 #define TAVRIX_NATS_POINTER(f) decltype(&::f) f = nullptr;
@@ -56,8 +58,8 @@ const Nats* loadNats(std::string& error) {
         }
         static Nats found;
         const char* missing = nullptr;
-#define TAVRIX_NATS_LOOK_UP(f)                                     \
-    bindFunction(library, #f, found.f);                            \
+#define TAVRIX_NATS_LOOK_UP(f)          \
+    bindFunction(library, #f, found.f); \
     if (!found.f && !missing) missing = #f;
         TAVRIX_NATS_FUNCTIONS(TAVRIX_NATS_LOOK_UP)
 #undef TAVRIX_NATS_LOOK_UP
@@ -73,12 +75,13 @@ const Nats* loadNats(std::string& error) {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int64_t connectTimeoutMs = 1500;     // for each server of the list
-constexpr int64_t requestWaitMs = 1500;        // a JetStream request and a publish
+constexpr int64_t connectTimeoutMs = 1500;  // for each server of the list
+constexpr int64_t requestWaitMs = 1500;     // a JetStream request and a publish
 constexpr auto retryInterval = std::chrono::seconds(2);
 constexpr auto stopWait = std::chrono::milliseconds(1500);
-constexpr int idleWaitMs = 100;
-constexpr auto watchInterval = std::chrono::seconds(2);  // how long the thread waits for the stream when idle
+constexpr int idleWaitMs = 100;  // how long the thread waits for the stream when idle
+// How often an idle consumer is compared with the stream.
+constexpr auto watchInterval = std::chrono::seconds(2);
 // A contest lasts at most a few days: an event resent within a week is known by its id.
 constexpr int64_t duplicateWindowNs = int64_t{7} * 24 * 3600 * 1000000000;
 
@@ -189,8 +192,8 @@ struct NatsLink::Shared {
     natsOptions* const options;  // the servers, the login and TLS, for every connect
     const std::string station, stream, subject, bucket, shown;
 
-    std::mutex mutex;  // guards everything below but the atomics
-    std::condition_variable wake;   // the end
+    std::mutex mutex;              // guards everything below but the atomics
+    std::condition_variable wake;  // the end
     std::condition_variable ended;
     struct Outgoing {
         std::string id, data;
@@ -211,7 +214,8 @@ namespace {
 
 enum class Told { Nothing, Gone, Refused, Untrusted, NoStream };
 
-constexpr auto streamPatience = std::chrono::seconds(10);  // before a server without JetStream is told
+// How long a server may take to keep the stream before it is told that it keeps none.
+constexpr auto streamPatience = std::chrono::seconds(10);
 
 void say(NatsLink::Shared& s, const std::string& what) {
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -225,7 +229,9 @@ void tell(NatsLink::Shared& s, Told& told, Told now) {
         case Told::Nothing: say(s, "is back"); break;
         case Told::Gone: say(s, "does not answer"); break;
         case Told::Refused: say(s, "refuses the login"); break;
-        case Told::Untrusted: say(s, "fails the TLS handshake: is its certificate of the certificate authority?"); break;
+        case Told::Untrusted:
+            say(s, "fails the TLS handshake: is its certificate of the certificate authority?");
+            break;
         case Told::NoStream: say(s, "keeps no stream: is JetStream on (nats-server -js)?"); break;
     }
     told = now;
@@ -262,10 +268,12 @@ class Session {
             bool worked = subscribed() && takeMessages(0) > 0;
             worked = publishOne() || worked;
             worked = claimOne() || worked;
-            if (!worked && !(subscribed() && takeMessages(idleWaitMs) > 0)) {
-                watchConsumer();
-                pause();
-            }
+            if (worked) continue;
+            // Nothing to do: the consumer's wait for the stream is the pause.
+            const bool consuming = subscribed();
+            if (consuming && takeMessages(idleWaitMs) > 0) continue;
+            watchConsumer();
+            if (!consuming) pause();
         }
         s_.connected = false;
     }
@@ -273,7 +281,8 @@ class Session {
   private:
     void pause() {
         std::unique_lock<std::mutex> lock(s_.mutex);
-        s_.wake.wait_for(lock, std::chrono::milliseconds(idleWaitMs), [this] { return s_.stop.load(); });
+        s_.wake.wait_for(lock, std::chrono::milliseconds(idleWaitMs),
+                         [this] { return s_.stop.load(); });
     }
 
     // How many servers the connection knows of, those it was given and those the cluster
@@ -314,7 +323,8 @@ class Session {
             }
         }
         if (status == NATS_OK && info)
-            replicas_ = std::max<int>(1, static_cast<int>(info->Config ? info->Config->Replicas : 1));
+            replicas_ =
+                std::max<int>(1, static_cast<int>(info->Config ? info->Config->Replicas : 1));
         if (info) n_.jsStreamInfo_Destroy(info);
         return replicas_ > 0;
     }
@@ -331,7 +341,8 @@ class Session {
             options.Config.OptStartSeq = last_ + 1;
         }
         jsErrCode code = static_cast<jsErrCode>(0);
-        if (n_.js_SubscribeSync(&sub_, js_, s_.subject.c_str(), &options_, &options, &code) != NATS_OK)
+        if (n_.js_SubscribeSync(&sub_, js_, s_.subject.c_str(), &options_, &options, &code) !=
+            NATS_OK)
             sub_ = nullptr;
         return sub_ != nullptr;
     }
@@ -342,7 +353,8 @@ class Session {
         if (!sub_ || Clock::now() < nextWatch_) return;
         nextWatch_ = Clock::now() + watchInterval;
         jsStreamInfo* info = nullptr;
-        if (n_.js_GetStreamInfo(&info, js_, s_.stream.c_str(), &options_, nullptr) != NATS_OK) return;
+        if (n_.js_GetStreamInfo(&info, js_, s_.stream.c_str(), &options_, nullptr) != NATS_OK)
+            return;
         const bool behind = info->State.LastSeq > last_;
         n_.jsStreamInfo_Destroy(info);
         if (!behind || last_ != lastWatched_) {
@@ -373,7 +385,9 @@ class Session {
                 if (sequence > last_) {
                     const char* data = n_.natsMsg_GetData(message);
                     const int length = n_.natsMsg_GetDataLength(message);
-                    taken.push_back({sequence, std::string(data ? data : "", data ? static_cast<size_t>(length) : 0)});
+                    taken.push_back(
+                        {sequence,
+                         std::string(data ? data : "", data ? static_cast<size_t>(length) : 0)});
                     last_ = sequence;
                 }
                 n_.jsMsgMetaData_Destroy(meta);
@@ -403,8 +417,9 @@ class Session {
         options.ExpectStream = s_.stream.c_str();
         jsPubAck* ack = nullptr;
         jsErrCode code = static_cast<jsErrCode>(0);
-        const natsStatus status = n_.js_Publish(&ack, js_, s_.subject.c_str(), event.data.data(),
-                                                static_cast<int>(event.data.size()), &options, &code);
+        const natsStatus status =
+            n_.js_Publish(&ack, js_, s_.subject.c_str(), event.data.data(),
+                          static_cast<int>(event.data.size()), &options, &code);
         if (ack) n_.jsPubAck_Destroy(ack);
         std::lock_guard<std::mutex> lock(s_.mutex);
         if (status == NATS_OK) {
@@ -552,7 +567,8 @@ std::unique_ptr<NatsLink> NatsLink::open(const NetworkSettings& settings, std::s
     std::vector<const char*> urls;
     for (const std::string& url : servers.urls) urls.push_back(url.c_str());
     const std::string name = "tavrix " + settings.station;
-    bool ok = nats->natsOptions_SetServers(options, urls.data(), static_cast<int>(urls.size())) == NATS_OK &&
+    bool ok = nats->natsOptions_SetServers(options, urls.data(), static_cast<int>(urls.size())) ==
+                  NATS_OK &&
               nats->natsOptions_SetName(options, name.c_str()) == NATS_OK &&
               nats->natsOptions_SetTimeout(options, connectTimeoutMs) == NATS_OK &&
               nats->natsOptions_SetAllowReconnect(options, false) == NATS_OK &&
@@ -560,7 +576,8 @@ std::unique_ptr<NatsLink> NatsLink::open(const NetworkSettings& settings, std::s
               nats->natsOptions_SetMaxPingsOut(options, 2) == NATS_OK &&
               nats->natsOptions_SetErrorHandler(options, quietErrors, nullptr) == NATS_OK;
     if (ok && !settings.user.empty())
-        ok = nats->natsOptions_SetUserInfo(options, settings.user.c_str(), settings.password.c_str()) == NATS_OK;
+        ok = nats->natsOptions_SetUserInfo(options, settings.user.c_str(),
+                                           settings.password.c_str()) == NATS_OK;
     if (ok && !settings.token.empty())
         ok = nats->natsOptions_SetToken(options, settings.token.c_str()) == NATS_OK;
     if (!ok) {
@@ -574,10 +591,11 @@ std::unique_ptr<NatsLink> NatsLink::open(const NetworkSettings& settings, std::s
             error = "The station network " + servers.shown + " needs TLS, which libnats lacks here";
             return nullptr;
         }
-        if (!settings.caFile.empty() &&
-            nats->natsOptions_LoadCATrustedCertificates(options, settings.caFile.c_str()) != NATS_OK) {
+        if (!settings.caFile.empty() && nats->natsOptions_LoadCATrustedCertificates(
+                                            options, settings.caFile.c_str()) != NATS_OK) {
             nats->natsOptions_Destroy(options);
-            error = "The station network's certificate authority " + settings.caFile + " cannot be read";
+            error = "The station network's certificate authority " + settings.caFile +
+                    " cannot be read";
             return nullptr;
         }
     }

@@ -109,7 +109,8 @@ class Server {
             ::dup2(out, STDOUT_FILENO);
             ::dup2(out, STDERR_FILENO);
             const std::string program = findProgram("nats-server");
-            ::execl(program.c_str(), "nats-server", "-c", conf.c_str(), static_cast<char*>(nullptr));
+            ::execl(program.c_str(), "nats-server", "-c", conf.c_str(),
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
     }
@@ -134,7 +135,7 @@ class Server {
     std::string folder_;
 };
 
-#define NEEDS_NATS_SERVER()                                                                      \
+#define NEEDS_NATS_SERVER() \
     if (findProgram("nats-server").empty()) GTEST_SKIP() << "nats-server is not installed"
 
 NetworkSettings settingsFor(const std::string& servers, const std::string& station,
@@ -217,7 +218,8 @@ TEST(NatsLinkSettings, RefusesWhatWouldChangeASubjectOrAddress) {
         {"nats://127.0.0.1:4222", "RUN1\n", "CQWW", "station name"},
         {"", "RUN1", "CQWW", "names no server"},
         {"ws://127.0.0.1:4222", "RUN1", "CQWW", "is not nats://"},
-        {"nats://op:s3cr3t@127.0.0.1:4222,nats+tls://127.0.0.1:4223", "RUN1", "CQWW", "all nats+tls://"},
+        {"nats://op:s3cr3t@127.0.0.1:4222,nats+tls://127.0.0.1:4223", "RUN1", "CQWW",
+         "all nats+tls://"},
         {"nats://op:s3cr3t@127.0.0.1 :4222", "RUN1", "CQWW", "is not an address"},
     };
     for (const auto& c : cases) {
@@ -229,8 +231,8 @@ TEST(NatsLinkSettings, RefusesWhatWouldChangeASubjectOrAddress) {
     }
     // The longest names there may be are taken.
     std::string error;
-    const auto longest = NatsLink::open(settingsFor("nats://127.0.0.1:1", std::string(32, 'S'),
-                                                    std::string(32, 'c')), error);
+    const auto longest = NatsLink::open(
+        settingsFor("nats://127.0.0.1:1", std::string(32, 'S'), std::string(32, 'c')), error);
     if (error.find("needs libnats") != std::string::npos) GTEST_SKIP() << error;
     EXPECT_NE(longest, nullptr) << error;
 }
@@ -340,11 +342,14 @@ TEST(NatsLink, TwoStationsRacingForSerialNumbersNeverGetTheSameOne) {
         run2->claimSerial(0);
     }
     std::vector<int> first, second;
-    ASSERT_TRUE(eventually([&] {
-        for (int n : run1->takeClaims()) first.push_back(n);
-        for (int n : run2->takeClaims()) second.push_back(n);
-        return first.size() == 50 && second.size() == 50;
-    }, 30s)) << first.size() << " and " << second.size();
+    ASSERT_TRUE(eventually(
+        [&] {
+            for (int n : run1->takeClaims()) first.push_back(n);
+            for (int n : run2->takeClaims()) second.push_back(n);
+            return first.size() == 50 && second.size() == 50;
+        },
+        30s))
+        << first.size() << " and " << second.size();
     std::set<int> all(first.begin(), first.end());
     all.insert(second.begin(), second.end());
     EXPECT_EQ(all.size(), 100u);
@@ -401,8 +406,9 @@ TEST(NatsLink, AServerKilledAndStartedAgainLosesAndRepeatsNothing) {
     EXPECT_TRUE(taken.inOrderFromFirst());
     // Once each: gone, back.
     saidSoFar(*run1, said1, "");
-    EXPECT_EQ(said1, (std::vector<std::string>{"The station network " + server.url() + " does not answer",
-                                               "The station network " + server.url() + " is back"}));
+    EXPECT_EQ(said1,
+              (std::vector<std::string>{"The station network " + server.url() + " does not answer",
+                                        "The station network " + server.url() + " is back"}));
     ASSERT_TRUE(eventually([&] { return saidSoFar(*mult, saidMult, "is back"); }));
     EXPECT_EQ(saidMult.size(), 2u);
 }
@@ -413,12 +419,14 @@ TEST(NatsLink, EventsGoOnWhenOneServerOfAThreeServerClusterIsKilled) {
     const int routes[3] = {freePort(), freePort(), freePort()};
     std::vector<std::unique_ptr<Server>> servers;
     for (int i = 0; i < 3; ++i) {
-        std::string cluster = "cluster { name: tavrix_test, listen: 127.0.0.1:" +
-                              std::to_string(routes[i]) + ", routes: [";
+        std::string cluster =
+            "cluster { name: tavrix_test, listen: 127.0.0.1:" + std::to_string(routes[i]) +
+            ", routes: [";
         for (int j = 0; j < 3; ++j)
             if (j != i) cluster += "nats-route://127.0.0.1:" + std::to_string(routes[j]) + ", ";
         cluster += "] }\n";
-        servers.push_back(std::make_unique<Server>(folder.path, "n" + std::to_string(i + 1), cluster));
+        servers.push_back(
+            std::make_unique<Server>(folder.path, "n" + std::to_string(i + 1), cluster));
     }
     for (auto& server : servers) server->start();
     std::string all;
@@ -433,7 +441,9 @@ TEST(NatsLink, EventsGoOnWhenOneServerOfAThreeServerClusterIsKilled) {
     ASSERT_TRUE(eventually([&] { return taken.take(*mult) >= 3; }, 20s));
     // The stream is kept on every server, so any one of them may go.
     for (const char* server : {"n1", "n2", "n3"})
-        EXPECT_TRUE(fs::exists(folder.path + "/" + server + "/store/jetstream/$G/streams/TAVRIX_CQWW")) << server;
+        EXPECT_TRUE(
+            fs::exists(folder.path + "/" + server + "/store/jetstream/$G/streams/TAVRIX_CQWW"))
+            << server;
 
     servers[0]->kill();
     publishAll(*run1, numbered("after ", 1, 3));
@@ -456,7 +466,8 @@ TEST(NatsLink, AWrongPasswordOrTokenIsToldWithoutTheSecret) {
         const char* token;
         bool accepted;
     } cases[] = {
-        {"authorization { user: op, password: \"right-pass\" }", "op", "wrong-pass-4711", "", false},
+        {"authorization { user: op, password: \"right-pass\" }", "op", "wrong-pass-4711", "",
+         false},
         {"authorization { user: op, password: \"right-pass\" }", "op", "right-pass", "", true},
         {"authorization { token: \"right-token\" }", "", "", "wrong-token-4711", false},
         {"authorization { token: \"right-token\" }", "", "", "right-token", true},
@@ -482,7 +493,8 @@ TEST(NatsLink, AWrongPasswordOrTokenIsToldWithoutTheSecret) {
         ASSERT_TRUE(eventually([&] { return saidSoFar(*link, said, "refuses the login"); }));
         std::this_thread::sleep_for(2500ms);  // tried again: told once
         saidSoFar(*link, said, "");
-        EXPECT_EQ(said, std::vector<std::string>{"The station network " + server.url() + " refuses the login"});
+        EXPECT_EQ(said, std::vector<std::string>{"The station network " + server.url() +
+                                                 " refuses the login"});
         EXPECT_FALSE(link->connected());
         EXPECT_EQ(link->acknowledged(), 0u);
     }
@@ -513,14 +525,18 @@ TEST(NatsLink, ConnectsOverTlsToAServerOfItsCertificateAuthority) {
     TempFolder folder;
     const std::string d = folder.path;
     const std::string make =
-        "cd " + d + " && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=tavrix-test-ca"
+        "cd " + d +
+        " && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=tavrix-test-ca"
         " -keyout ca.key -out ca.pem && openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1"
-        " -keyout server.key -out server.csr && printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\\n' > san.ext"
+        " -keyout server.key -out server.csr && printf "
+        "'subjectAltName=IP:127.0.0.1,DNS:localhost\\n' > san.ext"
         " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2"
         " -extfile san.ext -out server.pem && openssl req -x509 -newkey rsa:2048 -nodes -days 2"
         " -subj /CN=another-ca -keyout other.key -out other.pem";
     ASSERT_EQ(std::system(("(" + make + ") >/dev/null 2>&1").c_str()), 0);
-    Server server(d, "n1", "tls { cert_file: \"" + d + "/server.pem\", key_file: \"" + d + "/server.key\" }\n");
+    Server server(
+        d, "n1",
+        "tls { cert_file: \"" + d + "/server.pem\", key_file: \"" + d + "/server.key\" }\n");
     ASSERT_TRUE(server.startAndWait());
     NetworkSettings settings = settingsFor(server.url("nats+tls"), "RUN1");
     settings.caFile = d + "/ca.pem";
@@ -533,7 +549,8 @@ TEST(NatsLink, ConnectsOverTlsToAServerOfItsCertificateAuthority) {
     auto untrusting = openLink(settings);
     ASSERT_TRUE(untrusting);
     std::vector<std::string> said;
-    ASSERT_TRUE(eventually([&] { return saidSoFar(*untrusting, said, "fails the TLS handshake"); }));
+    ASSERT_TRUE(
+        eventually([&] { return saidSoFar(*untrusting, said, "fails the TLS handshake"); }));
     EXPECT_FALSE(untrusting->connected());
     EXPECT_EQ(untrusting->acknowledged(), 0u);
 
