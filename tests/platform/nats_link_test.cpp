@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <thread>
@@ -261,6 +262,13 @@ TEST(NatsLink, PublishesAndEveryStationTakesTheWholeStreamInOrder) {
     ASSERT_TRUE(eventually([&] { return own.take(*run1) >= 20; }));
     EXPECT_EQ(own.data(), sent);
     EXPECT_TRUE(own.inOrderFromFirst());
+    // The stream is on disk and knows an id for a week, long enough for any contest.
+    std::ifstream meta(folder.path + "/n1/store/jetstream/$G/streams/TAVRIX_CQWW/meta.inf");
+    const std::string config((std::istreambuf_iterator<char>(meta)),
+                             std::istreambuf_iterator<char>());
+    EXPECT_NE(config.find("\"storage\":\"file\""), std::string::npos) << config;
+    EXPECT_NE(config.find("\"duplicate_window\":604800000000000"), std::string::npos) << config;
+    EXPECT_NE(config.find("\"subjects\":[\"tavrix.CQWW.events\"]"), std::string::npos) << config;
 
     // A station that joins late gets the stream from its first event, and then what comes.
     auto mult = openLink(settingsFor(server.url(), "MULT"));
