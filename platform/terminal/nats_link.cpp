@@ -22,19 +22,20 @@ namespace {
 // named, so a program that names none never loads it and all it pulls in.
 // clang-format off
 #define TAVRIX_NATS_FUNCTIONS(F)                                                                  \
-    F(natsOptions_Create) F(natsOptions_Destroy) F(natsOptions_SetServers)                       \
-    F(natsOptions_SetUserInfo) F(natsOptions_SetToken) F(natsOptions_SetSecure)                  \
-    F(natsOptions_LoadCATrustedCertificates) F(natsOptions_SetName) F(natsOptions_SetTimeout)    \
-    F(natsOptions_SetAllowReconnect) F(natsOptions_SetPingInterval) F(natsOptions_SetMaxPingsOut) \
-    F(natsOptions_SetErrorHandler) F(natsConnection_Connect) F(natsConnection_Close)             \
-    F(natsConnection_Destroy) F(natsConnection_IsClosed) F(natsConnection_GetServers)            \
-    F(natsConnection_JetStream) F(jsCtx_Destroy) F(jsOptions_Init) F(jsStreamConfig_Init)        \
-    F(js_GetStreamInfo) F(js_AddStream) F(jsStreamInfo_Destroy) F(jsPubOptions_Init)             \
-    F(js_Publish) F(jsPubAck_Destroy) F(jsSubOptions_Init) F(js_SubscribeSync)                   \
-    F(natsSubscription_NextMsg) F(natsSubscription_Destroy) F(natsMsg_GetMetaData)               \
-    F(jsMsgMetaData_Destroy) F(natsMsg_GetData) F(natsMsg_GetDataLength) F(natsMsg_Destroy)      \
-    F(kvConfig_Init) F(js_KeyValue) F(js_CreateKeyValue) F(kvStore_Create) F(kvStore_Get)        \
-    F(kvEntry_Destroy) F(kvStore_Destroy)
+    F(natsOptions_Create) F(natsOptions_Destroy) F(natsOptions_SetServers)                        \
+    F(natsOptions_SetUserInfo) F(natsOptions_SetToken) F(natsOptions_SetSecure)                   \
+    F(natsOptions_LoadCATrustedCertificates) F(natsOptions_SetName) F(natsOptions_SetTimeout)     \
+    F(natsOptions_SetAllowReconnect) F(natsOptions_SetPingInterval)                               \
+    F(natsOptions_SetMaxPingsOut) F(natsOptions_SetErrorHandler) F(natsConnection_Connect)        \
+    F(natsConnection_Close) F(natsConnection_Destroy) F(natsConnection_IsClosed)                  \
+    F(natsConnection_GetServers) F(natsConnection_JetStream) F(jsCtx_Destroy) F(jsOptions_Init)   \
+    F(jsStreamConfig_Init) F(js_GetStreamInfo) F(js_AddStream) F(js_UpdateStream)                 \
+    F(jsStreamInfo_Destroy) F(jsPubOptions_Init) F(js_Publish) F(jsPubAck_Destroy)                \
+    F(jsSubOptions_Init) F(js_SubscribeSync) F(natsSubscription_NextMsg)                          \
+    F(natsSubscription_Destroy) F(natsMsg_GetMetaData) F(jsMsgMetaData_Destroy)                   \
+    F(natsMsg_GetData) F(natsMsg_GetDataLength) F(natsMsg_Destroy) F(kvConfig_Init)               \
+    F(js_KeyValue) F(js_CreateKeyValue) F(kvStore_Create) F(kvStore_Get) F(kvEntry_Destroy)       \
+    F(kvStore_Destroy)
 // clang-format on
 
 struct Nats {
@@ -80,8 +81,9 @@ constexpr int64_t requestWaitMs = 1500;     // a JetStream request and a publish
 constexpr auto retryInterval = std::chrono::seconds(2);
 constexpr auto stopWait = std::chrono::milliseconds(1500);
 constexpr int idleWaitMs = 100;  // how long the thread waits for the stream when idle
-// How often an idle consumer is compared with the stream.
-constexpr auto watchInterval = std::chrono::seconds(2);
+// How often an idle session compares its consumer with the stream and sees whether the
+// cluster can keep the stream on more servers.
+constexpr auto upkeepInterval = std::chrono::seconds(2);
 // A contest lasts at most a few days: an event resent within a week is known by its id.
 constexpr int64_t duplicateWindowNs = int64_t{7} * 24 * 3600 * 1000000000;
 
@@ -256,10 +258,9 @@ class Session {
 
     void run() {
         if (n_.natsConnection_JetStream(&js_, nc_, &options_) != NATS_OK) return;
-        const auto since = Clock::now();
         while (!s_.stop && !n_.natsConnection_IsClosed(nc_)) {
             if (!streamReady()) {
-                if (Clock::now() - since >= streamPatience) tell(s_, told_, Told::NoStream);
+                if (Clock::now() - since_ >= streamPatience) tell(s_, told_, Told::NoStream);
                 pause();
                 continue;
             }
@@ -272,7 +273,11 @@ class Session {
             // Nothing to do: the consumer's wait for the stream is the pause.
             const bool consuming = subscribed();
             if (consuming && takeMessages(idleWaitMs) > 0) continue;
-            watchConsumer();
+            if (Clock::now() >= nextUpkeep_) {
+                nextUpkeep_ = Clock::now() + upkeepInterval;
+                watchConsumer();
+                raiseReplicas();
+            }
             if (!consuming) pause();
         }
         s_.connected = false;
@@ -297,9 +302,11 @@ class Session {
     }
 
     // The contest's stream, made when it is missing: kept on three servers where the
-    // cluster has that many, so that one server's loss loses nothing.
+    // cluster has that many, so that one server's loss loses nothing. A cluster that lacks
+    // a server just now gets it on one server after a while, and on three once it can.
     bool streamReady() {
         if (replicas_ > 0) return true;
+        wantedReplicas_ = knownServers() >= 3 ? 3 : 1;
         jsStreamInfo* info = nullptr;
         jsErrCode code = static_cast<jsErrCode>(0);
         natsStatus status = n_.js_GetStreamInfo(&info, js_, s_.stream.c_str(), &options_, &code);
@@ -312,14 +319,18 @@ class Session {
             config.SubjectsLen = 1;
             config.Storage = js_FileStorage;
             config.Duplicates = duplicateWindowNs;
-            config.Replicas = knownServers() >= 3 ? 3 : 1;
+            config.Replicas = wantedReplicas_;
             code = static_cast<jsErrCode>(0);
             status = n_.js_AddStream(&info, js_, &config, &options_, &code);
-            if (status != NATS_OK && config.Replicas == 3 &&
-                (code == JSClusterNoPeersErr || code == JSInsufficientResourcesErr ||
-                 code == JSStreamReplicasNotSupportedErr)) {
-                config.Replicas = 1;  // servers that are not one cluster
-                status = n_.js_AddStream(&info, js_, &config, &options_, &code);
+            if (status != NATS_OK && config.Replicas == 3) {
+                if (code == JSStreamReplicasNotSupportedErr) wantedReplicas_ = 1;  // no cluster
+                const bool lacksServers =
+                    code == JSClusterNoPeersErr || code == JSInsufficientResourcesErr;
+                if (wantedReplicas_ == 1 ||
+                    (lacksServers && Clock::now() - since_ >= streamPatience)) {
+                    config.Replicas = 1;
+                    status = n_.js_AddStream(&info, js_, &config, &options_, &code);
+                }
             }
         }
         if (status == NATS_OK && info)
@@ -327,6 +338,35 @@ class Session {
                 std::max<int>(1, static_cast<int>(info->Config ? info->Config->Replicas : 1));
         if (info) n_.jsStreamInfo_Destroy(info);
         return replicas_ > 0;
+    }
+
+    // The stream and the serial bucket on as many servers as wanted, once the cluster has
+    // them; true when both are.
+    bool raiseReplicas() {
+        if (replicas_ >= wantedReplicas_) return true;
+        bool raised = true;
+        const std::string bucketStream = "KV_" + s_.bucket;
+        for (const std::string* name : {&bucketStream, &s_.stream}) {
+            if (name == &bucketStream && !kv_) continue;  // made with the stream's later
+            jsStreamInfo* info = nullptr;
+            if (n_.js_GetStreamInfo(&info, js_, name->c_str(), &options_, nullptr) != NATS_OK) {
+                raised = false;
+                continue;
+            }
+            if (info->Config && info->Config->Replicas < wantedReplicas_) {
+                jsStreamConfig config = *info->Config;
+                config.Replicas = wantedReplicas_;
+                jsStreamInfo* updated = nullptr;
+                jsErrCode code = static_cast<jsErrCode>(0);
+                if (n_.js_UpdateStream(&updated, js_, &config, &options_, &code) != NATS_OK)
+                    raised = false;
+                if (code == JSStreamReplicasNotSupportedErr) wantedReplicas_ = 1;
+                if (updated) n_.jsStreamInfo_Destroy(updated);
+            }
+            n_.jsStreamInfo_Destroy(info);
+        }
+        if (raised) replicas_ = wantedReplicas_;
+        return raised;
     }
 
     // An ordered consumer of the stream from the event after the last handed over.
@@ -350,8 +390,7 @@ class Session {
     // A consumer that stays behind the stream (its server went, and the library did not
     // make it again) is made again from the last event handed over.
     void watchConsumer() {
-        if (!sub_ || Clock::now() < nextWatch_) return;
-        nextWatch_ = Clock::now() + watchInterval;
+        if (!sub_) return;
         jsStreamInfo* info = nullptr;
         if (n_.js_GetStreamInfo(&info, js_, s_.stream.c_str(), &options_, nullptr) != NATS_OK)
             return;
@@ -492,7 +531,9 @@ class Session {
     kvStore* kv_ = nullptr;
     natsSubscription* sub_ = nullptr;
     int replicas_ = 0;  // the stream's, once it is there
-    Clock::time_point nextWatch_ = Clock::now() + watchInterval;
+    int wantedReplicas_ = 1;
+    const Clock::time_point since_ = Clock::now();  // the session's start
+    Clock::time_point nextUpkeep_ = since_ + upkeepInterval;
     uint64_t lastWatched_ = ~uint64_t{0};  // the last event handed over when seen behind
 };
 

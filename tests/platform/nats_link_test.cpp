@@ -421,9 +421,8 @@ TEST(NatsLink, AServerKilledAndStartedAgainLosesAndRepeatsNothing) {
     EXPECT_EQ(saidMult.size(), 2u);
 }
 
-TEST(NatsLink, EventsGoOnWhenOneServerOfAThreeServerClusterIsKilled) {
-    NEEDS_NATS_SERVER();
-    TempFolder folder;
+// Three servers of one cluster, routed to each other on the loopback address.
+std::vector<std::unique_ptr<Server>> clusterOfThree(const std::string& folder) {
     const int routes[3] = {freePort(), freePort(), freePort()};
     std::vector<std::unique_ptr<Server>> servers;
     for (int i = 0; i < 3; ++i) {
@@ -433,9 +432,22 @@ TEST(NatsLink, EventsGoOnWhenOneServerOfAThreeServerClusterIsKilled) {
         for (int j = 0; j < 3; ++j)
             if (j != i) cluster += "nats-route://127.0.0.1:" + std::to_string(routes[j]) + ", ";
         cluster += "] }\n";
-        servers.push_back(
-            std::make_unique<Server>(folder.path, "n" + std::to_string(i + 1), cluster));
+        servers.push_back(std::make_unique<Server>(folder, "n" + std::to_string(i + 1), cluster));
     }
+    return servers;
+}
+
+bool keptOnEveryServer(const std::string& folder, const std::string& stream) {
+    for (const char* server : {"n1", "n2", "n3"})
+        if (!fs::exists(folder + "/" + server + "/store/jetstream/$G/streams/" + stream))
+            return false;
+    return true;
+}
+
+TEST(NatsLink, EventsGoOnWhenOneServerOfAThreeServerClusterIsKilled) {
+    NEEDS_NATS_SERVER();
+    TempFolder folder;
+    auto servers = clusterOfThree(folder.path);
     for (auto& server : servers) server->start();
     std::string all;
     for (auto& server : servers) all += (all.empty() ? "" : ",") + server->url();
@@ -463,6 +475,52 @@ TEST(NatsLink, EventsGoOnWhenOneServerOfAThreeServerClusterIsKilled) {
     for (const std::string& event : numbered("after ", 1, 3)) expected.push_back(event);
     EXPECT_EQ(taken.data(), expected);
     EXPECT_TRUE(taken.inOrderFromFirst());
+}
+
+// The cluster lacks a server when the stream is first made: the stream is kept on the two
+// there, and on all three once the third is back, after which any one may go.
+TEST(NatsLink, AStreamMadeWhileAClusterServerIsAwayIsKeptOnThreeOnceItIsBack) {
+    NEEDS_NATS_SERVER();
+    TempFolder folder;
+    auto servers = clusterOfThree(folder.path);
+    servers[0]->start();
+    servers[1]->start();
+    std::string all;
+    for (auto& server : servers) all += (all.empty() ? "" : ",") + server->url();
+    auto run1 = openLink(settingsFor(all, "RUN1"));
+    ASSERT_TRUE(run1);
+    run1->publish("q1", "first");
+    run1->claimSerial(0);
+    ASSERT_TRUE(eventually([&] { return run1->acknowledged() == 1; }, 60s));
+    servers[2]->start();
+    EXPECT_TRUE(eventually(
+        [&] {
+            return keptOnEveryServer(folder.path, "TAVRIX_CQWW") &&
+                   keptOnEveryServer(folder.path, "KV_TAVRIX_CQWW_SERIALS");
+        },
+        60s));
+    // Every server has the stream's events before one goes.
+    auto third = openLink(settingsFor(servers[2]->url(), "THIRD"));
+    ASSERT_TRUE(third);
+    Taken onThird;
+    ASSERT_TRUE(eventually([&] { return onThird.take(*third) >= 1; }, 30s));
+    servers[0]->kill();
+    run1->publish("q2", "second");
+    run1->claimSerial(0);
+    auto mult = openLink(settingsFor(servers[1]->url() + "," + servers[2]->url(), "MULT"));
+    ASSERT_TRUE(mult);
+    Taken taken;
+    ASSERT_TRUE(eventually([&] { return taken.take(*mult) >= 2; }, 30s))
+        << taken.events.size() << " taken, " << run1->acknowledged() << " acknowledged";
+    EXPECT_EQ(taken.data(), (std::vector<std::string>{"first", "second"}));
+    std::vector<int> claims;
+    ASSERT_TRUE(eventually(
+        [&] {
+            for (int n : run1->takeClaims()) claims.push_back(n);
+            return claims.size() == 2;
+        },
+        30s));
+    EXPECT_EQ(claims, (std::vector<int>{1, 2}));
 }
 
 TEST(NatsLink, AWrongPasswordOrTokenIsToldWithoutTheSecret) {
