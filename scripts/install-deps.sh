@@ -9,13 +9,14 @@ case "$what" in
   *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac
 
-# The compiler, the build, the terminal, rig control, sound and sound files.
+# The compiler, the build, the terminal, rig control, sound, sound files and the station
+# network.
 packages=(g++ cmake make libncurses-dev libhamlib-dev portaudio19-dev libasound2-dev libpulse-dev
-          libsndfile1-dev)
+          libsndfile1-dev libnats-dev)
 if [ "$what" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev tmux)
-  # The rig and keyer programs the tests start.
-  packages+=(libhamlib-utils cwdaemon)
+  # The rig and keyer programs the tests start, and the station network's server.
+  packages+=(libhamlib-utils cwdaemon nats-server)
   # The sound tests: a PulseAudio server and its recorder.
   packages+=(pulseaudio pulseaudio-utils python3)
   # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.

@@ -176,6 +176,7 @@ void TerminalBackend::restore() {
     takeSoundNotice();
     sound_.stop();
     giveTerminalBack();
+    network_.reset();  // its thread ends after the terminal is given back
     for (const std::string& notice : notices_)
         std::fprintf(stderr, "%s\n", visibleText(notice).c_str());
 }
@@ -421,6 +422,11 @@ Radio* TerminalBackend::openRadio(std::string& error) {
 Cluster* TerminalBackend::openCluster(const ClusterSettings& settings, std::string& error) {
     if (!cluster_) cluster_ = ClusterLink::open(settings, error, news_);
     return cluster_.get();
+}
+
+Network* TerminalBackend::openNetwork(const NetworkSettings& settings, std::string& error) {
+    if (!network_) network_ = NatsLink::open(settings, error);
+    return network_.get();
 }
 
 void TerminalBackend::setKeyingActive(bool active) {

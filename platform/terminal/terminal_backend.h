@@ -14,6 +14,7 @@
 #include "platform/terminal/deadline_clock.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/keying_devices.h"
+#include "platform/terminal/nats_link.h"
 #include "platform/terminal/realtime.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/rig_link.h"
@@ -67,6 +68,10 @@ public:
     // of its own until the backend ends; later calls return it as it is.
     Cluster* openCluster(const ClusterSettings& settings, std::string& error) override;
     Cluster* cluster() override { return cluster_.get(); }
+    // The station network of the first call's settings, over NATS in a thread of its own
+    // until the backend ends; later calls return it as it is.
+    Network* openNetwork(const NetworkSettings& settings, std::string& error) override;
+    Network* network() override { return network_.get(); }
     TextScreen* sidePanel() override { return wide_ ? &side_ : nullptr; }
     void setKeyingActive(bool active) override;
     // Over the bottom row until the next key; repeated at exit.
@@ -116,6 +121,7 @@ private:
     bool newsArrived_ = false;
     std::unique_ptr<RigLink> radio_;
     std::unique_ptr<ClusterLink> cluster_;
+    std::unique_ptr<NatsLink> network_;
     DatagramSender datagrams_;
     KeyingDevices keying_;
     std::string notice_;                // shown now

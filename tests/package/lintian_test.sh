@@ -30,7 +30,7 @@ for lib in libc6 libstdc++6 libtinfo6; do
   [[ ", $depends," == *", $lib "* || ", $depends," == *", $lib,"* ]] || fail "Depends lacks $lib: $depends"
 done
 recommends="$(dpkg-deb -f "$deb" Recommends)"
-for lib in libhamlib4 libasound2 libpulse0 libsndfile1; do
+for lib in libhamlib4 libasound2 libpulse0 libsndfile1 libnats3.4; do
   [[ ", $recommends," == *", $lib,"* ]] || fail "Recommends lacks $lib: $recommends"
 done
 echo "package test passed: $(basename "$deb")"

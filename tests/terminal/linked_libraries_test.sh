@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The libraries the built programs need at start-up (readelf's NEEDED entries): neither
-# needs the radio's or the sound's libraries, which tavrix loads only when they are named,
-# and logconv needs nothing beyond the C and C++ runtimes and the terminal library.
+# needs the radio's, the sound's or the station network's libraries, which tavrix loads only
+# when they are named, and logconv needs nothing beyond the C and C++ runtimes and the
+# terminal library.
 set -uo pipefail
 
 tavrix="$1"
@@ -11,7 +12,7 @@ command -v readelf >/dev/null || { echo "readelf is not installed: skipped"; exi
 needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*Shared library: \[\(.*\)\]/\1/p'; }
 
 # Never needed by either program.
-forbidden='^lib(hamlib|portaudio|jack|asound|pulse|sndfile)[.-]'
+forbidden='^lib(hamlib|portaudio|jack|asound|pulse|sndfile|nats)[.-]'
 # All logconv may need; the sanitizers' runtimes are there in the debug build.
 allowed='^lib(c|stdc\+\+|m|gcc_s|tinfo|ncurses|ncursesw|pthread|dl|asan|ubsan)\.so'
 
