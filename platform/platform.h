@@ -35,8 +35,8 @@ public:
     virtual int readKey() = 0;
     // Waits until a key is available or the time has passed; true when a key is there.
     virtual bool waitForKey(int ms) = 0;
-    // True when waitForKey also ends as soon as the radio or the cluster node has something
-    // new, so that the caller need not look at them on a timer.
+    // True when waitForKey also ends as soon as the radio, the cluster node or the station
+    // network has something new, so that the caller need not look at them on a timer.
     virtual bool wakesForNews() const { return false; }
 
     virtual void delay(int ms) = 0;

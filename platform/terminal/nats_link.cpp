@@ -181,18 +181,21 @@ void quietErrors(natsConnection*, natsSubscription*, natsStatus, void*) {}
 }  // namespace
 
 struct NatsLink::Shared {
-    Shared(const Nats& n, natsOptions* o, const NetworkSettings& settings, ServerList servers)
+    Shared(const Nats& n, natsOptions* o, const NetworkSettings& settings, ServerList servers,
+           std::shared_ptr<const News> told)
         : nats(n),
           options(o),
           station(settings.station),
           stream("TAVRIX_" + settings.contest),
           subject("tavrix." + settings.contest + ".events"),
           bucket("TAVRIX_" + settings.contest + "_SERIALS"),
-          shown(std::move(servers.shown)) {}
+          shown(std::move(servers.shown)),
+          news(std::move(told)) {}
     ~Shared() { nats.natsOptions_Destroy(options); }
     const Nats& nats;
     natsOptions* const options;  // the servers, the login and TLS, for every connect
     const std::string station, stream, subject, bucket, shown;
+    const std::shared_ptr<const News> news;  // told of every event, claim and notice
 
     std::mutex mutex;              // guards everything below but the atomics
     std::condition_variable wake;  // the end
@@ -222,6 +225,7 @@ constexpr auto streamPatience = std::chrono::seconds(10);
 void say(NatsLink::Shared& s, const std::string& what) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.notices.push_back("The station network " + s.shown + " " + what);
+    platform::tell(s.news);
 }
 
 // Says what is new about the network, once each time it changes.
@@ -437,6 +441,7 @@ class Session {
         std::lock_guard<std::mutex> lock(s_.mutex);
         s_.events.insert(s_.events.end(), std::make_move_iterator(taken.begin()),
                          std::make_move_iterator(taken.end()));
+        platform::tell(s_.news);
         return static_cast<int>(taken.size());
     }
 
@@ -471,6 +476,7 @@ class Session {
             s_.outgoing.pop_front();
             s_.notices.push_back("The station network " + s_.shown + " refuses an event of " +
                                  std::to_string(event.data.size()) + " bytes as too large");
+            platform::tell(s_.news);
             return true;
         }
         return false;
@@ -510,6 +516,7 @@ class Session {
             std::lock_guard<std::mutex> lock(s_.mutex);
             s_.claimsAsked.pop_front();
             s_.claims.push_back(number);
+            platform::tell(s_.news);
             return true;
         }
         // Taken by another computer, or no answer: only an entry that is there says which.
@@ -584,7 +591,8 @@ void run(const std::shared_ptr<NatsLink::Shared>& shared) {
 
 }  // namespace
 
-std::unique_ptr<NatsLink> NatsLink::open(const NetworkSettings& settings, std::string& error) {
+std::unique_ptr<NatsLink> NatsLink::open(const NetworkSettings& settings, std::string& error,
+                                         std::shared_ptr<const News> news) {
     if (!isNetworkName(settings.contest)) {
         error = "The station network's contest name \"" + settings.contest +
                 "\" is not 1 to 32 letters, digits, _ or -";
@@ -640,7 +648,7 @@ std::unique_ptr<NatsLink> NatsLink::open(const NetworkSettings& settings, std::s
             return nullptr;
         }
     }
-    auto shared = std::make_shared<Shared>(*nats, options, settings, std::move(servers));
+    auto shared = std::make_shared<Shared>(*nats, options, settings, std::move(servers), std::move(news));
     std::thread([shared] { run(shared); }).detach();
     return std::unique_ptr<NatsLink>(new NatsLink(shared));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/network.h"
+#include "platform/terminal/news.h"
 
 namespace platform {
 
@@ -20,7 +21,9 @@ class NatsLink : public Network {
     // is not [A-Za-z0-9_-] of 1 to 32, an address that is not nats://, tls:// or
     // nats+tls://, an unreadable certificate authority) or libnats is not installed. The
     // reason never holds the password or the token.
-    static std::unique_ptr<NatsLink> open(const NetworkSettings& settings, std::string& error);
+    // `news` is told of every event, claim and notice that comes in.
+    static std::unique_ptr<NatsLink> open(const NetworkSettings& settings, std::string& error,
+                                          std::shared_ptr<const News> news = nullptr);
     // Closes the connection and waits a moment for the thread; a thread held up in a
     // connect to a server that does not answer is left to end with the program.
     ~NatsLink() override;

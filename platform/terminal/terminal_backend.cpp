@@ -425,7 +425,7 @@ Cluster* TerminalBackend::openCluster(const ClusterSettings& settings, std::stri
 }
 
 Network* TerminalBackend::openNetwork(const NetworkSettings& settings, std::string& error) {
-    if (!network_) network_ = NatsLink::open(settings, error);
+    if (!network_) network_ = NatsLink::open(settings, error, news_);
     return network_.get();
 }
 
