@@ -9,6 +9,7 @@
 #include "logger/state/bounded_text.h"
 #include "logger/state/tables.h"
 #include "platform/cluster.h"
+#include "platform/network.h"
 
 namespace tavrix {
 
@@ -44,6 +45,8 @@ struct Settings {
     // The DX cluster node and how long its spots stay on the band map.
     platform::ClusterSettings cluster;
     int spotMinutes = 30;
+    // The station network and this computer's name in it; no servers: none.
+    platform::NetworkSettings network;
     // The fifteen stored CW messages, by Message, from 1.
     std::array<Text<18>, 15> messages;
 };
