@@ -80,6 +80,7 @@ void memoryCheck() {
 }
 
 void runTavrix() {
+    closeStation();  // a network is the backend's of this run only
     platform::disableBreakCheck();
     display().requests = {quitProgram, editLog};
     buildKeyHandlerTable();

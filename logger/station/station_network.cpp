@@ -26,6 +26,8 @@ void tellNotice() {
 
 }  // namespace
 
+void closeStation() { engine().reset(); }
+
 StationUpdate connectStation() {
     engine().reset();
     platform::NetworkSettings wanted = settings().network;

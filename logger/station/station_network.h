@@ -11,6 +11,8 @@
 
 namespace tavrix {
 
+// Forgets the network of a run before: nothing of it is used until connectStation().
+void closeStation();
 // Opens the network and takes up the journal against the log as read: the changes the
 // book lacks. A network that cannot be opened is a notice and leaves none.
 StationUpdate connectStation();
