@@ -110,6 +110,47 @@ TEST(Station, OwnContactsGoOutOnceTheirLinesAreInTheLogFile) {
     EXPECT_EQ(t.logged()[0].substr(48, 3), first.record.sent.view().substr(0, 3));
 }
 
+// The program stopped at any file operation of a run that logs two contacts while another
+// computer's comes in: the next start ends with each contact once in the log file and each
+// own contact once in the stream.
+TEST(Station, ACrashAtAnyFileOperationNeitherLosesNorDoublesAContact) {
+    bool finished = false;
+    for (long n = 1; !finished && n < 300; ++n) {
+        StationRun t;
+        scriptToOperating(t.sim);
+        t.sim.at(ready).keys("Alt+X").type("y");
+        t.run();
+        t.restartStation();
+        t.add(0, "K1ABC", 50);  // in the stream before the run
+        (void)t.net->acknowledged();  // settles what is due
+        t.sim.type(" ").keys("Ctrl+Enter").after(100).keys("n");
+        t.logAt(ready, "OH2BH");
+        t.logAt(ready + 500, "DL2AA");
+        t.sim.at(ready + 1000).keys("Esc");
+        t.sim.crashAtFileOperation(n);
+        try {
+            t.run();
+            finished = true;
+        } catch (const platform::SimulatedCrash&) {
+        }
+        t.restartStation();
+        t.sim.type(" ").keys("Ctrl+Enter").after(100).keys("n");
+        t.sim.at(ready).keys("Esc");
+        t.run();
+        const Calls calls = t.loggedCalls();
+        for (const char* call : {"K1ABC", "OH2BH", "DL2AA"})
+            EXPECT_LE(std::count(calls.begin(), calls.end(), call), 1) << call << " stopped at " << n;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "K1ABC"), 1) << "stopped at " << n;
+        Calls own = calls;
+        own.erase(std::remove(own.begin(), own.end(), "K1ABC"), own.end());
+        EXPECT_EQ(t.ownAddedCalls(), own) << "stopped at " << n;
+        if (finished) {
+            EXPECT_EQ(own, (Calls{"OH2BH", "DL2AA"}));
+        }
+    }
+    EXPECT_TRUE(finished);
+}
+
 TEST(Station, AnotherComputersContactIsADupeHereAndInTheLogFile) {
     StationRun t;
     scriptToOperating(t.sim);
