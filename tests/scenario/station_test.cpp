@@ -164,6 +164,25 @@ TEST(Station, AnotherComputersContactIsADupeHereAndInTheLogFile) {
     EXPECT_EQ(t.sim.notices(), std::vector<std::string>());
 }
 
+// A wide window shows the other computers beside the screen: name, band, mode and last
+// contact, as their events tell them.
+TEST(Station, AWideWindowShowsTheOtherComputers) {
+    StationRun t;
+    t.sim.setSideWidth(110);
+    scriptToOperating(t.sim);
+    t.add(300, "K1ABC", 1);
+    StationEvent moved = t.event(StationEvent::Kind::Station, "SPARE");
+    moved.band = 4;
+    moved.mode = tavrix::Mode::Ssb;
+    t.publish(300, moved);
+    t.sim.at(ready).keys("Esc");
+    t.run();
+    const platform::TextScreen& side = *t.sim.sidePanel();
+    EXPECT_EQ(rowOf(side, 19, 1, 24), " Station RUN");
+    EXPECT_EQ(rowOf(side, 20, 1, 24), " MULT     3.5 CW K1ABC");
+    EXPECT_EQ(rowOf(side, 21, 1, 24), " SPARE    14  PH");
+}
+
 TEST(Station, AnotherComputersEditAndDeletionAreApplied) {
     StationRun t;
     scriptToOperating(t.sim);
@@ -238,6 +257,23 @@ TEST(Station, ANetworkGoneAndBackLosesAndDoublesNothing) {
     for (const std::string& line : t.logged()) serials.push_back(std::stoi(line.substr(48, 3)));
     std::sort(serials.begin(), serials.end());
     EXPECT_EQ(std::adjacent_find(serials.begin(), serials.end()), serials.end());
+}
+
+// Gone from the start, the computer numbers alone; a number that another computer claimed
+// meanwhile is said to have been sent twice once the network is back.
+TEST(Station, ANumberSentAloneThatWasClaimedElsewhereGetsANotice) {
+    StationRun t;
+    t.net->goneBetween(0, ready + 5000);
+    scriptToOperating(t.sim);
+    t.sim.at(ready - 100).snapshot("alone").keys("Esc");
+    t.logAt(ready, "OH2BH");  // 001, not claimed
+    t.net->claimAt(ready + 1000, 1);
+    t.sim.at(ready + 6000).keys("Esc");
+    t.run();
+    EXPECT_EQ(rowOf(t.sim.snapshotOf("alone"), 21, 55, 26), " Network gone: own serials");
+    EXPECT_EQ(t.logged()[0].substr(48, 3), "001");
+    EXPECT_TRUE(t.noticed("Serial number 1 was claimed by another computer too"));
+    EXPECT_EQ(t.ownAddedCalls(), (Calls{"OH2BH"}));
 }
 
 TEST(Station, ARestartWithTheJournalDoublesNothing) {
