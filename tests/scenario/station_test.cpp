@@ -94,8 +94,29 @@ struct StationRun : TavrixRun {
 
 using Calls = std::vector<std::string>;
 
+// A connection that looks, as each event goes out, whether the log file and the journal
+// already hold it.
+struct WatchingNetwork : platform::SimNetwork {
+    using SimNetwork::SimNetwork;
+    void publish(const std::string& id, const std::string& data) override {
+        std::string why;
+        const auto e = tavrix::decodeEvent(data, why);
+        if (e && e->kind == StationEvent::Kind::Add) {
+            const std::string call(e->record.call.word());
+            inLogFile.push_back(TavrixRun::readFile("DL1ABC.LOG").find(call) != std::string::npos);
+            inJournal.push_back(TavrixRun::readFile("DL1ABC.net").find(call) != std::string::npos);
+        }
+        SimNetwork::publish(id, data);
+    }
+    std::vector<bool> inLogFile, inJournal;
+};
+
 TEST(Station, OwnContactsGoOutOnceTheirLinesAreInTheLogFile) {
     StationRun t;
+    auto watching = std::make_unique<WatchingNetwork>(t.sim, t.stream);
+    WatchingNetwork& watched = *watching;
+    t.net = std::move(watching);
+    t.sim.setNetwork(t.net.get());
     scriptToOperating(t.sim);
     t.logAt(ready, "OH2BH");
     t.logAt(ready + 500, "DL2AA");
@@ -108,6 +129,8 @@ TEST(Station, OwnContactsGoOutOnceTheirLinesAreInTheLogFile) {
     const StationEvent first = t.ownInStream()[1];
     EXPECT_EQ(first.id(), first.contact);
     EXPECT_EQ(t.logged()[0].substr(48, 3), first.record.sent.view().substr(0, 3));
+    EXPECT_EQ(watched.inLogFile, (std::vector<bool>{true, true}));
+    EXPECT_EQ(watched.inJournal, (std::vector<bool>{true, true}));
 }
 
 // The program stopped at any file operation of a run that logs two contacts while another
