@@ -316,6 +316,7 @@ void StationSync::model(const StationEvent& e) {
     if (const int s = sentSerial(e.record); s > 0) {
         serials_.insert(s);
         highest_ = std::max(highest_, s);
+        if (e.station != station_) pool_.erase(s);  // sent elsewhere, claimed or not: never given here
     }
 }
 

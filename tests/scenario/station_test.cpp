@@ -220,9 +220,16 @@ TEST(Station, AnotherComputersEditAndDeletionAreApplied) {
     t.publish(ready + 200, erase);
     t.sim.at(ready).snapshot("before");
     t.sim.at(ready + 600).type("K1ABD").snapshot("edited").keys("Esc Esc");
+    t.sim.at(ready + 1000).snapshot("next");
     t.logAt(ready + 1000, "K2ABC");  // worked no more
     t.run();
     EXPECT_EQ(t.loggedCalls(), (Calls{"K1ABD", "K2ABC"}));
+    // The next contact is logged with the number the entry line showed, one the other
+    // computer did not send.
+    const std::string shown = t.sim.snapshotOf("next").text(33, 21, 3);
+    EXPECT_EQ(t.logged()[1].substr(48, 3), shown);
+    EXPECT_NE(shown, "001");
+    EXPECT_NE(shown, "002");
     EXPECT_EQ(rowOf(t.sim.snapshotOf("edited"), 21, 44, 6), " DUPE");
     EXPECT_EQ(t.logged()[1].substr(79, 2), " 1") << t.logged()[1];  // scored, not a dupe
 }
