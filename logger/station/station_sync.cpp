@@ -72,12 +72,19 @@ StationSync::StationSync(platform::Network& network, std::string station, std::s
     : network_(network), station_(std::move(station)), contest_(std::move(contest)), journalName_(std::move(journalName)) {}
 
 void StationSync::journal(const std::string& tag, const std::string& text) {
+    batch_.emplace_back(tag, text);
+    writeJournal();
+}
+
+void StationSync::writeJournal() {
+    if (batch_.empty()) return;
     platform::TextFile file;
     int code = file.open(journalName_, platform::TextFile::Mode::Append);
     if (code == ENOENT) code = file.open(journalName_, platform::TextFile::Mode::Create);
     if (code != 0) platform::fatalFileError(code, journalName_);
-    file.writeLine(text.empty() ? tag : tag + " " + escaped(text));
+    for (const auto& [tag, text] : batch_) file.writeLine(text.empty() ? tag : tag + " " + escaped(text));
     file.closeChecked();  // on the device before anything follows from it
+    batch_.clear();
 }
 
 // Crash windows, and how the start closes each:
@@ -354,13 +361,13 @@ void StationSync::takeEvent(const std::string& data, StationUpdate& update) {
     if (const std::string no = refusal(*event); !no.empty()) {
         update.notices.push_back("Station event " + event->id() + " was refused: " + no);
         applied_.insert(event->id());
-        journal("refused", event->id());
+        batch_.emplace_back("refused", event->id());
         return;
     }
     heard(*event);
     applied_.insert(event->id());
     if (event->kind == StationEvent::Kind::Station) return;
-    journal("remote", data);  // before the book and the log file
+    batch_.emplace_back("remote", data);  // in the journal before the book and the log file
     journaledRemote_ = true;
     auto& changes = update.changes;
     const auto added = std::find_if(changes.begin(), changes.end(), [&](const StationChange& c) {
@@ -414,6 +421,7 @@ StationUpdate StationSync::poll(const LogBook& book, int band, Mode mode) {
     StationUpdate update;
     tell(book, band, mode);
     for (const platform::NetworkEvent& event : network_.takeEvents()) takeEvent(event.data, update);
+    writeJournal();  // all that came, in one write
     serials(update);
     takeAcknowledged();
     keep(update);

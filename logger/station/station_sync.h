@@ -87,6 +87,7 @@ class StationSync {
     void heard(const StationEvent& event);
     StationEvent ownEvent(StationEvent::Kind kind) const;
     void journal(const std::string& tag, const std::string& text);
+    void writeJournal();
     void takeAcknowledged();
 
     platform::Network& network_;
@@ -101,6 +102,7 @@ class StationSync {
     std::multiset<int> serials_;                  // the station's contacts' serial numbers
     long toldRevision_ = -1;
     bool journaledRemote_ = false;  // events journaled since the last "done"
+    std::vector<std::pair<std::string, std::string>> batch_;  // journal lines not yet written
     uint64_t ownJournaled_ = 0, ackedJournaled_ = 0, ackedBefore_ = 0;
     int band_ = 0;
     Mode mode_ = Mode::Cw;
