@@ -103,6 +103,7 @@ std::string encodeEvent(const StationEvent& e) {
     line("mode", e.mode == Mode::Cw ? "CW" : "PH");
     if (e.kind != StationEvent::Kind::Station) line("contact", e.contact);
     if (e.kind == StationEvent::Kind::Add || e.kind == StationEvent::Kind::Replace) line("record", recordText(e.record));
+    if (e.kind == StationEvent::Kind::Add && e.alone) line("numbered", "alone");
     return text + '\n';
 }
 
@@ -153,7 +154,10 @@ std::optional<StationEvent> decodeEvent(std::string_view bytes, std::string& why
     e.band = static_cast<int>(*bandNumber);
     if (!mode || (*mode != "CW" && *mode != "PH")) return refuse("no mode");
     e.mode = *mode == "CW" ? Mode::Cw : Mode::Ssb;
-    const size_t expected = e.kind == StationEvent::Kind::Station ? 6u : e.kind == StationEvent::Kind::Erase ? 7u : 8u;
+    const auto numbered = fields.get("numbered");
+    if (numbered && (*numbered != "alone" || e.kind != StationEvent::Kind::Add)) return refuse("fields that do not belong to its kind");
+    e.alone = numbered.has_value();
+    const size_t expected = (e.kind == StationEvent::Kind::Station ? 6u : e.kind == StationEvent::Kind::Erase ? 7u : 8u) + e.alone;
     if (fields.lines.size() != expected) return refuse("fields that do not belong to its kind");
     if (e.kind == StationEvent::Kind::Station) return e;
     const auto contact = fields.get("contact");

@@ -25,6 +25,7 @@ struct StationEvent {
     int band = 1;           // the publishing computer's band and mode as it published
     Mode mode = Mode::Cw;
     QsoRecord record;       // Add and Replace: the contact, unscored
+    bool alone = false;     // Add: its serial number was given without a claim (network gone)
 
     // Unique in the stream: the station's name and its sequence.
     std::string id() const { return eventId(station, sequence); }

@@ -262,6 +262,7 @@ void StationSync::tellBook(const LogBook& book) {
             StationEvent e = ownEvent(StationEvent::Kind::Add);
             e.contact = e.id();
             e.record = record;
+            e.alone = sentSerial(record) > 0 && !pool_.count(sentSerial(record));
             told_[local] = {e.contact, record};
             localOf_[e.contact] = local;
             publishOwn(e);
@@ -297,18 +298,26 @@ std::string StationSync::refusal(const StationEvent& e) const {
     if (e.kind == StationEvent::Kind::Station) return {};
     if (e.kind != StationEvent::Kind::Add && !live_.count(e.contact)) return "its contact is not in the log";
     const int serial = sentSerial(e.record);
-    if (e.kind == StationEvent::Kind::Add && serial > 0 && serials_.count(serial))
+    // A number given while the network was gone may have been sent elsewhere too, and one
+    // claimed may have been given so meanwhile: the contact is the station's all the same.
+    // Two that say they were claimed cannot both be.
+    if (e.kind == StationEvent::Kind::Add && serial > 0 && claimedSent_.count(serial) && !e.alone)
         return "serial number " + std::to_string(serial) + " was sent already";
     return {};
 }
 
 void StationSync::model(const StationEvent& e) {
     const auto was = live_.find(e.contact);
+    bool alone = e.alone;
     if (was != live_.end()) {
-        if (const int s = sentSerial(was->second.record); s > 0) serials_.erase(serials_.find(s));
+        alone = was->second.alone;
+        if (const int s = sentSerial(was->second.record); s > 0) {
+            serials_.erase(serials_.find(s));
+            if (!alone) claimedSent_.erase(claimedSent_.find(s));
+        }
     }
     if (e.kind == StationEvent::Kind::Add) {
-        live_[e.contact] = {e.station, e.record};
+        live_[e.contact] = {e.station, e.record, e.alone};
         order_.push_back(e.contact);
     } else if (e.kind == StationEvent::Kind::Replace && was != live_.end()) {
         was->second.record = e.record;
@@ -322,6 +331,7 @@ void StationSync::model(const StationEvent& e) {
     }
     if (const int s = sentSerial(e.record); s > 0) {
         serials_.insert(s);
+        if (!alone) claimedSent_.insert(s);
         highest_ = std::max(highest_, s);
         if (e.station != station_) pool_.erase(s);  // sent elsewhere, claimed or not: never given here
     }
@@ -367,6 +377,11 @@ void StationSync::takeEvent(const std::string& data, StationUpdate& update) {
     heard(*event);
     applied_.insert(event->id());
     if (event->kind == StationEvent::Kind::Station) return;
+    if (const int serial = sentSerial(event->record); event->kind == StationEvent::Kind::Add && serial > 0 &&
+                                                      serials_.count(serial))
+        update.notices.push_back("Serial number " + std::to_string(serial) + " was sent twice: " +
+                                 (event->alone ? event->station : std::string("another computer")) +
+                                 " gave it while the network was gone");
     batch_.emplace_back("remote", data);  // in the journal before the book and the log file
     journaledRemote_ = true;
     auto& changes = update.changes;

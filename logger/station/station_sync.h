@@ -72,6 +72,7 @@ class StationSync {
     struct Contact {
         std::string station;  // where it was logged
         QsoRecord record;     // unscored
+        bool alone = false;   // numbered without a claim
     };
     enum class Ask { Block, Check };
 
@@ -100,6 +101,7 @@ class StationSync {
     std::map<std::string, std::string> localOf_;  // the station's id to the book's
     std::vector<StationChange> last_;             // the changes not yet applied
     std::multiset<int> serials_;                  // the station's contacts' serial numbers
+    std::multiset<int> claimedSent_;              // those of them given from a claim
     long toldRevision_ = -1;
     bool journaledRemote_ = false;  // events journaled since the last "done"
     std::vector<std::pair<std::string, std::string>> batch_;  // journal lines not yet written

@@ -360,9 +360,16 @@ TEST(Station, EventsNotToBeAppliedAreRefusedWithANotice) {
     t.add(400, "K3ABC", 5);  // the number K1ABC was sent
     t.sequences["RUN"] = 99;  // ids this computer has not used
     t.add(400, "K4ABC", 9, "RUN");  // this computer's name, not from here
+    // A number given while that computer's network was gone: taken, and said.
+    StationEvent alone = t.event(StationEvent::Kind::Add, "SPARE");
+    alone.contact = alone.id();
+    alone.record = otherContact("K5ABC", 5);
+    alone.alone = true;
+    t.publish(500, alone);
     t.sim.at(ready).keys("Esc");
     t.run();
-    EXPECT_EQ(t.loggedCalls(), (Calls{"K1ABC"}));
+    EXPECT_EQ(t.loggedCalls(), (Calls{"K1ABC", "K5ABC"}));
+    EXPECT_TRUE(t.noticed("Serial number 5 was sent twice: SPARE gave it while the network was gone"));
     EXPECT_TRUE(t.noticed("not a station event"));
     EXPECT_TRUE(t.noticed("another contest"));
     EXPECT_TRUE(t.noticed("serial number 5 was sent already"));

@@ -53,7 +53,11 @@ TEST(StationEvents, EveryKindComesBackAsItWasSent) {
     station.kind = StationEvent::Kind::Station;
     station.sequence = 10;
     station.mode = Mode::Ssb;
-    for (const StationEvent& sent : {add, replace, erase, station}) {
+    StationEvent alone = add;
+    alone.sequence = 11;
+    alone.contact = alone.id();
+    alone.alone = true;
+    for (const StationEvent& sent : {add, replace, erase, station, alone}) {
         std::string why;
         const auto got = decodeEvent(encodeEvent(sent), why);
         ASSERT_TRUE(got) << why << "\n" << encodeEvent(sent);
@@ -62,8 +66,9 @@ TEST(StationEvents, EveryKindComesBackAsItWasSent) {
         EXPECT_EQ(got->contest, "TEST");
         EXPECT_EQ(got->band, 4);
         EXPECT_EQ(got->mode, sent.mode);
+        EXPECT_EQ(got->alone, sent.alone);
         if (sent.kind != StationEvent::Kind::Station) {
-            EXPECT_EQ(got->contact, "RUN-7");
+            EXPECT_EQ(got->contact, sent.contact);
         }
         if (sent.kind == StationEvent::Kind::Add || sent.kind == StationEvent::Kind::Replace) {
             EXPECT_EQ(got->record.text(), sent.record.unscored().text());
@@ -104,6 +109,8 @@ TEST(StationEvents, MalformedBytesAreRefusedWithTheirReason) {
         {with("mode: CW\n", "mode: CW\nmode: CW\n"), "a field twice"},
         {with("mode: CW\n", "mode: CW\nextra: 1\n"), "fields that do not belong to its kind"},
         {with("mode: CW\n", "mode: CW\nno colon\n"), "a line out of form"},
+        {good + "numbered: maybe\n", "fields that do not belong to its kind"},
+        {with("kind: add", "kind: replace") + "numbered: alone\n", "fields that do not belong to its kind"},
     };
     for (const auto& c : cases) {
         std::string why;
@@ -159,7 +166,10 @@ struct Computer {
 class StationEngines : public test::SimTest {};
 
 TEST_F(StationEngines, RandomWorkOnThreeComputersEndsInOneLog) {
-    for (unsigned seed = 1; seed <= 30; ++seed) {
+    // From seed 31 on, a computer cut off goes on numbering alone: a number may then be sent
+    // twice, which is said, and the contact is the station's all the same.
+    for (unsigned seed = 1; seed <= 45; ++seed) {
+        const bool alone = seed > 30;
         for (const char* journal : {"RUN.net", "MULT.net", "SPARE.net"}) std::remove(journal);
         platform::SimStream stream;
         std::vector<std::unique_ptr<Computer>> computers;
@@ -173,7 +183,7 @@ TEST_F(StationEngines, RandomWorkOnThreeComputersEndsInOneLog) {
             if (what < 7) {
                 // A contact with the number the station gives; none while the computer
                 // would be numbering alone.
-                if (c.sync->numberingAlone()) continue;
+                if (c.sync->numberingAlone() && !alone) continue;
                 const int serial = c.sync->nextSerial();
                 c.book.add(contact("K" + std::to_string(++calls) + "AA", serial));
                 // The next contact's number follows once this one is told, as the
@@ -205,13 +215,16 @@ TEST_F(StationEngines, RandomWorkOnThreeComputersEndsInOneLog) {
             for (auto& c : computers) c->poll();
         for (auto& c : computers) {
             EXPECT_EQ(c->contents(), computers[0]->contents()) << "seed " << seed << " " << c->name;
-            EXPECT_EQ(c->notices, std::vector<std::string>()) << "seed " << seed << " " << c->name;
+            for (const std::string& notice : c->notices)
+                EXPECT_TRUE(alone && notice.find("twice") != std::string::npos) << notice << " seed " << seed;
         }
         // A deleted contact's number may come again; the log holds each number once.
         std::vector<int> logged;
         for (const QsoRecord& r : computers[0]->book.records()) logged.push_back(sentSerial(r));
         std::sort(logged.begin(), logged.end());
-        EXPECT_EQ(std::adjacent_find(logged.begin(), logged.end()), logged.end()) << "seed " << seed;
+        if (!alone) {
+            EXPECT_EQ(std::adjacent_find(logged.begin(), logged.end()), logged.end()) << "seed " << seed;
+        }
         // Each event once in the stream.
         std::set<std::string> ids;
         for (const auto& e : stream.events()) EXPECT_TRUE(ids.insert(e.id).second);
