@@ -82,9 +82,9 @@ struct StationRun : TavrixRun {
             if (e.kind == StationEvent::Kind::Add) calls.push_back(std::string(e.record.call.word()));
         return calls;
     }
-    bool noticed(const std::string& part) const {
+    bool noticed(const std::string& words) const {
         return std::any_of(sim.notices().begin(), sim.notices().end(),
-                           [&](const std::string& n) { return n.find(part) != std::string::npos; });
+                           [&](const std::string& n) { return n.find(words) != std::string::npos; });
     }
 
     platform::SimStream stream;
