@@ -120,6 +120,11 @@ std::string settingsFile(std::string_view name) {
     return isRegularFile(path) ? path : std::string();
 }
 
+bool readableByOthers(std::string_view path) {
+    struct stat status {};
+    return ::stat(std::string(path).c_str(), &status) == 0 && (status.st_mode & (S_IRGRP | S_IROTH)) != 0;
+}
+
 std::string resolveName(std::string_view name) {
     std::string given(name);
     if (isRegularFile(given)) return given;

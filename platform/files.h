@@ -108,6 +108,8 @@ std::string userSettingsFolder();
 // A settings file: the folder's own when it has one, else the one in the backend's user
 // settings folder, else none (empty).
 std::string settingsFile(std::string_view name);
+// Whether others than the file's owner (its group, everyone) may read it.
+bool readableByOthers(std::string_view path);
 int renameFile(std::string_view from, std::string_view to);
 int eraseFile(std::string_view name);
 // Makes the file writable again, as clearing a read-only attribute does.

@@ -10,7 +10,7 @@ scripts/build.sh fuzz
 findings="$PWD/build/fuzz/findings"
 mkdir -p "$findings"
 status=0
-for target in key_decoder previous_log rewrite settings log_editor cabrillo spots; do
+for target in key_decoder previous_log rewrite settings log_editor cabrillo spots station_events; do
   corpus="$(mktemp -d)"
   cp -r "fuzz/corpus/$target/." "$corpus/"
   if ! "build/fuzz/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \

@@ -9,7 +9,7 @@ cd "${1:-$(dirname "$0")/..}" || exit 2
 
 declare -A floor=(
   [state]=1 [scoring]=2 [screen]=3 [clock]=4 [voice]=4
-  [log]=5 [cw]=5 [training]=5 [rig]=5 [broadcast]=5 [cluster]=5 [editor]=6 [app]=7
+  [log]=5 [cw]=5 [training]=5 [rig]=5 [broadcast]=5 [cluster]=5 [station]=5 [editor]=6 [app]=7
 )
 # Same-floor includes that are allowed, as "from>to" words; none on floor 5.
 allowed=" "

@@ -1,4 +1,5 @@
 #include "logger/app/dispatcher.h"
+#include "logger/app/station_changes.h"
 #include "logger/app/tavrix.h"
 #include "logger/app/writelog_time.h"
 #include "logger/clock/clock.h"
@@ -37,7 +38,7 @@ void commit() {
 void resetContactCycle(ContactCycle& cycle) {
     const ContactPhase ended = entry().contactPhase;
     if (ended == ContactPhase::Commit) {
-        showSentNumber(+1);
+        stepSentNumber();
         showRecentContacts();
     }
     entry().line.isDupe = false;

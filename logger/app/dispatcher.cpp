@@ -5,6 +5,7 @@
 #include <string>
 
 #include "logger/app/band_mode.h"
+#include "logger/app/station_changes.h"
 #include "logger/app/operating_screen.h"
 #include "logger/app/tavrix.h"
 #include "logger/app/writelog_time.h"
@@ -407,6 +408,7 @@ void carryOut(const Command (&commands)[N], Key key, ContactCycle& cycle) {
 
 // The waiting before a key, with the clock and the queue; false when the contact ended.
 bool beforeKey(ContactCycle& cycle) {
+    keepStation();  // the contact just logged or edited told, the other computers' taken
     if (writelog()) {
         placeEntryCursor();
         return true;
@@ -424,13 +426,14 @@ bool beforeKey(ContactCycle& cycle) {
     // node has something new (on a backend that cannot tell, as often as the radio is read).
     auto idleWaitMs = [] {
         const int clock = untilNextSecondMs();
-        const bool look = (platform::radio() || platform::backend().cluster()) &&
+        const bool look = (platform::radio() || platform::backend().cluster() || platform::backend().network()) &&
                           !platform::backend().wakesForNews();
         return look ? std::min(clock, radioLookMs) : clock;
     };
     while (!entry().pending.keyFirst() && !platform::waitForKey(idleWaitMs())) {
         clockTick();
         broadcastChanges();  // the radio's new frequency, a change made meanwhile
+        keepStation();
         if (showRigChange(followRig())) return false;
         followCluster();
         keepBandMap(false);

@@ -7,14 +7,18 @@
 #include "logger/log/statistics.h"
 #include "logger/screen/panel.h"
 #include "logger/state/contest_state.h"
+#include "logger/station/station_network.h"
 #include "platform/platform.h"
 
 namespace tavrix {
 
-void drawOperatingScreen() {
-    drawScoreFrame();
-    showMode();
+void drawStatusStrip(const std::string& networkLine) {
     openPanel(region::statusStrip, colour(Colour::StatusBackground), 11);
+    if (!networkLine.empty()) {
+        platform::setTextColour(15);
+        platform::write(networkLine);
+        return;
+    }
     if (settings().loggingMode == LoggingMode::Operating) {
         platform::write(" Ctrl+C for needed mult:");
         if (entry().line.neededMultShown) {
@@ -22,6 +26,12 @@ void drawOperatingScreen() {
             platform::write('\x18');
         }
     }
+}
+
+void drawOperatingScreen() {
+    drawScoreFrame();
+    showMode();
+    drawStatusStrip(stationStatus());
     openPanel(region::entryLine, colour(Colour::EntryBackground), colour(Colour::EntryText));
     platform::write(" " + std::string(bandOf(entry().band).label) + " " +
                     std::string(modeLabel(entry().mode)) + "   :  :   " + entry().line.callField.str());

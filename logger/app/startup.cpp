@@ -1,6 +1,7 @@
 #include <string>
 
 #include "logger/app/operating_screen.h"
+#include "logger/app/station_changes.h"
 #include "logger/app/tavrix.h"
 #include "logger/app/writelog_time.h"
 #include "logger/broadcast/contact_broadcast.h"
@@ -79,6 +80,7 @@ void memoryCheck() {
 }
 
 void runTavrix() {
+    closeStation();  // a network is the backend's of this run only
     platform::disableBreakCheck();
     display().requests = {quitProgram, editLog};
     buildKeyHandlerTable();
@@ -100,6 +102,7 @@ void runTavrix() {
     entry().contactPhase = ContactPhase::Commit;
     connectRig();
     connectCluster();
+    startStation();  // before the broadcast: the station's contacts the log lacked are in it
     startBroadcasting();  // the log as read is known; each change from now on is told
     for (;;) runContactCycle();
 }

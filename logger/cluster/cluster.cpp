@@ -177,7 +177,9 @@ void keepBandMap(bool always) {
             setWindow(region::wholeScreen);
             platform::gotoXY(column, row);
         }
-        drawBandMap(*side, {1, 1, platform::sidePanelColumns, platform::TextScreen::rows});
+        // The station network's computers stand below it.
+        const int rows = platform::TextScreen::rows - (settings().network.servers.empty() ? 0 : 7);
+        drawBandMap(*side, {1, 1, platform::sidePanelColumns, rows});
         view.shown = true;
         view.revision = revision;
         view.band = entry().band;

@@ -9,6 +9,7 @@
 #include "logger/state/bounded_text.h"
 #include "logger/state/tables.h"
 #include "platform/cluster.h"
+#include "platform/network.h"
 
 namespace tavrix {
 
@@ -48,6 +49,8 @@ struct Settings {
     // radio (Hamlib) instead of the keying port's RTS.
     std::string voiceFolder = "voice";
     bool pttThroughRig = false;
+    // The station network and this computer's name in it; no servers: none.
+    platform::NetworkSettings network;
     // The fifteen stored CW messages, by Message, from 1.
     std::array<Text<18>, 15> messages;
 };

@@ -1,6 +1,7 @@
 #include "logger/state/station_config.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "logger/state/configuration.h"
@@ -87,7 +88,24 @@ std::string fileText(const std::string& name) {
     return text;
 }
 
+// Each address of the station network: nats://, tls:// or nats+tls://, a host, no login in it.
+bool isNetworkAddress(const std::string& text) {
+    const size_t scheme = text.find("://");
+    if (scheme == std::string::npos) return false;
+    const std::string kind = lower(text.substr(0, scheme));
+    const std::string rest = text.substr(scheme + 3);
+    return (kind == "nats" || kind == "tls" || kind == "nats+tls") && !rest.empty() &&
+           rest.find_first_of("@/ \t") == std::string::npos;
+}
+
 }  // namespace
+
+bool validStationName(std::string_view name) {
+    if (name.empty() || name.size() > 32) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
 
 StationConfig parseStationConfig(std::string_view text) {
     StationConfig config;
@@ -128,6 +146,26 @@ StationConfig parseStationConfig(std::string_view text) {
             config.clusterLogin = v;
         } else if (n == "cluster-command") {
             if (!v.empty()) config.clusterCommands.push_back(v);
+        } else if (n == "network") {
+            // Never shown back: a login written into an address would be in the notice.
+            const std::vector<std::string> servers = listed(v);
+            if (!servers.empty() && std::all_of(servers.begin(), servers.end(), isNetworkAddress))
+                config.network = v;
+            else
+                bad("is nats://HOST:PORT (several by commas, a login in network-user and network-password)");
+        } else if (n == "station") {
+            if (validStationName(v))
+                config.station = v;
+            else
+                bad("is 1 to 32 letters, digits, - and _, not \"" + v + "\"");
+        } else if (n == "network-user") {
+            config.networkUser = v;
+        } else if (n == "network-password") {
+            config.networkPassword = v;
+        } else if (n == "network-token") {
+            config.networkToken = v;
+        } else if (n == "network-ca") {
+            config.networkCa = v;
         } else if (n == "spot-minutes") {
             const long minutes = fieldNumber(v);
             if (minutes >= 1 && minutes <= 1440)
@@ -163,6 +201,28 @@ StationConfig parseStationConfig(std::string_view text) {
     return config;
 }
 
+namespace {
+
+// The station network's settings; the environment's servers and name before the file's.
+void takeNetworkSettings(StationConfig config, const std::string& name) {
+    auto fromEnvironment = [](const char* variable, std::string& value) {
+        if (const char* set = std::getenv(variable)) value = set;
+    };
+    fromEnvironment("TAVRIX_NETWORK", config.network);
+    fromEnvironment("TAVRIX_STATION", config.station);
+    const bool secrets = !config.networkPassword.empty() || !config.networkToken.empty();
+    if (secrets && platform::readableByOthers(name)) {
+        platform::notify(platform::visibleText(name) +
+                         " may be read by others: its network password and token are not used (chmod 600)");
+        config.networkPassword.clear();
+        config.networkToken.clear();
+    }
+    settings().network = {config.network, config.station, {}, config.networkUser, config.networkPassword,
+                          config.networkToken, config.networkCa};
+}
+
+}  // namespace
+
 void loadStationConfig() {
     const std::string name = platform::settingsFile(configName);
     const StationConfig config = parseStationConfig(fileText(name));
@@ -171,6 +231,7 @@ void loadStationConfig() {
     settings().spotMinutes = config.spotMinutes;
     settings().voiceFolder = config.voice;
     settings().pttThroughRig = config.pttThroughRig;
+    takeNetworkSettings(config, name);
     // Defaults for a new folder: TAVRIX.INI and the previous log's header come after them.
     if (settings().operatorName.empty()) settings().operatorName = config.name;
     if (settings().emailAddress.empty()) settings().emailAddress = config.email;

@@ -210,6 +210,13 @@ Cluster* SimBackend::openCluster(const ClusterSettings& settings, std::string& e
     return cluster();
 }
 
+Network* SimBackend::openNetwork(const NetworkSettings& settings, std::string& error) {
+    networkOpened_ = network_ != nullptr;
+    if (network_) network_->opened(settings);
+    else error = "The station network " + settings.servers + " cannot be opened";
+    return network();
+}
+
 uint16_t SimBackend::biosWord(int offset) {
     auto it = biosWords_.find(offset);
     return it == biosWords_.end() ? 0 : it->second;

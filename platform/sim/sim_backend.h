@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_cluster.h"
+#include "platform/sim/sim_network.h"
 
 namespace platform {
 
@@ -80,6 +81,11 @@ public:
     void setCluster(SimCluster* cluster) { cluster_ = cluster; }
     Cluster* openCluster(const ClusterSettings& settings, std::string& error) override;
     Cluster* cluster() override { return clusterOpened_ ? cluster_ : nullptr; }
+    // The station network the settings name (platform/sim/sim_network.h); none: a network
+    // that cannot be opened.
+    void setNetwork(SimNetwork* network) { network_ = network; }
+    Network* openNetwork(const NetworkSettings& settings, std::string& error) override;
+    Network* network() override { return networkOpened_ ? network_ : nullptr; }
     // The window's width in columns (80 at first): from sidePanelWindowWidth on, the side
     // panel is there.
     void setSideWidth(int columns) { windowColumns_ = columns; }
@@ -191,6 +197,8 @@ private:
     std::vector<Datagram> datagrams_;
     SimCluster* cluster_ = nullptr;
     bool clusterOpened_ = false;
+    SimNetwork* network_ = nullptr;
+    bool networkOpened_ = false;
     int windowColumns_ = TextScreen::columns;
     TextScreen side_;  // kept while the window is narrow, shown again when it widens
     std::map<uint16_t, uint8_t> portValues_;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
 #include "logger/state/contest_state.h"
 #include "tests/support/tavrix_run.h"
 
@@ -73,6 +77,59 @@ TEST(StationConfig, DefaultsForTheSetUpAndChoicesKeptBetweenRuns) {
     t.sim.type(" \r").after(100);
     t.run();
     EXPECT_EQ(settings().sendingStyle, SendingStyle::Vega);
+}
+
+TEST(StationConfig, TheStationNetworksSettingsAndWhatIsRefused) {
+    const StationConfig c = parseStationConfig(
+        "network = nats://10.0.0.5:4222, nats+tls://backup.example:4222\n"
+        "station = RUN-2\n"
+        "network-user = op\n"
+        "network-password = s3cret\n"
+        "network-ca = /etc/ssl/station.pem\n"
+        "network = nats://op:s3cret@10.0.0.5:4222\n"
+        "network = http://10.0.0.5\n"
+        "station = two words\n");
+    EXPECT_EQ(c.network, "nats://10.0.0.5:4222, nats+tls://backup.example:4222");
+    EXPECT_EQ(c.station, "RUN-2");
+    EXPECT_EQ(c.networkUser, "op");
+    EXPECT_EQ(c.networkPassword, "s3cret");
+    EXPECT_EQ(c.networkCa, "/etc/ssl/station.pem");
+    ASSERT_EQ(c.problems.size(), 3u);
+    // An address with a login in it is refused without being shown.
+    EXPECT_EQ(c.problems[0].find("s3cret"), std::string::npos) << c.problems[0];
+    EXPECT_EQ(c.problems[0].rfind("line 6: network is nats://HOST:PORT", 0), 0u) << c.problems[0];
+    EXPECT_EQ(c.problems[1].rfind("line 7: network", 0), 0u);
+    EXPECT_EQ(c.problems[2], "line 8: station is 1 to 32 letters, digits, - and _, not \"two words\"");
+}
+
+// A settings file that others may read gives no password or token, with a notice that
+// does not show them; the environment's network and station name win over the file's.
+TEST(StationConfig, NetworkSecretsOnlyFromAFileOthersCannotRead) {
+    const struct {
+        std::filesystem::perms mode;
+        bool secretsUsed;
+    } cases[] = {
+        {std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, true},
+        {std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read, false},
+        {std::filesystem::perms::owner_read | std::filesystem::perms::others_read, false},
+    };
+    for (const auto& c : cases) {
+        TavrixRun t;
+        TavrixRun::writeFile("tavrix.conf", "network = nats://a.example:4222\nstation = RUN\nnetwork-token = t0ken\n");
+        std::filesystem::permissions("tavrix.conf", c.mode);
+        ::setenv("TAVRIX_STATION", "MULT", 1);
+        t.sim.type(" dl1abc\ry\r").after(100);
+        t.run();
+        ::unsetenv("TAVRIX_STATION");
+        EXPECT_EQ(settings().network.servers, "nats://a.example:4222");
+        EXPECT_EQ(settings().network.station, "MULT");
+        EXPECT_EQ(settings().network.token, c.secretsUsed ? "t0ken" : "");
+        const bool refused = std::any_of(t.sim.notices().begin(), t.sim.notices().end(), [](const std::string& n) {
+            return n.find("may be read by others") != std::string::npos;
+        });
+        EXPECT_EQ(refused, !c.secretsUsed);
+        for (const std::string& notice : t.sim.notices()) EXPECT_EQ(notice.find("t0ken"), std::string::npos);
+    }
 }
 
 }  // namespace
