@@ -13,6 +13,7 @@
 
 #include "logger/app/tavrix.h"
 #include "logger/state/contest_state.h"
+#include "bench/timed_sim.h"
 #include "platform/sim/sim_backend.h"
 #include "platform/sim/sim_cluster.h"
 
@@ -20,31 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The sim backend with a stopwatch on every key.
-class TimedSim : public platform::SimBackend {
-  public:
-    int readKey() override {
-        ready();
-        const int key = SimBackend::readKey();
-        readAt_ = Clock::now();
-        waiting_ = true;
-        return key;
-    }
-    bool waitForKey(int ms) override {
-        ready();
-        return SimBackend::waitForKey(ms);
-    }
-    std::vector<double> latenciesUs;
-
-  private:
-    void ready() {
-        if (!waiting_) return;
-        waiting_ = false;
-        latenciesUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - readAt_).count());
-    }
-    Clock::time_point readAt_;
-    bool waiting_ = false;
-};
+using bench::TimedSim;
 
 constexpr int contacts = 600;
 

@@ -24,6 +24,7 @@
 #include "logger/state/contest_state.h"
 #include "logger/station/station_events.h"
 #include "logger/station/station_sync.h"
+#include "bench/timed_sim.h"
 #include "platform/sim/sim_backend.h"
 #include "platform/sim/sim_network.h"
 #include "platform/terminal/nats_link.h"
@@ -136,31 +137,7 @@ std::vector<double> commitToBookOnLoopback(int count) {
     return us;
 }
 
-// The sim backend with a stopwatch on every key.
-class TimedSim : public platform::SimBackend {
-  public:
-    int readKey() override {
-        ready();
-        const int key = SimBackend::readKey();
-        readAt_ = Clock::now();
-        waiting_ = true;
-        return key;
-    }
-    bool waitForKey(int ms) override {
-        ready();
-        return SimBackend::waitForKey(ms);
-    }
-    std::vector<double> latenciesUs;
-
-  private:
-    void ready() {
-        if (!waiting_) return;
-        waiting_ = false;
-        latenciesUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - readAt_).count());
-    }
-    Clock::time_point readAt_;
-    bool waiting_ = false;
-};
+using bench::TimedSim;
 
 constexpr int typedContacts = 300;
 

@@ -17,6 +17,8 @@
 #include <functional>
 #include <thread>
 
+#include "tests/support/eventually.h"
+
 namespace platform {
 namespace {
 
@@ -24,15 +26,7 @@ using namespace std::chrono_literals;
 
 const std::string toolsDir = std::string(TAVRIX_SOURCE_DIR) + "/tests/tools";
 
-// Waits until the condition holds, for at most the limit (a slow machine gets it all).
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
+using test::eventually;
 
 // The scripted node as a child process, listening on a port of its own choice.
 class Node {

@@ -21,21 +21,15 @@
 #include <set>
 #include <thread>
 
+#include "tests/support/eventually.h"
+
 namespace platform {
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// Waits until the condition holds, for at most the limit.
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
+using test::eventually;
 
 std::string findProgram(const std::string& name) {
     for (const char* folder : {"/usr/sbin", "/usr/bin", "/usr/local/bin", "/usr/local/sbin"}) {
