@@ -198,7 +198,7 @@ struct NatsLink::Shared {
     const std::shared_ptr<const News> news;  // told of every event, claim and notice
 
     std::mutex mutex;              // guards everything below but the atomics
-    std::condition_variable wake;  // the end
+    std::condition_variable wake;  // the end, an event to publish, a claim asked for
     std::condition_variable ended;
     struct Outgoing {
         std::string id, data;
@@ -270,24 +270,52 @@ class Session {
             }
             if (!s_.connected) tell(s_, told_, Told::Nothing);
             s_.connected = true;
-            bool worked = subscribed() && takeMessages(0) > 0;
-            worked = publishOne() || worked;
+            // The stream's events are taken by a thread of their own, so that an event to
+            // publish or a claim never waits for the consumer's wait to end.
+            if (!consumer_.joinable()) consumer_ = std::thread([this] { consume(); });
+            bool worked = publishOne();
             worked = claimOne() || worked;
             if (worked) continue;
-            // Nothing to do: the consumer's wait for the stream is the pause.
-            const bool consuming = subscribed();
-            if (consuming && takeMessages(idleWaitMs) > 0) continue;
             if (Clock::now() >= nextUpkeep_) {
                 nextUpkeep_ = Clock::now() + upkeepInterval;
-                watchConsumer();
                 raiseReplicas();
             }
-            if (!consuming) pause();
+            waitForWork();
         }
+        over_ = true;
+        if (consumer_.joinable()) consumer_.join();
         s_.connected = false;
     }
 
   private:
+    // The consumer's thread: the events as they come, and a consumer made again when it
+    // stays behind the stream; until the session is over.
+    void consume() {
+        auto nextWatch = Clock::now() + upkeepInterval;
+        while (!s_.stop && !over_ && !n_.natsConnection_IsClosed(nc_)) {
+            if (!subscribed()) {
+                pause();
+                continue;
+            }
+            takeMessages(idleWaitMs);
+            if (Clock::now() >= nextWatch) {
+                nextWatch = Clock::now() + upkeepInterval;
+                watchConsumer();
+            }
+        }
+    }
+
+    // Until an event is given to publish or a claim is asked for, or a while; after a try
+    // that failed (no answer, the server busy) the whole while.
+    void waitForWork() {
+        std::unique_lock<std::mutex> lock(s_.mutex);
+        const bool failed = !s_.outgoing.empty() || !s_.claimsAsked.empty();
+        s_.wake.wait_for(lock, std::chrono::milliseconds(idleWaitMs), [this, failed] {
+            return s_.stop.load() || over_.load() ||
+                   (!failed && (!s_.outgoing.empty() || !s_.claimsAsked.empty()));
+        });
+    }
+
     void pause() {
         std::unique_lock<std::mutex> lock(s_.mutex);
         s_.wake.wait_for(lock, std::chrono::milliseconds(idleWaitMs),
@@ -536,7 +564,9 @@ class Session {
     jsOptions options_;
     jsCtx* js_ = nullptr;
     kvStore* kv_ = nullptr;
-    natsSubscription* sub_ = nullptr;
+    natsSubscription* sub_ = nullptr;  // the consumer's thread's
+    std::thread consumer_;
+    std::atomic<bool> over_{false};  // the session ends: the consumer's thread too
     int replicas_ = 0;  // the stream's, once it is there
     int wantedReplicas_ = 1;
     const Clock::time_point since_ = Clock::now();  // the session's start
@@ -665,8 +695,11 @@ NatsLink::~NatsLink() {
 bool NatsLink::connected() const { return shared_->connected; }
 
 void NatsLink::publish(const std::string& id, const std::string& data) {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->outgoing.push_back({id, data});
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->outgoing.push_back({id, data});
+    }
+    shared_->wake.notify_all();
 }
 
 uint64_t NatsLink::acknowledged() const {
@@ -680,8 +713,11 @@ std::vector<NetworkEvent> NatsLink::takeEvents() {
 }
 
 void NatsLink::claimSerial(int above) {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->claimsAsked.push_back(above);
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->claimsAsked.push_back(above);
+    }
+    shared_->wake.notify_all();
 }
 
 std::vector<int> NatsLink::takeClaims() {
