@@ -474,7 +474,10 @@ TEST(NatsLink, EventsGoOnWhenOneServerOfAThreeServerClusterIsKilled) {
 // The cluster lacks a server when the stream is first made: the stream is kept on the two
 // there, and on all three once the third is back, after which any one may go.
 // Disabled: in about one run of four, a link that connects after the kill takes the first
-// event and never the second (its consumer is not made again), to be found and mended.
+// event and never the second. The servers it reaches then report a stream of one event,
+// though the publisher had both acknowledged: after a stream raised from one server to
+// three loses its leader, nats-server 2.9.10's copies disagree. To be mended by making the
+// stream on three servers only (waiting for the third) or by a server without the fault.
 TEST(NatsLink, DISABLED_AStreamMadeWhileAClusterServerIsAwayIsKeptOnThreeOnceItIsBack) {
     NEEDS_NATS_SERVER();
     TempFolder folder;
