@@ -217,7 +217,7 @@ struct NatsLink::Shared {
 
 namespace {
 
-enum class Told { Nothing, Gone, Refused, Untrusted, NoStream };
+enum class Told { Nothing, Gone, Refused, Untrusted, NoStream, TooFewServers };
 
 // How long a server may take to keep the stream before it is told that it keeps none.
 constexpr auto streamPatience = std::chrono::seconds(10);
@@ -239,6 +239,9 @@ void tell(NatsLink::Shared& s, Told& told, Told now) {
             say(s, "fails the TLS handshake: is its certificate of the certificate authority?");
             break;
         case Told::NoStream: say(s, "keeps no stream: is JetStream on (nats-server -js)?"); break;
+        case Told::TooFewServers:
+            say(s, "waits for a third server to keep the stream on three");
+            break;
     }
     told = now;
 }
@@ -264,7 +267,8 @@ class Session {
         if (n_.natsConnection_JetStream(&js_, nc_, &options_) != NATS_OK) return;
         while (!s_.stop && !n_.natsConnection_IsClosed(nc_)) {
             if (!streamReady()) {
-                if (Clock::now() - since_ >= streamPatience) tell(s_, told_, Told::NoStream);
+                if (Clock::now() - since_ >= streamPatience)
+                    tell(s_, told_, lacksServers_ ? Told::TooFewServers : Told::NoStream);
                 pause();
                 continue;
             }
@@ -335,7 +339,7 @@ class Session {
 
     // The contest's stream, made when it is missing: kept on three servers where the
     // cluster has that many, so that one server's loss loses nothing. A cluster that lacks
-    // a server just now gets it on one server after a while, and on three once it can.
+    // a server just now is waited for, with a notice after a while.
     bool streamReady() {
         if (replicas_ > 0) return true;
         wantedReplicas_ = knownServers() >= 3 ? 3 : 1;
@@ -356,10 +360,11 @@ class Session {
             status = n_.js_AddStream(&info, js_, &config, &options_, &code);
             if (status != NATS_OK && config.Replicas == 3) {
                 if (code == JSStreamReplicasNotSupportedErr) wantedReplicas_ = 1;  // no cluster
-                const bool lacksServers =
-                    code == JSClusterNoPeersErr || code == JSInsufficientResourcesErr;
-                if (wantedReplicas_ == 1 ||
-                    (lacksServers && Clock::now() - since_ >= streamPatience)) {
+                // A cluster a server short waits for it: a stream made on one server and
+                // raised to three later was seen to lose an event when its first server
+                // went (nats-server 2.9), and the station logs on meanwhile.
+                lacksServers_ = code == JSClusterNoPeersErr || code == JSInsufficientResourcesErr;
+                if (wantedReplicas_ == 1) {
                     config.Replicas = 1;
                     status = n_.js_AddStream(&info, js_, &config, &options_, &code);
                 }
@@ -569,6 +574,7 @@ class Session {
     std::atomic<bool> over_{false};  // the session ends: the consumer's thread too
     int replicas_ = 0;  // the stream's, once it is there
     int wantedReplicas_ = 1;
+    bool lacksServers_ = false;  // the stream is wanted on three, and the cluster has fewer
     const Clock::time_point since_ = Clock::now();  // the session's start
     Clock::time_point nextUpkeep_ = since_ + upkeepInterval;
     uint64_t lastWatched_ = ~uint64_t{0};  // the last event handed over when seen behind

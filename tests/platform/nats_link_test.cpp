@@ -471,14 +471,10 @@ TEST(NatsLink, EventsGoOnWhenOneServerOfAThreeServerClusterIsKilled) {
     EXPECT_TRUE(taken.inOrderFromFirst());
 }
 
-// The cluster lacks a server when the stream is first made: the stream is kept on the two
-// there, and on all three once the third is back, after which any one may go.
-// Disabled: in about one run of four, a link that connects after the kill takes the first
-// event and never the second. The servers it reaches then report a stream of one event,
-// though the publisher had both acknowledged: after a stream raised from one server to
-// three loses its leader, nats-server 2.9.10's copies disagree. To be mended by making the
-// stream on three servers only (waiting for the third) or by a server without the fault.
-TEST(NatsLink, DISABLED_AStreamMadeWhileAClusterServerIsAwayIsKeptOnThreeOnceItIsBack) {
+// The cluster lacks a server when the stream is first made: the link waits for it, with a
+// notice, and the events and claims given meanwhile go out once the third is there; the
+// stream is then on all three, and any one may go.
+TEST(NatsLink, AClusterAServerShortWaitsForItsThirdServer) {
     NEEDS_NATS_SERVER();
     TempFolder folder;
     auto servers = clusterOfThree(folder.path);
@@ -490,19 +486,13 @@ TEST(NatsLink, DISABLED_AStreamMadeWhileAClusterServerIsAwayIsKeptOnThreeOnceItI
     ASSERT_TRUE(run1);
     run1->publish("q1", "first");
     run1->claimSerial(0);
-    ASSERT_TRUE(eventually([&] { return run1->acknowledged() == 1; }, 60s));
+    std::vector<std::string> said;
+    ASSERT_TRUE(eventually([&] { return saidSoFar(*run1, said, "waits for a third server"); }, 30s));
+    EXPECT_EQ(run1->acknowledged(), 0u);
     servers[2]->start();
-    EXPECT_TRUE(eventually(
-        [&] {
-            return keptOnEveryServer(folder.path, "TAVRIX_CQWW") &&
-                   keptOnEveryServer(folder.path, "KV_TAVRIX_CQWW_SERIALS");
-        },
-        60s));
-    // Every server has the stream's events before one goes.
-    auto third = openLink(settingsFor(servers[2]->url(), "THIRD"));
-    ASSERT_TRUE(third);
-    Taken onThird;
-    ASSERT_TRUE(eventually([&] { return onThird.take(*third) >= 1; }, 30s));
+    ASSERT_TRUE(eventually([&] { return run1->acknowledged() == 1; }, 60s));
+    EXPECT_TRUE(keptOnEveryServer(folder.path, "TAVRIX_CQWW"));
+    ASSERT_TRUE(eventually([&] { return keptOnEveryServer(folder.path, "KV_TAVRIX_CQWW_SERIALS"); }, 30s));
     servers[0]->kill();
     run1->publish("q2", "second");
     run1->claimSerial(0);
