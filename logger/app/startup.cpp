@@ -102,7 +102,9 @@ void runTavrix() {
     entry().contactPhase = ContactPhase::Commit;
     connectRig();
     connectCluster();
-    startStation();  // before the broadcast: the station's contacts the log lacked are in it
+    // Before the broadcast: the station's contacts the log lacked are in it. TRAINING's
+    // contacts with simulated callers are the trainee's own, never the station's.
+    if (settings().loggingMode != LoggingMode::Training) startStation();
     startBroadcasting();  // the log as read is known; each change from now on is told
     for (;;) runContactCycle();
 }

@@ -133,6 +133,15 @@ TEST(Station, OwnContactsGoOutOnceTheirLinesAreInTheLogFile) {
     EXPECT_EQ(watched.inJournal, (std::vector<bool>{true, true}));
 }
 
+// TRAINING on a computer of the station: its simulated contacts stay off the network.
+TEST(Station, TrainingTellsTheStationNothing) {
+    StationRun t;
+    scriptToOperating(t.sim, 2);
+    t.run();
+    EXPECT_EQ(t.sim.network(), nullptr);
+    EXPECT_TRUE(t.net->published().empty());
+}
+
 // The program stopped at any file operation of a run that logs two contacts while another
 // computer's comes in: the next start ends with each contact once in the log file and each
 // own contact once in the stream.
