@@ -41,7 +41,8 @@ lines=$(grep -c '^QSO:' "$work/run/DL1ABC.LOG")
 [ "$lines" = 5000 ] || { echo "the log holds $lines contacts, not 5000" >&2; exit 1; }
 
 # The start: the set-up as TAVRIX.INI has it, the log read back, the operating screen.
-new_pane 80 25 "cd '$work/run' && exec '$tavrix'"
+# The logger is started without a shell before it, whose start would count as its own.
+new_pane 80 25 env -C "$work/run" "$tavrix"
 pid=$(tmux -L "$socket" display -p -t t '#{pane_pid}')
 start_previous_station
 expect "Band  Time  % of     QSOs:   Points"
@@ -100,7 +101,7 @@ if command -v rigctld >/dev/null; then
   rigctld -m 1 -T 127.0.0.1 -t "$port" >/dev/null 2>&1 &
   rigctld_pid=$!
   for _ in $(seq 50); do rigctl -m 2 -r "127.0.0.1:$port" f >/dev/null 2>&1 && break; sleep 0.1; done
-  new_pane 80 25 "cd '$work/run' && TAVRIX_RIG='model=2 port=127.0.0.1:$port' exec '$tavrix'"
+  new_pane 80 25 env -C "$work/run" TAVRIX_RIG="model=2 port=127.0.0.1:$port" "$tavrix"
   pid=$(tmux -L "$socket" display -p -t t '#{pane_pid}')
   start_previous_station
   expect "5000"

@@ -39,3 +39,13 @@ function(tavrix_options target)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
 endfunction()
+
+# The two programs carry the C++ runtime in themselves: a start then binds a few C library
+# symbols instead of thousands of the runtime's, which was a fifth of its CPU. The tests
+# and benchmarks link it shared, as GoogleTest and Google Benchmark do.
+function(tavrix_program target)
+  tavrix_options(${target})
+  if(NOT TAVRIX_SANITIZE AND NOT TAVRIX_FUZZ)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()

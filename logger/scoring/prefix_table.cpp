@@ -1,5 +1,8 @@
 #include "logger/scoring/prefix_table.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "logger/state/contest_state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -22,18 +25,31 @@ bool loadPrefixTable() {
     return true;
 }
 
+namespace {
+
+constexpr int lineBits = 24;  // below the prefix in an index entry
+
+// The index entry of a prefix of at most 4 characters on line 0: its characters from the
+// top byte down, then its length, so that entries of one prefix are together, by line.
+uint64_t prefixKey(std::string_view prefix) {
+    uint64_t key = 0;
+    for (size_t i = 0; i < 4; ++i)
+        key = key << 8 | (i < prefix.size() ? static_cast<unsigned char>(prefix[i]) : 0U);
+    return (key << 8 | prefix.size()) << lineBits;
+}
+
+}  // namespace
+
 void indexPrefixTable() {
     Tables& t = tables();
     t.prefixIndex.clear();
     for (int line = 1; line <= static_cast<int>(t.prefixTable.size()); ++line) {
         forEachPrefix(t.prefixTable[line - 1], [&](std::string_view prefix) {
-            if (!prefix.empty()) t.prefixIndex.push_back({std::string(prefix), line});
+            if (!prefix.empty()) t.prefixIndex.push_back(prefixKey(prefix) | static_cast<uint64_t>(line));
             return false;
         });
     }
-    std::sort(t.prefixIndex.begin(), t.prefixIndex.end(), [](const auto& a, const auto& b) {
-        return a.prefix != b.prefix ? a.prefix < b.prefix : a.line < b.line;
-    });
+    std::sort(t.prefixIndex.begin(), t.prefixIndex.end());
     t.indexedLines = t.prefixTable.size();
 }
 
@@ -41,18 +57,16 @@ int firstLineWithPrefix(std::string_view text, int firstLine) {
     const Tables& t = tables();
     if (t.indexedLines != t.prefixTable.size()) indexPrefixTable();  // lines set without loading
     const auto& index = t.prefixIndex;
+    constexpr uint64_t lineMask = (uint64_t{1} << lineBits) - 1;
     int best = 0;
-    // Prefixes are at most 4 characters: each beginning of the text is looked up.
+    // Prefixes are at most 4 characters: each beginning of the text is looked up, for its
+    // first entry on `firstLine` or after it.
     for (size_t length = 1; length <= std::min<size_t>(text.size(), 4); ++length) {
-        const std::string_view key = text.substr(0, length);
-        // The first entry of this prefix on `firstLine` or after it.
-        const auto before = [firstLine](const Tables::PrefixLine& entry, std::string_view k) {
-            const int order = std::string_view(entry.prefix).compare(k);
-            return order != 0 ? order < 0 : entry.line < firstLine;
-        };
-        const auto at = std::lower_bound(index.begin(), index.end(), key, before);
-        if (at != index.end() && at->prefix == key && (best == 0 || at->line < best))
-            best = at->line;
+        const uint64_t key = prefixKey(text.substr(0, length));
+        const auto at = std::lower_bound(index.begin(), index.end(), key | std::clamp<uint64_t>(firstLine < 0 ? 0 : static_cast<uint64_t>(firstLine), 0, lineMask));
+        if (at == index.end() || (*at & ~lineMask) != key) continue;
+        const int line = static_cast<int>(*at & lineMask);
+        if (best == 0 || line < best) best = line;
     }
     return best;
 }

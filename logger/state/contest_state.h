@@ -106,12 +106,9 @@ struct Training {
 struct Tables {
     std::vector<std::string> prefixTable;
     // Every prefix of those lines with its line number, sorted by prefix and then by line:
-    // made when the lines are read, so that a callsign's area is found without a walk.
-    struct PrefixLine {
-        std::string prefix;
-        int line = 0;
-    };
-    std::vector<PrefixLine> prefixIndex;
+    // made when the lines are read, so that a callsign's area is found without a walk. An
+    // entry is one number: the prefix's (at most 4) characters and length, then the line.
+    std::vector<uint64_t> prefixIndex;
     size_t indexedLines = 0;  // the lines the index was made of
     std::array<std::string, 128> morseTable;
 };

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the build folder $1 in a scratch folder and has lintian check
 # it: no error is allowed. The package's version is the one the programs $2 (tavrix) and $3
-# (logconv) print, its Depends comes from the linked libraries, and the libraries of rig
-# control and sound are recommended. Exits 77 (skipped) without lintian.
+# (logconv) print, its Depends comes from the linked libraries (the C++ runtime is in the
+# programs themselves), and the libraries of rig control and sound are recommended. Exits 77 (skipped) without lintian.
 set -uo pipefail
 
 build="$1" tavrix="$2" logconv="$3"
@@ -26,9 +26,10 @@ version="$(dpkg-deb -f "$deb" Version)"
   fail "the package file is named $(basename "$deb")"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libc6 libstdc++6 libtinfo6; do
+for lib in libc6 libtinfo6; do
   [[ ", $depends," == *", $lib "* || ", $depends," == *", $lib,"* ]] || fail "Depends lacks $lib: $depends"
 done
+[[ "$depends" != *libstdc++* ]] || fail "Depends names the C++ runtime, which the programs carry: $depends"
 recommends="$(dpkg-deb -f "$deb" Recommends)"
 for lib in libhamlib4 libasound2 libpulse0 libsndfile1 libnats3.4; do
   [[ ", $recommends," == *", $lib,"* ]] || fail "Recommends lacks $lib: $recommends"

@@ -13,8 +13,9 @@ needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*Shared library: \[\(.*\)\]/\1
 
 # Never needed by either program.
 forbidden='^lib(hamlib|portaudio|jack|asound|pulse|sndfile|nats)[.-]'
-# All logconv may need; the sanitizers' runtimes are there in the debug build.
-allowed='^lib(c|stdc\+\+|m|gcc_s|tinfo|ncurses|ncursesw|pthread|dl|asan|ubsan)\.so'
+# All logconv may need, the dynamic loader among them; the sanitizers' runtimes are there in
+# the debug build.
+allowed='^(lib(c|stdc\+\+|m|gcc_s|tinfo|ncurses|ncursesw|pthread|dl|asan|ubsan)\.so|ld-linux)'
 
 failed=0
 for program in "$tavrix" "$logconv"; do

@@ -2,13 +2,14 @@
 
 # Starts the pane t, running the command, on a server of its own: a server that is still
 # going away can refuse a new session, so every pane gets a new socket (the one before is
-# killed), and a start that fails is tried again.
-new_pane() {  # width height command
+# killed), and a start that fails is tried again. One command text runs in tmux's shell; a
+# program with its arguments runs without one.
+new_pane() {  # width height command | width height program argument...
   tmux -L "$socket" kill-server 2>/dev/null
   pane_count=$(( ${pane_count:-0} + 1 ))
   socket="${socket%%-pane*}-pane$pane_count"
   for _ in 1 2 3 4 5; do
-    LC_ALL=C.UTF-8 tmux -u -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x "$1" -y "$2" "$3" &&
+    LC_ALL=C.UTF-8 tmux -u -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x "$1" -y "$2" "${@:3}" &&
       return 0
     sleep 0.5
   done
