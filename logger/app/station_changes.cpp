@@ -18,7 +18,7 @@ namespace {
 int givenSerial = 0;          // the sent number the station gave last
 std::string shownStatus;      // the network's line on the status strip
 
-int numberOf(const LogBook& book, const std::string& id) {
+int numberOf(const LogBook& book, std::string_view id) {
     for (int n = 1; n <= book.count(); ++n)
         if (book.idOf(n) == id) return n;
     return 0;

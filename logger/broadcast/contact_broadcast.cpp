@@ -114,7 +114,7 @@ void tellContacts() {
     std::map<std::string, QsoRecord> now;
     for (int n = 1; n <= book.count(); ++n) {
         const QsoRecord& c = book.at(n);
-        const std::string& id = book.idOf(n);
+        const std::string id(book.idOf(n));
         now.emplace(id, c);
         const auto was = told.sent.find(id);
         if (was == told.sent.end())

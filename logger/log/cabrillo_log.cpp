@@ -1,7 +1,10 @@
 #include "logger/log/cabrillo_log.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -237,17 +240,38 @@ std::string qsoLine(const QsoRecord& c) {
     const Mode mode = c.modeIndex();
     const std::string_view rst = mode == Mode::Cw ? "599 " : "59  ";
     const FixedText<12> ownCall(settings().ownCallPadded);
-    std::string line;
-    line.reserve(88);  // the 87 columns, built in place
-    for (std::string_view part : {std::string_view("QSO: "), c.frequencyColumn(), std::string_view(" "),
-                                  std::string_view(modeLabel(mode)), std::string_view(" "), c.date.view(),
-                                  std::string_view(" "), c.time.view(), std::string_view(" "), ownCall.view(),
-                                  std::string_view("  "), rst, c.sent.view(),
-                                  std::string_view("   "), c.call.view(), std::string_view("  "),
-                                  rst, c.received.view(), std::string_view("  "),
-                                  c.points.view(), std::string_view("  "), c.mult.view()})
-        line += part;
-    return line;
+    const FixedText<5> frequency(c.frequencyColumn());
+    // The 87 columns, each part copied to its place.
+    std::array<char, 87> line;
+    char* at = line.data();
+    auto put = [&at](std::string_view part) {
+        std::memcpy(at, part.data(), part.size());
+        at += part.size();
+    };
+    put("QSO: ");
+    put(frequency);
+    put(" ");
+    put(modeLabel(mode));
+    put(" ");
+    put(c.date);
+    put(" ");
+    put(c.time);
+    put(" ");
+    put(ownCall);
+    put("  ");
+    put(rst);
+    put(c.sent);
+    put("   ");
+    put(c.call);
+    put("  ");
+    put(rst);
+    put(c.received);
+    put("  ");
+    put(c.points);
+    put("  ");
+    put(c.mult);
+    assert(at == line.data() + line.size());
+    return std::string(line.data(), line.size());
 }
 
 void NewLog::close(std::string_view keepAs) {

@@ -11,21 +11,17 @@ namespace {
 
 constexpr long recordBytes = 48;
 
-// FNV-1a, 64 bits.
-uint64_t hashed(std::string_view text, uint64_t seed) {
-    uint64_t h = seed;
-    for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ULL;
-    return h;
-}
-
 }  // namespace
 
-std::string LogBook::newId(const QsoRecord& contact) {
-    // The record's own characters and the number of contacts added before it, hashed twice.
+LogBook::Id LogBook::newId(const QsoRecord& contact) {
+    // The record's own characters and the number of contacts added before it, hashed twice
+    // with FNV-1a (64 bits) from two seeds.
     uint64_t first = 0xcbf29ce484222325ULL, second = 0x84222325cbf29ce4ULL;
     auto hash = [&](std::string_view text) {
-        first = hashed(text, first);
-        second = hashed(text, second);
+        for (unsigned char c : text) {
+            first = (first ^ c) * 0x100000001b3ULL;
+            second = (second ^ c) * 0x100000001b3ULL;
+        }
     };
     for (std::string_view field : {contact.date.view(), contact.band.view(), contact.mode.view(), contact.time.view(),
                                    contact.call.view(), contact.sent.view(), contact.received.view(),
@@ -34,10 +30,10 @@ std::string LogBook::newId(const QsoRecord& contact) {
     const uint64_t number = static_cast<uint64_t>(added_++);
     hash(std::string_view(reinterpret_cast<const char*>(&number), sizeof number));
     static constexpr char digits[] = "0123456789abcdef";
-    std::string id(32, '0');
-    for (int i = 0; i < 16; ++i) {
-        id[static_cast<size_t>(15 - i)] = digits[(first >> (4 * i)) & 15];
-        id[static_cast<size_t>(31 - i)] = digits[(second >> (4 * i)) & 15];
+    Id id;
+    for (size_t i = 0; i < 16; ++i) {
+        id[15 - i] = digits[(first >> (4 * i)) & 15];
+        id[31 - i] = digits[(second >> (4 * i)) & 15];
     }
     return id;
 }
@@ -59,9 +55,10 @@ const QsoRecord& LogBook::at(int number) const {
     return records_[static_cast<size_t>(number - 1)];
 }
 
-const std::string& LogBook::idOf(int number) const {
+std::string_view LogBook::idOf(int number) const {
     assert(number >= 1 && number <= count());
-    return ids_[static_cast<size_t>(number - 1)];
+    const Id& id = ids_[static_cast<size_t>(number - 1)];
+    return {id.data(), id.size()};
 }
 
 void LogBook::replace(int number, const QsoRecord& contact) {

@@ -2,8 +2,10 @@
 // The contacts in memory, oldest first, with the lines of the log kept as they stood and
 // the contact deleted last. The commit, the start-up's reading of the log, the log editor
 // and delete/undelete change it; counts are its containers' sizes.
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "logger/state/qso_record.h"
@@ -32,7 +34,7 @@ class LogBook {
     const QsoRecord& last() const { return at(count()); }
     // A contact's id, the same for as long as it is in the book, edited or not, and the same
     // for the same contacts read in the same order: 32 hexadecimal digits.
-    const std::string& idOf(int number) const;
+    std::string_view idOf(int number) const;
     // Changes with every change of the book: what follows the book looks again only then.
     long revision() const { return revision_; }
 
@@ -59,11 +61,12 @@ class LogBook {
     const std::vector<KeptLine>& damagedLines() const { return damaged_; }
 
   private:
-    std::string newId(const QsoRecord& contact);
+    using Id = std::array<char, 32>;  // kept in place: a read log of thousands allocates none
+    Id newId(const QsoRecord& contact);
 
     std::vector<QsoRecord> records_;
-    std::vector<std::string> ids_;  // by record
-    std::string undoId_;
+    std::vector<Id> ids_;  // by record
+    Id undoId_{};
     long added_ = 0;     // contacts ever added: no two get the same id
     long revision_ = 0;
     int notKept_ = 0;  // contacts of the log file there was no room for

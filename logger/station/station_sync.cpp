@@ -161,7 +161,7 @@ void StationSync::matchBook(const LogBook& book, bool bookIsNewer, StationUpdate
     for (const std::string& c : order_) inStation.push_back(contentOf(live_.at(c).record));
     const auto pairs = matched(inBook, inStation);
     auto know = [&](size_t i, const std::string& contact, const QsoRecord& record) {
-        const std::string& local = book.idOf(static_cast<int>(i + 1));
+        const std::string local(book.idOf(static_cast<int>(i + 1)));
         told_[local] = {contact, record};
         localOf_[contact] = local;
     };
@@ -179,11 +179,11 @@ void StationSync::matchBook(const LogBook& book, bool bookIsNewer, StationUpdate
                 // The same contact, changed on one side.
                 know(i, contact, bookIsNewer ? live_.at(contact).record : book.at(number).unscored());
                 if (!bookIsNewer)
-                    update.changes.push_back({StationChange::Kind::Replace, book.idOf(number), live_.at(contact).record, contact});
+                    update.changes.push_back({StationChange::Kind::Replace, std::string(book.idOf(number)), live_.at(contact).record, contact});
             } else if (bookSide && !bookIsNewer) {
                 // The station erased it.
                 know(i, "", book.at(number).unscored());
-                update.changes.push_back({StationChange::Kind::Erase, book.idOf(number), {}, {}});
+                update.changes.push_back({StationChange::Kind::Erase, std::string(book.idOf(number)), {}, {}});
             } else if (stationSide && bookIsNewer) {
                 // Erased here: told as erased at the next poll.
                 told_["-" + contact] = {contact, live_.at(contact).record};
@@ -254,7 +254,7 @@ void StationSync::tellBook(const LogBook& book) {
     toldRevision_ = book.revision();
     std::set<std::string> inBook;
     for (int n = 1; n <= book.count(); ++n) {
-        const std::string& local = book.idOf(n);
+        const std::string local(book.idOf(n));
         inBook.insert(local);
         const QsoRecord record = book.at(n).unscored();
         const auto known = told_.find(local);
@@ -462,7 +462,7 @@ void StationSync::applied(const LogBook& book) {
     // The book's contacts the station does not know yet are the additions, in order.
     size_t next = 0;
     for (int n = 1; n <= book.count() && next < adds.size(); ++n) {
-        const std::string& local = book.idOf(n);
+        const std::string local(book.idOf(n));
         if (told_.count(local)) continue;
         told_[local] = {adds[next]->contact, adds[next]->record.unscored()};
         localOf_[adds[next]->contact] = local;
