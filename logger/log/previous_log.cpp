@@ -77,19 +77,24 @@ struct LineFields {
 };
 LineFields fieldsOf(std::string_view line) {
     LineFields fields;
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    size_t at = 0;
-    while (at < line.size() && fields.count < contactFields) {
-        while (at < line.size() && blank(line[at])) ++at;
-        const size_t start = at;
-        while (at < line.size() && !blank(line[at])) ++at;
-        if (at > start) fields.at[fields.count++] = line.substr(start, at - start);
+    // Most characters of a line lie above the blank: one comparison tells them.
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t'); };
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    while (fields.count < contactFields) {
+        while (at != end && blank(*at)) ++at;
+        if (at == end) break;
+        const char* const start = at;
+        while (at != end && !blank(*at)) ++at;
+        fields.at[fields.count++] = std::string_view(start, static_cast<size_t>(at - start));
     }
     return fields;
 }
 
 bool digits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return !text.empty();
 }
 
 // year-mm-dd
@@ -137,7 +142,12 @@ std::optional<QsoRecord> parseQsoLine(std::string_view line) {
     contact.sent = f[7];
     contact.call = f[8];
     contact.received = f[10];
-    if (f[1].size() <= 5 && digits(f[1])) contact.frequency = rightAligned(f[1], 5);
+    if (f[1].size() <= 5 && digits(f[1])) {
+        std::array<char, 5> khz;  // right aligned
+        khz.fill(' ');
+        f[1].copy(khz.end() - f[1].size(), f[1].size());
+        contact.frequency = std::string_view(khz.data(), khz.size());
+    }
     return contact;
 }
 

@@ -78,10 +78,11 @@ std::string_view matchText(std::string_view call) {
 }
 
 // The area label of a table line: characters 3 to 6, cut before a comma, padded to 4.
-std::string lineLabel(const std::string& line) {
-    std::string label = line.size() > 2 ? line.substr(2, 4) : std::string();
-    label = label.substr(0, label.find(','));
-    return label + std::string(4 - label.size(), ' ');
+std::string lineLabel(std::string_view line) {
+    std::string_view label = line.size() > 2 ? line.substr(2, 4) : std::string_view();
+    std::string padded(label.substr(0, label.find(',')));
+    padded.resize(4, ' ');
+    return padded;
 }
 
 }  // namespace

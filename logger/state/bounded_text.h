@@ -56,7 +56,9 @@ private:
 
 // The text blank padded on the left to the width; a longer text stays whole.
 inline std::string rightAligned(std::string_view text, size_t width) {
-    return std::string(width - std::min(width, text.size()), ' ') + std::string(text);
+    std::string aligned(width - std::min(width, text.size()), ' ');
+    aligned += text;
+    return aligned;
 }
 
 // Every run of blanks made one blank.
