@@ -70,6 +70,39 @@ TEST_F(Log, BandOfTheFrequencyField) {
         EXPECT_EQ(bandOfFrequency(c.field), c.band) << c.field;
 }
 
+TEST_F(Log, AContactLineIsReadWhateverRunsOfBlanksAndTabsPartItsFields) {
+    const std::vector<std::string> fields = {"QSO:", "3500", "CW", "2007-05-19", "1205", "DL1ABC", "599",
+                                             "1",    "OH2AAB1", "599", "005", "1"};
+    auto record = [](const std::string& line) {
+        const std::optional<QsoRecord> r = readQsoLine(line);
+        return r ? r->text() + r->frequency.str() : "none";
+    };
+    std::string base;
+    for (const std::string& f : fields) base += f + " ";
+    const std::string expected = record(base);
+    ASSERT_NE(expected, "none");
+    // Separators of one or two blanks or tabs, one of them 9 to 17 long, after up to three
+    // leading blanks: fields begin and end at every place of the line's eight-character
+    // words, and a run fills a whole word. The line stays within the 94 characters read.
+    uint32_t seed = 7;
+    for (int variant = 0; variant < 200; ++variant) {
+        std::string line(static_cast<size_t>(variant % 4), ' ');
+        for (size_t i = 0; i < fields.size(); ++i) {
+            line += fields[i];
+            const int length = static_cast<int>(i) == variant % 11 ? 9 + variant / 11 % 9 : 1 + variant / 3 % 2;
+            for (int n = 0; n < length; ++n) {
+                seed = seed * 1103515245 + 12345;
+                line += seed >> 31 ? '\t' : ' ';
+            }
+        }
+        ASSERT_EQ(record(line), expected) << line;
+    }
+    // A character that is neither a blank nor a tab (a control character, a byte above
+    // 127) stays in its field.
+    EXPECT_EQ(readQsoLine("QSO: 3500 CW 2007-05-19 1205 DL1ABC 599 1 OH\x01\xe9X 599 005 1      ")->call.word(),
+              "OH\x01\xe9X");
+}
+
 TEST_F(Log, TheInMemoryLogHoldsAt5000Contacts) {
     for (int i = 0; i < 4999; ++i) ASSERT_TRUE(logBook().add(QsoRecord()));
     const QsoRecord contact = contactOn(2, Mode::Cw, "OH2BH", "1205");
