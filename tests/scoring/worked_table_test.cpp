@@ -19,14 +19,14 @@ protected:
     }
     // Known stations, as the station list gives them.
     static void knowStations(std::vector<std::string> calls) {
-        std::vector<std::string> entries;
+        std::vector<WorkedEntry> entries;
         for (const std::string& call : calls) entries.push_back(workedEntry(call, '*'));
         std::sort(entries.begin(), entries.end());
         tally().setKnownStations(std::move(entries));
     }
     std::vector<std::string> calls() const {
         std::vector<std::string> out;
-        for (const auto& e : tally().workedTable()) out.push_back(e.substr(0, 10));
+        for (const auto& e : tally().workedTable()) out.emplace_back(workedKey(e));
         return out;
     }
 };
@@ -37,7 +37,7 @@ TEST_F(WorkedTable, DupesAreByBandAndMode) {
     EXPECT_FALSE(work("LY2ABC", 4, Mode::Ssb));
     EXPECT_FALSE(work("LY2ABC", 3, Mode::Cw));
     EXPECT_EQ(tally().workedTable().size(), 1u);
-    EXPECT_EQ(tally().workedTable()[0], "LY2ABC        1 11     ");
+    EXPECT_EQ(tally().workedTable()[0].view(), "LY2ABC        1 11     ");
 }
 
 TEST_F(WorkedTable, CallsignsThatAgreeInTenCharactersShareAnEntry) {
