@@ -60,7 +60,8 @@ void plainScan(benchmark::State& run) {
     fillTable();
     for (auto _ : run) {
         int found = 0;
-        for (const WorkedEntry& entry : tally().workedTable()) found += entry.view().find("DL1A") <= 8;
+        for (const WorkedEntry& entry : tally().workedTable())
+            found += entry.view().find("DL1A") <= 8;
         benchmark::DoNotOptimize(found);
     }
 }

@@ -105,7 +105,8 @@ std::pair<int, bool> Tally::sortedPlace(const WorkedKey& key, int sorted) const 
         int low = 1, high = sorted;
         while (low <= high) {
             position = (low + high) / 2;
-            const int order = workedKey(table[static_cast<size_t>(position - 1)]).compare(key.view());
+            const int order =
+                workedKey(table[static_cast<size_t>(position - 1)]).compare(key.view());
             if (order == 0) return {position, true};
             if (order > 0)
                 high = position - 1;
@@ -144,14 +145,16 @@ bool Tally::recordWorked(std::string_view callsign, int workedColumn) {
         if (slot != 0) return mark(slot - 1);
         if (const auto [position, found] = sortedPlace(key, static_cast<int>(sortedEntries_)); found)
             return mark(static_cast<size_t>(position - 1));
-        if (count >= workedContactLimit || platform::largestFreeBlock() < workedEntryBytes) return false;
+        if (count >= workedContactLimit || platform::largestFreeBlock() < workedEntryBytes)
+            return false;
         table.push_back(added());
         slot = static_cast<uint32_t>(table.size());
         return false;
     }
     auto [position, found] = sortedPlace(key, count);
     if (found) return mark(static_cast<size_t>(position - 1));
-    if (count >= workedContactLimit || platform::largestFreeBlock() < workedEntryBytes) return false;
+    if (count >= workedContactLimit || platform::largestFreeBlock() < workedEntryBytes)
+        return false;
     if (position <= count && key.view() > workedKey(table[position - 1])) ++position;
     table.insert(table.begin() + (position - 1), added());
     return false;

@@ -30,7 +30,9 @@ using WorkedEntry = FixedText<23>;
 static_assert(std::is_trivially_copyable_v<WorkedEntry>);
 // The callsign key of an entry: a callsign cut or padded to 10.
 using WorkedKey = FixedText<10>;
-inline std::string_view workedKey(const WorkedEntry& entry) { return entry.view().substr(0, 10); }
+inline std::string_view workedKey(const WorkedEntry& entry) {
+    return entry.view().substr(0, WorkedKey::width);
+}
 
 // The flag place of a band and mode inside a worked-table entry (11..22, 1-based).
 constexpr int workedColumnOf(int band, Mode mode) {

@@ -106,7 +106,8 @@ void makeCaller() {
     SimulatedCaller& c = caller();
     if (entry().line.callField.size() < 2) {
         if (tally().workedTable().empty()) return;
-        const WorkedEntry& entry = tally().workedTable()[randomBelow(static_cast<int>(tally().workedTable().size()))];
+        const WorkedEntry& entry =
+            tally().workedTable()[randomBelow(static_cast<int>(tally().workedTable().size()))];
         const std::string_view call = workedKey(entry);
         c.callerCall = call.substr(0, call.find(' '));
     } else {

@@ -85,7 +85,8 @@ TEST_F(WorkedTable, ABatchFindsWhatContactsOneByOneFind) {
         std::vector<bool> dupes;
         for (int i = 0; i < c.contacts; ++i)
             dupes.push_back(work("S" + std::to_string(100000 + i * 7919 % 1500), 1 + i % 2));
-        for (const char* call : {"DL1ABCD/QRP", "DL1ABCD/QRO", "DL1ABCD"}) dupes.push_back(work(call));
+        for (const char* call : {"DL1ABCD/QRP", "DL1ABCD/QRO", "DL1ABCD"})
+            dupes.push_back(work(call));
         if (batched) tally().endBatch();
         std::vector<std::string> table;
         for (const WorkedEntry& e : tally().workedTable()) table.push_back(e.str());

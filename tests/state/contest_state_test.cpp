@@ -38,8 +38,9 @@ TEST(ContestState, FixedTextsOrderByTheirBytesUnsigned) {
         const char* b;
         int order;  // the sign of a <=> b
     };
-    for (Case c : {Case{"DL1ABC", "DL1ABD", -1}, Case{"DL1ABC", "DL1ABC", 0}, Case{"K1AB", "K1ABC", -1},
-                   Case{"9A1A", "A1A", -1}, Case{"\xC4" "1A", "Z1A", 1}, Case{"Z1A", "\x7F", -1}}) {
+    for (Case c : {Case{"DL1ABC", "DL1ABD", -1}, Case{"DL1ABC", "DL1ABC", 0},
+                   Case{"K1AB", "K1ABC", -1}, Case{"9A1A", "A1A", -1}, Case{"\xC4Z1A", "Z1A", 1},
+                   Case{"Z1A", "\x7F", -1}}) {
         const FixedText<10> a(c.a), b(c.b);
         const auto order = a <=> b;
         EXPECT_EQ((order > 0) - (order < 0), c.order) << c.a << " " << c.b;
