@@ -1,5 +1,5 @@
 // One keystroke in the callsign field with 7000 entries in the worked table (the entry line
-// and the partial list with the dupe check), against a plain scan of the same 7000 strings.
+// and the partial list with the dupe check), against a plain scan of the same 7000 entries.
 // Every other keystroke completes a callsign worked on the band: a dupe.
 #include <benchmark/benchmark.h>
 
@@ -24,7 +24,7 @@ void fillTable() {
     resetContestState();
     platform::installBackend(&sim);
     buildKeyHandlerTable();
-    std::vector<std::string> table;
+    std::vector<WorkedEntry> table;
     for (int i = 0; i < 7000; ++i) {
         std::string call = (i % 3 ? "DL" : "LY") + std::to_string(i % 10) + "A" +
                            std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i);
@@ -60,7 +60,8 @@ void plainScan(benchmark::State& run) {
     fillTable();
     for (auto _ : run) {
         int found = 0;
-        for (const std::string& entry : tally().workedTable()) found += entry.find("DL1A") <= 8;
+        for (const WorkedEntry& entry : tally().workedTable())
+            found += entry.view().find("DL1A") <= 8;
         benchmark::DoNotOptimize(found);
     }
 }

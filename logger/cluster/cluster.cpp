@@ -66,11 +66,12 @@ long markHz() {
 }
 
 bool workedHere(const std::string& call) {
-    std::string key = call.substr(0, 10);
-    key.resize(10, ' ');
+    const WorkedKey key(call);
     const auto& table = tally().workedTable();
-    const auto at = std::lower_bound(table.begin(), table.end(), key);
-    return at != table.end() && at->compare(0, 10, key) == 0 &&
+    const auto at = std::lower_bound(
+        table.begin(), table.end(), key.view(),
+        [](const WorkedEntry& entry, std::string_view k) { return workedKey(entry) < k; });
+    return at != table.end() && workedKey(*at) == key.view() &&
            workedAt(*at, workedColumnOf(entry().band, entry().mode));
 }
 

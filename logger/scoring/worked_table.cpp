@@ -6,18 +6,18 @@
 
 namespace tavrix {
 
-bool workedAt(const std::string& entry, int workedColumn) {
-    return static_cast<size_t>(workedColumn) <= entry.size() && entry[workedColumn - 1] == '1';
+bool workedAt(const WorkedEntry& entry, int workedColumn) {
+    return workedColumn >= 1 && entry[static_cast<size_t>(workedColumn - 1)] == '1';
 }
 
 PartialMatches partialMatches(std::string_view typed) {
     PartialMatches matches;
-    const std::string key = workedEntry(typed, ' ').substr(0, 10);
-    for (const std::string& entry : tally().workedTable()) {
-        size_t at = entry.find(typed);
-        if (at == std::string::npos || at > 8) continue;
+    const WorkedKey key(typed);
+    for (const WorkedEntry& entry : tally().workedTable()) {
+        size_t at = entry.view().find(typed);
+        if (at == std::string_view::npos || at > 8) continue;
         matches.entries.push_back(&entry);
-        if (entry.compare(0, 10, key) == 0) matches.same = &entry;
+        if (workedKey(entry) == key.view()) matches.same = &entry;
     }
     return matches;
 }

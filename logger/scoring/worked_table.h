@@ -13,13 +13,13 @@
 namespace tavrix {
 
 // The entry is marked at `workedColumn`.
-bool workedAt(const std::string& entry, int workedColumn);
+bool workedAt(const WorkedEntry& entry, int workedColumn);
 
 // The entries whose text holds `typed` starting at one of their first 9 characters, in
 // table order, and the entry of the callsign itself when there is one.
 struct PartialMatches {
-    std::vector<const std::string*> entries;
-    const std::string* same = nullptr;
+    std::vector<const WorkedEntry*> entries;
+    const WorkedEntry* same = nullptr;
 };
 PartialMatches partialMatches(std::string_view typed);
 

@@ -47,7 +47,7 @@ void showDupe(const std::string& key) {
 }
 
 // Writes one partial match into its slot of the check area.
-void showMatch(const std::string& match, int slot) {
+void showMatch(const WorkedEntry& match, int slot) {
     int column = region::checkArea.left + 8 * (slot / display().checkPerColumn);
     int row = display().checkFirstRow + slot % display().checkPerColumn;
     setWindow(region::wholeScreen);
@@ -55,7 +55,7 @@ void showMatch(const std::string& match, int slot) {
     platform::setBackground(colour(Colour::CheckBackground));
     platform::setTextColour(
         colour(workedAt(match, entry().workedColumn) ? Colour::WorkedText : Colour::CheckText));
-    platform::write(std::string_view(match).substr(0, 8));
+    platform::write(match.view().substr(0, 8));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <compare>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -38,7 +39,23 @@ class FixedText {
     // The text before its first blank.
     std::string_view word() const { return view().substr(0, view().find(' ')); }
     bool blank() const { return view().find_first_not_of(' ') == std::string_view::npos; }
+    void set(size_t i, char c) {
+        assert(i < N);
+        chars_[i] = c;
+    }
     bool operator==(std::string_view other) const { return view() == other; }
+    // Two texts of one width, ordered as std::string orders them (unsigned bytes). A
+    // template, so that a text compared with a string literal still means the one above.
+    template <size_t M>
+        requires(M == N)
+    bool operator==(const FixedText<M>& other) const {
+        return view() == other.view();
+    }
+    template <size_t M>
+        requires(M == N)
+    std::strong_ordering operator<=>(const FixedText<M>& other) const {
+        return view() <=> other.view();
+    }
 
   private:
     std::array<char, N> chars_;

@@ -1,7 +1,9 @@
 #include "logger/state/tally.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <functional>
 
 #include "logger/state/configuration.h"
 #include "platform/platform.h"
@@ -9,12 +11,9 @@
 namespace tavrix {
 namespace {
 
-constexpr int entryBytes = 24;  // the heap block of one worked-table entry
-
-std::string padded(std::string_view text, size_t width) {
-    std::string s(text.substr(0, std::min(width, text.size())));
-    return s + std::string(width - s.size(), ' ');
-}
+// The slots of a batch: at least twice the entries it can add, so that a probe soon finds
+// an empty one, and a power of two, so that a hash is cut to a slot by a mask.
+constexpr size_t batchSlotCount = std::bit_ceil(2 * static_cast<size_t>(workedContactLimit));
 
 // The points of a contact with the worked area, by the own station's analysis.
 int pointsOf(const OwnStation& own, const CallAnalysis& worked) {
@@ -25,8 +24,10 @@ int pointsOf(const OwnStation& own, const CallAnalysis& worked) {
 
 }  // namespace
 
-std::string workedEntry(std::string_view callsign, char mark) {
-    return padded(callsign, 10) + std::string(12, ' ') + mark;
+WorkedEntry workedEntry(std::string_view callsign, char mark) {
+    WorkedEntry entry(callsign.substr(0, WorkedKey::width));
+    entry.set(WorkedEntry::width - 1, mark);
+    return entry;
 }
 
 ContactScore Tally::count(const QsoRecord& contact, bool inRate) {
@@ -61,15 +62,13 @@ Tally Tally::fresh() const {
     tally.rateSlot_ = rateSlot_;
     tally.qsoRate_ = qsoRate_;
     tally.workedTable_.reserve(workedTable_.size());
-    for (const std::string& entry : workedTable_) {
-        if (entry.size() < 23 || entry[22] != '*') continue;
-        tally.workedTable_.push_back(entry);
-        tally.workedTable_.back().replace(10, 12, 12, ' ');  // the flags unmarked
-    }
+    for (const WorkedEntry& entry : workedTable_)  // the known stations, their flags unmarked
+        if (entry[WorkedEntry::width - 1] == '*')
+            tally.workedTable_.push_back(workedEntry(workedKey(entry), '*'));
     return tally;
 }
 
-void Tally::setKnownStations(std::vector<std::string> entries) {
+void Tally::setKnownStations(std::vector<WorkedEntry> entries) {
     assert(std::is_sorted(entries.begin(), entries.end()));
     workedTable_ = std::move(entries);
 }
@@ -86,29 +85,28 @@ int Tally::startMinute(int slot) {
 
 void Tally::beginBatch() {
     batching_ = true;
-    batchIndex_.clear();
+    batchSlots_.assign(batchSlotCount, 0);
     sortedEntries_ = workedTable_.size();
 }
 
 void Tally::endBatch() {
     if (!batching_) return;
     batching_ = false;
-    batchIndex_.clear();
+    batchSlots_ = {};
     const auto added = workedTable_.begin() + static_cast<std::ptrdiff_t>(sortedEntries_);
     std::sort(added, workedTable_.end());
     std::inplace_merge(workedTable_.begin(), added, workedTable_.end());
 }
 
-std::pair<int, bool> Tally::sortedPlace(const std::string& key, int sorted) const {
+std::pair<int, bool> Tally::sortedPlace(const WorkedKey& key, int sorted) const {
     const auto& table = workedTable_;
     int position = sorted + 1;
-    if (sorted > 0 && key <= table[static_cast<size_t>(sorted - 1)]) {
+    if (sorted > 0 && key.view() <= workedKey(table[static_cast<size_t>(sorted - 1)])) {
         int low = 1, high = sorted;
         while (low <= high) {
             position = (low + high) / 2;
-            // An entry's first 10 characters are its callsign key: they alone order it
-            // against the key.
-            const int order = table[static_cast<size_t>(position - 1)].compare(0, 10, key);
+            const int order =
+                workedKey(table[static_cast<size_t>(position - 1)]).compare(key.view());
             if (order == 0) return {position, true};
             if (order > 0)
                 high = position - 1;
@@ -119,33 +117,46 @@ std::pair<int, bool> Tally::sortedPlace(const std::string& key, int sorted) cons
     return {position, false};
 }
 
+uint32_t& Tally::batchSlot(const WorkedKey& key) {
+    const size_t mask = batchSlots_.size() - 1;
+    for (size_t at = std::hash<std::string_view>{}(key.view()) & mask;; at = (at + 1) & mask) {
+        uint32_t& slot = batchSlots_[at];
+        if (slot == 0 || workedKey(workedTable_[slot - 1]) == key.view()) return slot;
+    }
+}
+
 bool Tally::recordWorked(std::string_view callsign, int workedColumn) {
     auto& table = workedTable_;
-    const std::string key = padded(callsign, 10);
+    const WorkedKey key(callsign);
     const int count = static_cast<int>(table.size());
+    const size_t flag = static_cast<size_t>(workedColumn - 1);
     auto mark = [&](size_t at) {
-        char& flag = table[at][workedColumn - 1];
-        const bool dupe = flag == '1';
-        flag = '1';
+        const bool dupe = table[at][flag] == '1';
+        table[at].set(flag, '1');
         return dupe;
     };
+    auto added = [&] {
+        WorkedEntry entry = workedEntry(key.view(), ' ');
+        entry.set(flag, '1');
+        return entry;
+    };
     if (batching_) {
-        if (const auto known = batchIndex_.find(key); known != batchIndex_.end()) return mark(known->second);
+        uint32_t& slot = batchSlot(key);
+        if (slot != 0) return mark(slot - 1);
         if (const auto [position, found] = sortedPlace(key, static_cast<int>(sortedEntries_)); found)
             return mark(static_cast<size_t>(position - 1));
-        if (count >= workedContactLimit || platform::largestFreeBlock() < entryBytes) return false;
-        batchIndex_.emplace(key, table.size());
-        table.push_back(workedEntry(key, ' '));
-        table.back()[workedColumn - 1] = '1';
+        if (count >= workedContactLimit || platform::largestFreeBlock() < workedEntryBytes)
+            return false;
+        table.push_back(added());
+        slot = static_cast<uint32_t>(table.size());
         return false;
     }
     auto [position, found] = sortedPlace(key, count);
     if (found) return mark(static_cast<size_t>(position - 1));
-    if (count >= workedContactLimit || platform::largestFreeBlock() < entryBytes) return false;
-    if (position <= count && key > table[position - 1]) ++position;
-    std::string entry = workedEntry(key, ' ');
-    entry[workedColumn - 1] = '1';
-    table.insert(table.begin() + (position - 1), entry);
+    if (count >= workedContactLimit || platform::largestFreeBlock() < workedEntryBytes)
+        return false;
+    if (position <= count && key.view() > workedKey(table[position - 1])) ++position;
+    table.insert(table.begin() + (position - 1), added());
     return false;
 }
 

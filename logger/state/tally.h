@@ -5,9 +5,10 @@
 // count. A rescoring builds a fresh tally and puts it in place of this one.
 #include <array>
 #include <cassert>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 #include "logger/state/bounded_text.h"
@@ -19,6 +20,19 @@ namespace tavrix {
 constexpr int maxAreas = 400;  // lines of DXCC.lst
 constexpr int workedTableCapacity = 7000;  // station-list entries included
 constexpr int workedContactLimit = 6000;   // a contact adds an entry only below this
+// The memory one more worked-table entry is counted at: its 23 characters, to a whole word.
+constexpr long workedEntryBytes = 24;
+
+// One worked-table entry, held in place in the table: the callsign padded to 10 (its key),
+// twelve band-and-mode flags ('1' where worked), and '*' for a station-list entry, else
+// blank. Entries order as their texts do.
+using WorkedEntry = FixedText<23>;
+static_assert(std::is_trivially_copyable_v<WorkedEntry>);
+// The callsign key of an entry: a callsign cut or padded to 10.
+using WorkedKey = FixedText<10>;
+inline std::string_view workedKey(const WorkedEntry& entry) {
+    return entry.view().substr(0, WorkedKey::width);
+}
 
 // The flag place of a band and mode inside a worked-table entry (11..22, 1-based).
 constexpr int workedColumnOf(int band, Mode mode) {
@@ -79,7 +93,7 @@ class Tally {
     Tally fresh() const;
     void setOwnStation(OwnStation own) { own_ = own; }
     // The known stations (sorted entries marked "*") in place of the worked table.
-    void setKnownStations(std::vector<std::string> entries);
+    void setKnownStations(std::vector<WorkedEntry> entries);
 
     // A new clock minute in slot 1..10: the QSO rate of the last ten minutes, and the
     // slot emptied for the minute that begins.
@@ -96,9 +110,8 @@ class Tally {
         assert(area >= 0 && area <= maxAreas && band >= 1 && band <= bandCount);
         return multWorked_[area][band - 1];
     }
-    // Worked and known callsigns: sorted 23-character entries (callsign padded to 10,
-    // twelve band-and-mode flags, "*" for a station-list entry).
-    const std::vector<std::string>& workedTable() const { return workedTable_; }
+    // Worked and known callsigns: sorted entries.
+    const std::vector<WorkedEntry>& workedTable() const { return workedTable_; }
 
   private:
     ContactScore count(const QsoRecord& contact, bool inRate);
@@ -107,16 +120,20 @@ class Tally {
     bool recordWorked(std::string_view callsign, int workedColumn);
     // The place of the callsign's entry among the first `sorted` entries (from 1), or where
     // it would go, and whether it is there.
-    std::pair<int, bool> sortedPlace(const std::string& key, int sorted) const;
+    std::pair<int, bool> sortedPlace(const WorkedKey& key, int sorted) const;
+    // While batching: the slot of the key among the entries added, which holds its place
+    // in the table + 1, or 0 where an entry for it is to go.
+    uint32_t& batchSlot(const WorkedKey& key);
     void accountOperatingTime(std::string_view time, int band);
 
     OwnStation own_;
     std::array<Counters, bandCount> bandStats_{};
     Counters totalStats_{};
     std::array<std::array<bool, bandCount>, maxAreas + 1> multWorked_{};
-    std::vector<std::string> workedTable_;
-    // While batching: the entries added, by callsign key, after the sorted ones before.
-    std::unordered_map<std::string, size_t> batchIndex_;
+    std::vector<WorkedEntry> workedTable_;
+    // While batching: the entries added after the sorted ones, open-addressed by a hash of
+    // their key in one block, so that an entry added costs no allocation of its own.
+    std::vector<uint32_t> batchSlots_;
     size_t sortedEntries_ = 0;
     bool batching_ = false;
     std::array<int, bandCount> bandMinutes_{};
@@ -128,7 +145,7 @@ class Tally {
     int qsoRate_ = 0;
 };
 
-// The entry text of a callsign: padded to 10, twelve blank flags, and the mark.
-std::string workedEntry(std::string_view callsign, char mark);
+// The entry of a callsign: cut or padded to 10, twelve blank flags, and the mark.
+WorkedEntry workedEntry(std::string_view callsign, char mark);
 
 }  // namespace tavrix

@@ -106,8 +106,9 @@ void makeCaller() {
     SimulatedCaller& c = caller();
     if (entry().line.callField.size() < 2) {
         if (tally().workedTable().empty()) return;
-        const std::string& entry = tally().workedTable()[randomBelow(static_cast<int>(tally().workedTable().size()))];
-        std::string call = entry.substr(0, 10);
+        const WorkedEntry& entry =
+            tally().workedTable()[randomBelow(static_cast<int>(tally().workedTable().size()))];
+        const std::string_view call = workedKey(entry);
         c.callerCall = call.substr(0, call.find(' '));
     } else {
         c.callerCall = entry().line.callField;

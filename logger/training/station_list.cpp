@@ -14,11 +14,9 @@
 namespace tavrix {
 namespace {
 
-constexpr int entryBytes = 24;
-
 // The callsign of a line: the part of its first 10 characters before the first blank.
-std::string stationCall(const std::string& line) {
-    std::string call = line.substr(0, std::min<size_t>(10, line.size()));
+std::string_view stationCall(std::string_view line) {
+    const std::string_view call = line.substr(0, WorkedKey::width);
     return call.substr(0, call.find(' '));
 }
 
@@ -29,12 +27,12 @@ void loadStationList() {
     if (file.open(platform::dataFile("STNS.LST"), platform::TextFile::Mode::Read) != 0) return;
     openPanel(28, 12, 54, 12, 1, 15);
     platform::write("Reading stations data...");
-    std::vector<std::string> table = tally().workedTable();  // sorted
+    std::vector<WorkedEntry> table = tally().workedTable();  // sorted
     const auto worked = static_cast<std::ptrdiff_t>(table.size());
     std::string line;
     while (file.readLine(line, 12)) {
         if (static_cast<int>(table.size()) < workedTableCapacity &&
-            platform::largestFreeBlock() >= entryBytes)
+            platform::largestFreeBlock() >= workedEntryBytes)
             table.push_back(workedEntry(stationCall(line), '*'));
     }
     file.close();

@@ -19,14 +19,14 @@ protected:
     }
     // Known stations, as the station list gives them.
     static void knowStations(std::vector<std::string> calls) {
-        std::vector<std::string> entries;
+        std::vector<WorkedEntry> entries;
         for (const std::string& call : calls) entries.push_back(workedEntry(call, '*'));
         std::sort(entries.begin(), entries.end());
         tally().setKnownStations(std::move(entries));
     }
     std::vector<std::string> calls() const {
         std::vector<std::string> out;
-        for (const auto& e : tally().workedTable()) out.push_back(e.substr(0, 10));
+        for (const auto& e : tally().workedTable()) out.emplace_back(workedKey(e));
         return out;
     }
 };
@@ -37,7 +37,7 @@ TEST_F(WorkedTable, DupesAreByBandAndMode) {
     EXPECT_FALSE(work("LY2ABC", 4, Mode::Ssb));
     EXPECT_FALSE(work("LY2ABC", 3, Mode::Cw));
     EXPECT_EQ(tally().workedTable().size(), 1u);
-    EXPECT_EQ(tally().workedTable()[0], "LY2ABC        1 11     ");
+    EXPECT_EQ(tally().workedTable()[0].view(), "LY2ABC        1 11     ");
 }
 
 TEST_F(WorkedTable, CallsignsThatAgreeInTenCharactersShareAnEntry) {
@@ -68,6 +68,49 @@ TEST_F(WorkedTable, ContactsAddEntriesOnlyBelow6000AndWithMemoryLeft) {
     sim.setFreeMemory(23);
     EXPECT_FALSE(work("ES1ABC"));
     EXPECT_TRUE(tally().workedTable().empty());
+}
+
+TEST_F(WorkedTable, ABatchFindsWhatContactsOneByOneFind) {
+    struct Case {
+        int known;     // station-list entries S100000, S100002, ...
+        int contacts;  // S1xxxxx callsigns over two bands, each worked several times
+    };
+    // The dupe answers of the contacts and the table they leave.
+    auto workAll = [this](Case c, bool batched) {
+        resetContestState();
+        std::vector<std::string> known;
+        for (int i = 0; i < c.known; ++i) known.push_back("S" + std::to_string(100000 + 2 * i));
+        knowStations(known);
+        if (batched) tally().beginBatch();
+        std::vector<bool> dupes;
+        for (int i = 0; i < c.contacts; ++i)
+            dupes.push_back(work("S" + std::to_string(100000 + i * 7919 % 1500), 1 + i % 2));
+        for (const char* call : {"DL1ABCD/QRP", "DL1ABCD/QRO", "DL1ABCD"})
+            dupes.push_back(work(call));
+        if (batched) tally().endBatch();
+        std::vector<std::string> table;
+        for (const WorkedEntry& e : tally().workedTable()) table.push_back(e.str());
+        return std::pair{dupes, table};
+    };
+    for (Case c : {Case{0, 4000}, Case{1000, 4000}, Case{5990, 40}}) {
+        const auto [dupes, table] = workAll(c, false);
+        const auto [batchDupes, batchTable] = workAll(c, true);
+        EXPECT_EQ(batchDupes, dupes) << c.known << " known, " << c.contacts << " contacts";
+        EXPECT_EQ(batchTable, table) << c.known << " known, " << c.contacts << " contacts";
+        EXPECT_TRUE(std::is_sorted(table.begin(), table.end()));
+    }
+}
+
+TEST_F(WorkedTable, AFreshTallyKeepsTheKnownStationsUnmarked) {
+    knowStations({"OH2BH", "DL1ABC"});
+    work("DL1ABC");
+    work("LY2ABC", 3, Mode::Ssb);
+    const Tally fresh = tally().fresh();
+    std::vector<std::string> table;
+    for (const WorkedEntry& e : fresh.workedTable()) table.emplace_back(e.view());
+    const std::string unmarked(12, ' ');
+    EXPECT_EQ(table, (std::vector<std::string>{"DL1ABC    " + unmarked + "*",
+                                               "OH2BH     " + unmarked + "*"}));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ protected:
     }
     // Known stations, as the station list gives them.
     static void knowStations(const std::vector<std::string>& calls) {
-        std::vector<std::string> entries;
+        std::vector<WorkedEntry> entries;
         for (const std::string& call : calls) entries.push_back(workedEntry(call, '*'));
         std::sort(entries.begin(), entries.end());
         tally().setKnownStations(std::move(entries));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "logger/state/qso_record.h"
 #include "tests/support/sim_test.h"
 
 namespace tavrix {
@@ -29,6 +30,22 @@ TEST(ContestState, BoundedTextsKeepTheirFirstCharacters) {
     EXPECT_EQ(t, "1234");
     t.insert(0, 'x');
     EXPECT_EQ(t, "1234");
+}
+
+TEST(ContestState, FixedTextsOrderByTheirBytesUnsigned) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;  // the sign of a <=> b
+    };
+    for (Case c : {Case{"DL1ABC", "DL1ABD", -1}, Case{"DL1ABC", "DL1ABC", 0},
+                   Case{"K1AB", "K1ABC", -1}, Case{"9A1A", "A1A", -1}, Case{"\xC4Z1A", "Z1A", 1},
+                   Case{"Z1A", "\x7F", -1}}) {
+        const FixedText<10> a(c.a), b(c.b);
+        const auto order = a <=> b;
+        EXPECT_EQ((order > 0) - (order < 0), c.order) << c.a << " " << c.b;
+        EXPECT_EQ(a == b, c.order == 0) << c.a << " " << c.b;
+    }
 }
 
 }  // namespace

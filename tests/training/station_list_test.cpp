@@ -25,7 +25,9 @@ TEST_F(StationList, LinesBecomeSortedStationEntries) {
         "OH2BH     " + std::string(12, ' ') + "*",
         "UA1ABC    " + std::string(12, ' ') + "*",
     };
-    EXPECT_EQ(tally().workedTable(), expected);
+    std::vector<std::string> table;
+    for (const WorkedEntry& e : tally().workedTable()) table.push_back(e.str());
+    EXPECT_EQ(table, expected);
     EXPECT_EQ(tally().workedTable().size(), 6);
     EXPECT_EQ(sim.screen().text(28, 12, 24), std::string(24, ' '));  // the notice is gone
 }
@@ -40,8 +42,8 @@ TEST_F(StationList, AtMost7000AreLoadedAndAMissingFileLoadsNothing) {
     loadStationList();
     EXPECT_EQ(tally().workedTable().size(), 7000);
     EXPECT_TRUE(std::is_sorted(tally().workedTable().begin(), tally().workedTable().end()));
-    EXPECT_EQ(tally().workedTable().front().substr(0, 10), "S1000     ");
-    EXPECT_EQ(tally().workedTable().back().substr(0, 10), "S999      ");
+    EXPECT_EQ(tally().workedTable().front().view().substr(0, 10), "S1000     ");
+    EXPECT_EQ(tally().workedTable().back().view().substr(0, 10), "S999      ");
 }
 
 TEST_F(StationList, ShortMemorySkipsEntries) {
