@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,35 +75,17 @@ struct LineFields {
     std::array<std::string_view, contactFields> at;
     size_t count = 0;
 };
-bool blank(char c) { return c == ' ' || c == '\t'; }
-
-// The first character from `at` on that is a blank or a tab (`blanks`), or that is neither:
-// eight characters at a time, as a word whose bytes that are blanks or tabs are marked.
-const char* firstWhere(const char* at, const char* end, bool blanks) {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL, high = ~low7;
-        auto zeroBytes = [](uint64_t v) { return ~(((v & low7) + low7) | v | low7); };  // exact
-        for (; end - at >= 8; at += 8) {
-            uint64_t word;
-            std::memcpy(&word, at, sizeof word);  // the first character in the lowest byte
-            uint64_t marked = zeroBytes(word ^ 0x2020202020202020ULL) | zeroBytes(word ^ 0x0909090909090909ULL);
-            if (!blanks) marked = ~marked & high;
-            if (marked != 0) return at + std::countr_zero(marked) / 8;
-        }
-    }
-    while (at != end && blank(*at) != blanks) ++at;
-    return at;
-}
-
 LineFields fieldsOf(std::string_view line) {
     LineFields fields;
+    // Most characters of a line lie above the blank: one comparison tells them.
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t'); };
     const char* at = line.data();
     const char* const end = at + line.size();
     while (fields.count < contactFields) {
-        at = firstWhere(at, end, false);
+        while (at != end && blank(*at)) ++at;
         if (at == end) break;
         const char* const start = at;
-        at = firstWhere(at, end, true);
+        while (at != end && !blank(*at)) ++at;
         fields.at[fields.count++] = std::string_view(start, static_cast<size_t>(at - start));
     }
     return fields;
