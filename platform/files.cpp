@@ -297,7 +297,7 @@ int TextFile::openForReading() {
         return code;
     }
     in_ = fd;
-    if (!readBuffer_) readBuffer_ = std::make_unique<char[]>(readBlock);
+    if (!readBuffer_) readBuffer_ = std::make_unique_for_overwrite<char[]>(readBlock);  // not cleared: read into
     readAt_ = readEnd_ = 0;
     return 0;
 }
