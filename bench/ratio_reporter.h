@@ -10,8 +10,9 @@
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    // `format` receives the work's time and the ratio to the baseline; the words before its
-    // first colon name the summary.
+    // `format` receives the work's time and the ratio to the baseline, then the same two of
+    // the CPU time (which a format may leave out); the words before its first colon name the
+    // summary.
     RatioReporter(std::string work, std::string baseline, std::string format)
         : work_(std::move(work)), baseline_(std::move(baseline)), format_(std::move(format)) {}
 
@@ -19,6 +20,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+            cpuTimes_[r.benchmark_name()] = r.GetAdjustedCPUTime();
             if (r.error_occurred) errors_[r.benchmark_name()] = r.error_message;
         }
     }
@@ -29,7 +31,8 @@ public:
         if (failed())
             printFailure();
         else if (times_.count(work_) && times_.count(baseline_))
-            std::printf(format_.c_str(), times_[work_], times_[work_] / times_[baseline_]);
+            std::printf(format_.c_str(), times_[work_], times_[work_] / times_[baseline_], cpuTimes_[work_],
+                        cpuTimes_[work_] / cpuTimes_[baseline_]);
     }
 
 private:
@@ -40,7 +43,7 @@ private:
     }
 
     std::string work_, baseline_, format_;
-    std::map<std::string, double> times_;
+    std::map<std::string, double> times_, cpuTimes_;
     std::map<std::string, std::string> errors_;  // by benchmark: what went wrong
 };
 

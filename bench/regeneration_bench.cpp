@@ -80,5 +80,5 @@ int main(int argc, char** argv) {
         RatioReporter("startup", "readAndWrite",
                       "a whole start with 5000 contacts (distinct calls, 50 dupes) and "
                       "the shipped STNS.LST: %.1f ms, %.2f times reading and writing the "
-                      "same lines\n"));
+                      "same lines; its CPU %.1f ms, %.2f times theirs\n"));
 }

@@ -1,7 +1,9 @@
 #include "logger/state/log_book.h"
 
+#include <array>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -29,11 +31,16 @@ LogBook::Id LogBook::newId(const QsoRecord& contact) {
         hash(field);
     const uint64_t number = static_cast<uint64_t>(added_++);
     hash(std::string_view(reinterpret_cast<const char*>(&number), sizeof number));
-    static constexpr char digits[] = "0123456789abcdef";
+    // Each hash in 16 hexadecimal digits, the highest first, two digits a byte.
+    static constexpr auto pairs = [] {
+        std::array<std::array<char, 2>, 256> table{};
+        for (size_t b = 0; b < table.size(); ++b) table[b] = {"0123456789abcdef"[b >> 4], "0123456789abcdef"[b & 15]};
+        return table;
+    }();
     Id id;
-    for (size_t i = 0; i < 16; ++i) {
-        id[15 - i] = digits[(first >> (4 * i)) & 15];
-        id[31 - i] = digits[(second >> (4 * i)) & 15];
+    for (size_t i = 0; i < 8; ++i) {
+        std::memcpy(&id[2 * i], pairs[(first >> (56 - 8 * i)) & 255].data(), 2);
+        std::memcpy(&id[16 + 2 * i], pairs[(second >> (56 - 8 * i)) & 255].data(), 2);
     }
     return id;
 }

@@ -1,8 +1,12 @@
 #include "logger/state/tally.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
+#include <compare>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "logger/state/configuration.h"
@@ -98,15 +102,38 @@ void Tally::endBatch() {
     std::inplace_merge(workedTable_.begin(), added, workedTable_.end());
 }
 
+namespace {
+
+// A key's 10 characters as two numbers that order as the characters do, taken unsigned:
+// a probe of the table compares them without a call.
+struct OrderedKey {
+    uint64_t first;
+    uint16_t last;
+    auto operator<=>(const OrderedKey&) const = default;
+};
+OrderedKey orderedKey(std::string_view key) {
+    static_assert(WorkedKey::width == 10);
+    OrderedKey k;
+    std::memcpy(&k.first, key.data(), sizeof k.first);
+    std::memcpy(&k.last, key.data() + sizeof k.first, sizeof k.last);
+    if constexpr (std::endian::native == std::endian::little) {
+        k.first = __builtin_bswap64(k.first);
+        k.last = __builtin_bswap16(k.last);
+    }
+    return k;
+}
+
+}  // namespace
+
 std::pair<int, bool> Tally::sortedPlace(const WorkedKey& key, int sorted) const {
     const auto& table = workedTable_;
+    const OrderedKey wanted = orderedKey(key.view());
     int position = sorted + 1;
-    if (sorted > 0 && key.view() <= workedKey(table[static_cast<size_t>(sorted - 1)])) {
+    if (sorted > 0 && wanted <= orderedKey(workedKey(table[static_cast<size_t>(sorted - 1)]))) {
         int low = 1, high = sorted;
         while (low <= high) {
             position = (low + high) / 2;
-            const int order =
-                workedKey(table[static_cast<size_t>(position - 1)]).compare(key.view());
+            const auto order = orderedKey(workedKey(table[static_cast<size_t>(position - 1)])) <=> wanted;
             if (order == 0) return {position, true};
             if (order > 0)
                 high = position - 1;
@@ -163,10 +190,10 @@ bool Tally::recordWorked(std::string_view callsign, int workedColumn) {
 // A contact at a later minute adds the time since the last one to that one's band, at most
 // ten minutes; the contest day runs from noon to noon.
 void Tally::accountOperatingTime(std::string_view time, int band) {
-    std::string t(time);
-    t.resize(4, ' ');
-    const long hour = fieldNumber(t.substr(0, 2));
-    const long minute = fieldNumber(t.substr(2, 2));
+    std::array<char, 4> t{' ', ' ', ' ', ' '};  // hhmm, blank padded
+    time.copy(t.data(), t.size());
+    const long hour = fieldNumber(std::string_view(t.data(), 2));
+    const long minute = fieldNumber(std::string_view(t.data() + 2, 2));
     const int contestMinute = static_cast<int>(60 * (hour < 12 ? hour + 24 : hour) + minute);
     const int gap = contestMinute - lastAccountedMinute_;
     const bool first = lastAccountedBand_ == 0;

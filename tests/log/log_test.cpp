@@ -103,6 +103,24 @@ TEST_F(Log, AContactLineIsReadWhateverRunsOfBlanksAndTabsPartItsFields) {
               "OH\x01\xe9X");
 }
 
+// The station's journal keeps the contacts' ids from one run to the next: a contact read
+// again gets the id it had, whichever version of the program read it before.
+TEST_F(Log, AContactsIdIsTheSameFromOneVersionToTheNext) {
+    QsoRecord contact;
+    contact.date = "2007-05-19";
+    contact.band = "3.5";
+    contact.mode = "CW";
+    contact.time = "1205";
+    contact.call = "OH2BH";
+    contact.sent = "001";
+    contact.received = "005";
+    contact.frequency = " 3500";
+    ASSERT_TRUE(logBook().add(contact));
+    ASSERT_TRUE(logBook().add(contact));  // the same contact again: another id
+    EXPECT_EQ(logBook().idOf(1), "948c8bdd09640dd00313ca6ffd7c4d21");
+    EXPECT_EQ(logBook().idOf(2), "b38752e6145357f1e4190366f28d0300");
+}
+
 TEST_F(Log, TheInMemoryLogHoldsAt5000Contacts) {
     for (int i = 0; i < 4999; ++i) ASSERT_TRUE(logBook().add(QsoRecord()));
     const QsoRecord contact = contactOn(2, Mode::Cw, "OH2BH", "1205");
