@@ -357,16 +357,27 @@ bool TextFile::atEnd() {
     return readAt_ == readEnd_ && !fill();
 }
 
-void TextFile::write(std::string_view text) {
+void TextFile::write(std::string_view text) { put(text, {}); }
+
+void TextFile::writeLine(std::string_view text) { put(text, "\r\n"); }
+
+void TextFile::put(std::string_view text, std::string_view end) {
     if (int code = fileOperation("write", name_)) fail(code);
     if (fd_ < 0) fail(EBADF);
     if (mode_ != Mode::Replace) {
+        // A line goes to the file in one write, so that a failure leaves no part of it.
+        std::string whole;
+        if (!end.empty()) {
+            whole.reserve(text.size() + end.size());
+            whole.append(text).append(end);
+            text = whole;
+        }
         if (int code = writeAll(fd_, text)) fail(code);
         return;
     }
     // A new version is written in large blocks: it counts only once it is complete and put
     // in place, so nothing of it needs to reach the system line by line.
-    buffer_.append(text);
+    buffer_.append(text).append(end);
     if (buffer_.size() >= replaceBlock) flushBuffer();
 }
 
@@ -374,12 +385,6 @@ void TextFile::flushBuffer() {
     const int code = writeAll(fd_, buffer_);
     buffer_.clear();
     if (code) fail(code);
-}
-
-void TextFile::writeLine(std::string_view text) {
-    std::string line(text);
-    line += "\r\n";
-    write(line);
 }
 
 int TextFile::finishWriting() {

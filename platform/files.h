@@ -55,6 +55,7 @@ private:
     void removeTemporary();
     [[noreturn]] void abandon(int code, std::string_view name);
     int finishWriting();
+    void put(std::string_view text, std::string_view end);  // write and writeLine
     void flushBuffer();
     void cutAppended();
     [[noreturn]] void fail(int code);

@@ -26,6 +26,25 @@ int pointsOf(const OwnStation& own, const CallAnalysis& worked) {
     return 1;
 }
 
+// A key's 10 characters as two numbers that order as the characters do, taken unsigned:
+// a probe of the table compares them without a call.
+struct OrderedKey {
+    uint64_t first;
+    uint16_t last;
+    auto operator<=>(const OrderedKey&) const = default;
+};
+OrderedKey orderedKey(std::string_view key) {
+    static_assert(WorkedKey::width == 10);
+    OrderedKey k;
+    std::memcpy(&k.first, key.data(), sizeof k.first);
+    std::memcpy(&k.last, key.data() + sizeof k.first, sizeof k.last);
+    if constexpr (std::endian::native == std::endian::little) {
+        k.first = __builtin_bswap64(k.first);
+        k.last = __builtin_bswap16(k.last);
+    }
+    return k;
+}
+
 }  // namespace
 
 WorkedEntry workedEntry(std::string_view callsign, char mark) {
@@ -97,33 +116,15 @@ void Tally::endBatch() {
     if (!batching_) return;
     batching_ = false;
     batchSlots_ = {};
+    // The added entries' callsigns are in no other entry: their keys alone order them.
     const auto added = workedTable_.begin() + static_cast<std::ptrdiff_t>(sortedEntries_);
-    std::sort(added, workedTable_.end());
-    std::inplace_merge(workedTable_.begin(), added, workedTable_.end());
+    const auto byKey = [](const WorkedEntry& a, const WorkedEntry& b) {
+        return orderedKey(workedKey(a)) < orderedKey(workedKey(b));
+    };
+    std::sort(added, workedTable_.end(), byKey);
+    std::inplace_merge(workedTable_.begin(), added, workedTable_.end(), byKey);
 }
 
-namespace {
-
-// A key's 10 characters as two numbers that order as the characters do, taken unsigned:
-// a probe of the table compares them without a call.
-struct OrderedKey {
-    uint64_t first;
-    uint16_t last;
-    auto operator<=>(const OrderedKey&) const = default;
-};
-OrderedKey orderedKey(std::string_view key) {
-    static_assert(WorkedKey::width == 10);
-    OrderedKey k;
-    std::memcpy(&k.first, key.data(), sizeof k.first);
-    std::memcpy(&k.last, key.data() + sizeof k.first, sizeof k.last);
-    if constexpr (std::endian::native == std::endian::little) {
-        k.first = __builtin_bswap64(k.first);
-        k.last = __builtin_bswap16(k.last);
-    }
-    return k;
-}
-
-}  // namespace
 
 std::pair<int, bool> Tally::sortedPlace(const WorkedKey& key, int sorted) const {
     const auto& table = workedTable_;

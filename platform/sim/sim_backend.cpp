@@ -126,8 +126,10 @@ Date SimBackend::date() {
 int SimBackend::fileOperation(std::string_view operation, std::string_view file,
                               std::string_view detail) {
     ++fileOperations_;
-    std::string name = std::string(operation) + " " + std::string(file);
-    if (!detail.empty()) name += " " + std::string(detail);
+    std::string name;
+    name.reserve(operation.size() + file.size() + detail.size() + 2);
+    name.append(operation).append(1, ' ').append(file);
+    if (!detail.empty()) name.append(1, ' ').append(detail);
     const bool named = !failPrefix_.empty() && name.rfind(failPrefix_, 0) == 0;
     fileOperationNames_.push_back(std::move(name));
     if (fileOperations_ == crashAt_) throw SimulatedCrash{};
