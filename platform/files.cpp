@@ -271,6 +271,7 @@ int TextFile::open(std::string_view name, Mode mode) {
     static constexpr const char* modes[] = {"read", "create", "append", "replace"};
     if (int code = fileOperation("open", name, modes[static_cast<int>(mode)])) return code;
     mode_ = mode;
+    flushed_ = false;
     name_ = resolveName(name);
     if (mode == Mode::Read) return openForReading();
     if (mode == Mode::Append && !isRegularFile(name_)) return ENOENT;
@@ -283,6 +284,27 @@ int TextFile::open(std::string_view name, Mode mode) {
     appendStart_ = mode == Mode::Append ? static_cast<long>(::lseek(fd_, 0, SEEK_END)) : -1;
     return 0;
 }
+
+namespace {
+
+// Whether the regular file holds exactly these bytes.
+bool holds(const std::string& name, std::string_view bytes) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == bytes.size();
+    std::string found(same ? bytes.size() : 0, '\0');
+    for (size_t at = 0; same && at < found.size();) {
+        const ssize_t n = ::read(fd, found.data() + at, found.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) same = false;
+        else at += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return same && found == bytes;
+}
+
+}  // namespace
 
 // Only a regular file is read (ENOENT for anything else but a folder); opening never
 // waits, not even on a FIFO.
@@ -382,6 +404,7 @@ void TextFile::put(std::string_view text, std::string_view end) {
 }
 
 void TextFile::flushBuffer() {
+    flushed_ = true;
     const int code = writeAll(fd_, buffer_);
     buffer_.clear();
     if (code) fail(code);
@@ -416,6 +439,11 @@ int TextFile::close() {
         return 0;
     }
     if (fd_ < 0) return 0;
+    if (mode_ == Mode::Replace && !flushed_ && holds(name_, buffer_)) {
+        // The file holds the new version already: it stays as it is, and nothing is synced.
+        discard();
+        return 0;
+    }
     int code = finishWriting();
     if (mode_ == Mode::Replace && code == 0) {
         code = fileOperation("put in place", name_);

@@ -18,7 +18,8 @@ public:
         Create,   // create or truncate
         Append,   // open an existing file for appending
         Replace,  // write a new version beside the file, in a new file of its own; closing
-                  // puts it in place at once, a failure or an abandoned version removes it
+                  // puts it in place at once, a failure or an abandoned version removes it;
+                  // a short version the file already holds leaves the file untouched
     };
 
     TextFile() = default;
@@ -70,6 +71,7 @@ private:
     std::string tempName_;  // Replace: the new version while it is written
     long appendStart_ = -1;  // Append: the file's size when it was opened
     std::string buffer_;     // Replace: written in blocks of this size
+    bool flushed_ = false;   // Replace: a block of the new version was written
     static constexpr size_t replaceBlock = 64 * 1024;
 };
 

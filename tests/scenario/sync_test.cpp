@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 
 #include "tests/support/tavrix_run.h"
 
@@ -171,10 +172,27 @@ TEST(Sync, EveryContactIsSyncedToTheLogBeforeItsCommitReturns) {
 TEST(Sync, TheSettingsWrittenAtQuitAreSyncedBeforeTheyArePutInPlace) {
     TavrixRun t;
     startAgain(t);
-    t.sim.keys("Alt+X").type("y");
+    t.sim.type("OH2BH 7").keys("Ctrl+Enter Alt+X").type("y");  // the next serial number is new
     const Calls calls = watched(t);
     ASSERT_EQ(t.exitCode, 0);
     expectPutInPlace(calls, "TAVRIX.INI", calls.begin());
+}
+
+// Settings that are the same at quit as in their files are not written again: neither file
+// is synced, renamed or left with a new version beside it.
+TEST(Sync, SettingsUnchangedAtQuitLeaveTheirFilesAlone) {
+    TavrixRun t;
+    startAgain(t);
+    t.sim.keys("Alt+X").type("y");
+    const Calls calls = watched(t);
+    ASSERT_EQ(t.exitCode, 0);
+    for (const std::string& call : calls) {
+        const bool written = call.rfind("fsync ", 0) == 0 || call.rfind("rename ", 0) == 0;
+        EXPECT_FALSE(written && (call.find("TAVRIX.INI") != std::string::npos ||
+                                 call.find("tavrix.state") != std::string::npos))
+            << listed(calls);
+    }
+    EXPECT_FALSE(std::filesystem::exists("TAVRIX.INI.tmp"));  // the run's folder is the current one
 }
 
 // A close that fails ends the program with the file error report, wherever it is met.
@@ -189,7 +207,7 @@ TEST(Sync, AFailingCloseEndsTheProgramWithAReport) {
         {"the regenerated log", "", "DL1ABC.LOG", 0},
         {"a contact's append", "Ctrl+Enter", "DL1ABC.LOG", 1},
         {"the rewrite", "Alt+Y", "DL1ABC.LOG", 1},
-        {"the settings at quit", "Alt+X", "TAVRIX.INI", 0},
+        {"the settings at quit", "Ctrl+Enter Alt+X", "TAVRIX.INI", 0},
     };
     for (const Case& c : cases) {
         TavrixRun t;
