@@ -4,7 +4,9 @@
 # figure beside a reference measured in the same run:
 #   start_cpu   CPU of the whole start until the operating screen is up (every thread's
 #               time on the CPU from /proc/PID/task/*/schedstat), against reading and
-#               writing the same lines (cp and cat of the log); goal: at most 3 times that
+#               writing the same lines (cp and cat of the log); goal: at most 3 times that.
+#               Both are the medians of five, taken in turns, each start in a fresh copy
+#               of the folder: a single reference varied by half from run to run
 #   peak_rss    VmHWM once the operating screen is up, against cat's reading the log;
 #               goal: 7 MB
 #   idle_wakeups context switches of all the process's threads per second over 10 s on
@@ -25,9 +27,9 @@ printf 'set -g escape-time 10\n' >"$work/tmux.conf"
 source "$root/tests/terminal/tmux_helpers.sh"
 
 # The folder: data files, the set-up of the previous run, and its log.
-mkdir "$work/run"
-cp "$root/data/DXCC.lst" "$root/data/STNS.LST" "$root/data/Texts.lst" "$work/run/"
-printf 'DL1ABC\r\n21111\r\n\r\nT1914025100\r\n' >"$work/run/TAVRIX.INI"
+mkdir "$work/folder"
+cp "$root/data/DXCC.lst" "$root/data/STNS.LST" "$root/data/Texts.lst" "$work/folder/"
+printf 'DL1ABC\r\n21111\r\n\r\nT1914025100\r\n' >"$work/folder/TAVRIX.INI"
 awk 'BEGIN {
   printf "START-OF-LOG: 2.0\r\nCALLSIGN: DL1ABC\r\nCATEGORY: SO-MIX (A)\r\nNAME: Jo\r\nADDRESS: Street\r\n"
   split("OH DL LY SM K JA ES YL UA G", prefix, " ")  # by the number modulo 10, from 0
@@ -36,23 +38,50 @@ awk 'BEGIN {
     call = prefix[n % 10 + 1] (n % 9 + 1) "A" sprintf("%c", 65 + n % 26) n
     printf "QSO:  3500 CW 2007-05-19 1205 DL1ABC        599 %-4d   %-12s  599 005    1      \r\n", i % 10000, call
   }
-}' >"$work/run/DL1ABC.LOG"
-lines=$(grep -c '^QSO:' "$work/run/DL1ABC.LOG")
+}' >"$work/folder/DL1ABC.LOG"
+lines=$(grep -c '^QSO:' "$work/folder/DL1ABC.LOG")
 [ "$lines" = 5000 ] || { echo "the log holds $lines contacts, not 5000" >&2; exit 1; }
-
-# The start: the set-up as TAVRIX.INI has it, the log read back, the operating screen.
-# The logger is started without a shell before it, whose start would count as its own.
-new_pane 80 25 env -C "$work/run" "$tavrix"
-pid=$(tmux -L "$socket" display -p -t t '#{pane_pid}')
-start_previous_station
-expect "Band  Time  % of     QSOs:   Points"
-expect "5000"  # the contacts read, in the statistics
 
 # The CPU time of every thread, in nanoseconds from the scheduler's own count (schedstat),
 # not in the 10 ms ticks of /proc/PID/stat.
 cpu_ms() { cat /proc/"$1"/task/*/schedstat | awk '{ n += $1 } END { printf "%.1f", n / 1e6 }'; }
-start_cpu=$(cpu_ms "$pid")
-peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+
+# The start: in a fresh copy of the folder, the set-up as TAVRIX.INI has it, the log read
+# back, the operating screen. The logger is started without a shell before it, whose start
+# would count as its own. Leaves pid, start_cpu and peak_kb.
+start_logger() {  # [VARIABLE=value...]
+  rm -rf "$work/run"
+  cp -r "$work/folder" "$work/run"
+  new_pane 80 25 env -C "$work/run" "$@" "$tavrix"
+  pid=$(tmux -L "$socket" display -p -t t '#{pane_pid}')
+  start_previous_station
+  expect "Band  Time  % of     QSOs:   Points"
+  expect "5000"  # the contacts read, in the statistics
+  start_cpu=$(cpu_ms "$pid")
+  peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+}
+quit_or_kill() {
+  tmux -L "$socket" send-keys -t t M-x; sleep 0.3; tmux -L "$socket" send-keys -t t y; sleep 0.3
+}
+
+# Reading and writing the same lines (ten times, for the clock's grain), in ms each.
+TIMEFORMAT='%3U %3S'
+copy_cpu() {
+  { time (for _ in 1 2 3 4 5 6 7 8 9 10; do
+            cp "$work/folder/DL1ABC.LOG" "$work/copy.log"; cat "$work/folder/DL1ABC.LOG" >/dev/null
+          done) ; } 2>&1 | awk '{ print ($1 + $2) * 1000 / 10 }'
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+starts=() copies=()
+for round in 1 2 3 4 5; do
+  start_logger
+  starts+=("$start_cpu")
+  copies+=("$(copy_cpu)")
+  [ "$round" = 5 ] || quit_or_kill
+done
+start_cpu=$(printf '%s\n' "${starts[@]}" | median)
+ref_cpu=$(printf '%s\n' "${copies[@]}" | median)
 
 # Context switches of every thread of a process.
 switches() {
@@ -69,17 +98,8 @@ after=$(switches "$pid")
 sleeper_after=$(switches "$sleeper")
 wait "$sleeper"
 
-# The references: reading and writing the same lines (ten times, for the clock's grain),
-# and the peak memory of reading them.
-TIMEFORMAT='%3U %3S'
-ref_cpu=$( { time (for _ in 1 2 3 4 5 6 7 8 9 10; do
-                     cp "$work/run/DL1ABC.LOG" "$work/copy.log"; cat "$work/run/DL1ABC.LOG" >/dev/null
-                   done) ; } 2>&1 | awk '{ print ($1 + $2) * 1000 / 10 }')
-ref_kb=$( { /usr/bin/time -f '%M' cat "$work/run/DL1ABC.LOG" >/dev/null; } 2>&1 | tail -1)
-
-quit_or_kill() {
-  tmux -L "$socket" send-keys -t t M-x; sleep 0.3; tmux -L "$socket" send-keys -t t y; sleep 0.3
-}
+# The reference of the peak memory: cat's reading the log.
+ref_kb=$( { /usr/bin/time -f '%M' cat "$work/folder/DL1ABC.LOG" >/dev/null; } 2>&1 | tail -1)
 quit_or_kill
 
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print v <= g ? "PASS" : "FAIL" }'; }
@@ -101,10 +121,7 @@ if command -v rigctld >/dev/null; then
   rigctld -m 1 -T 127.0.0.1 -t "$port" >/dev/null 2>&1 &
   rigctld_pid=$!
   for _ in $(seq 50); do rigctl -m 2 -r "127.0.0.1:$port" f >/dev/null 2>&1 && break; sleep 0.1; done
-  new_pane 80 25 env -C "$work/run" TAVRIX_RIG="model=2 port=127.0.0.1:$port" "$tavrix"
-  pid=$(tmux -L "$socket" display -p -t t '#{pane_pid}')
-  start_previous_station
-  expect "5000"
+  start_logger TAVRIX_RIG="model=2 port=127.0.0.1:$port"
   sleep 2  # the radio found and read
   logger_before=$(cpu_ms "$pid") rig_before=$(cpu_ms "$rigctld_pid")
   sleep 10
