@@ -47,6 +47,7 @@ void startup(benchmark::State& run) {
         std::ofstream("TAVRIX.INI", std::ios::binary) << "DL1ABC\r\n21111\r\n\r\nT1914025100\r\n";
         resetContestState();
         platform::SimBackend program;
+        program.keepFileOperationNames(false);
         program.type(" \r\r\r\r\r\r\r\r").after(100).type("\r").keys("n").after(100).keys("Alt+X y");
         run.ResumeTiming();
         const int code = platform::runProgram(program, "tavrix", runTavrix);

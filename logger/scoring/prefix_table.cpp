@@ -50,6 +50,11 @@ void indexPrefixTable() {
         });
     }
     std::sort(t.prefixIndex.begin(), t.prefixIndex.end());
+    size_t at = 0;
+    for (size_t c = 0; c < t.prefixesFrom.size(); ++c) {
+        while (at < t.prefixIndex.size() && (t.prefixIndex[at] >> 56) < c) ++at;
+        t.prefixesFrom[c] = static_cast<uint32_t>(at);
+    }
     t.indexedLines = t.prefixTable.size();
 }
 
@@ -61,10 +66,15 @@ int firstLineWithPrefix(std::string_view text, int firstLine) {
     int best = 0;
     // Prefixes are at most 4 characters: each beginning of the text is looked up, for its
     // first entry on `firstLine` or after it.
+    if (text.empty()) return 0;
+    // Only the entries of the text's first character are looked through.
+    const unsigned char first = static_cast<unsigned char>(text[0]);
+    const auto from = index.begin() + t.prefixesFrom[first], to = index.begin() + t.prefixesFrom[first + 1];
+    const uint64_t onLine = std::clamp<uint64_t>(firstLine < 0 ? 0 : static_cast<uint64_t>(firstLine), 0, lineMask);
     for (size_t length = 1; length <= std::min<size_t>(text.size(), 4); ++length) {
         const uint64_t key = prefixKey(text.substr(0, length));
-        const auto at = std::lower_bound(index.begin(), index.end(), key | std::clamp<uint64_t>(firstLine < 0 ? 0 : static_cast<uint64_t>(firstLine), 0, lineMask));
-        if (at == index.end() || (*at & ~lineMask) != key) continue;
+        const auto at = std::lower_bound(from, to, key | onLine);
+        if (at == to || (*at & ~lineMask) != key) continue;
         const int line = static_cast<int>(*at & lineMask);
         if (best == 0 || line < best) best = line;
     }

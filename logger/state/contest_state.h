@@ -109,6 +109,7 @@ struct Tables {
     // made when the lines are read, so that a callsign's area is found without a walk. An
     // entry is one number: the prefix's (at most 4) characters and length, then the line.
     std::vector<uint64_t> prefixIndex;
+    std::array<uint32_t, 257> prefixesFrom{};  // by first character: where its entries begin
     size_t indexedLines = 0;  // the lines the index was made of
     std::array<std::string, 128> morseTable;
 };

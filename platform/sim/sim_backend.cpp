@@ -126,12 +126,15 @@ Date SimBackend::date() {
 int SimBackend::fileOperation(std::string_view operation, std::string_view file,
                               std::string_view detail) {
     ++fileOperations_;
-    std::string name;
-    name.reserve(operation.size() + file.size() + detail.size() + 2);
-    name.append(operation).append(1, ' ').append(file);
-    if (!detail.empty()) name.append(1, ' ').append(detail);
-    const bool named = !failPrefix_.empty() && name.rfind(failPrefix_, 0) == 0;
-    fileOperationNames_.push_back(std::move(name));
+    bool named = false;
+    if (keepNames_ || !failPrefix_.empty()) {
+        std::string name;
+        name.reserve(operation.size() + file.size() + detail.size() + 2);
+        name.append(operation).append(1, ' ').append(file);
+        if (!detail.empty()) name.append(1, ' ').append(detail);
+        named = !failPrefix_.empty() && name.rfind(failPrefix_, 0) == 0;
+        if (keepNames_) fileOperationNames_.push_back(std::move(name));
+    }
     if (fileOperations_ == crashAt_) throw SimulatedCrash{};
     if (named) return failPrefixCode_;
     return fileOperations_ == failAt_ ? failCode_ : 0;

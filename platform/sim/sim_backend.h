@@ -112,6 +112,9 @@ public:
         failPrefix_ = std::move(prefix);
         failPrefixCode_ = code;
     }
+    // Whether the names of the file operations are kept for fileOperationName (they are by
+    // default); a benchmark that times the program rather than its test double goes without.
+    void keepFileOperationNames(bool keep) { keepNames_ = keep; }
     long fileOperations() const { return fileOperations_; }
     // The name of the n-th file operation from the last crash or failure set (1 the first):
     // "open DL1ABC.LOG append", "write DL1ABC.LOG".
@@ -216,6 +219,7 @@ private:
     int failPrefixCode_ = 0;
     long fileOperations_ = 0;
     std::vector<std::string> fileOperationNames_;
+    bool keepNames_ = true;
 };
 
 }  // namespace platform
