@@ -2,7 +2,8 @@
 # Builds the Debian package of the build folder $1 in a scratch folder and has lintian check
 # it: no error is allowed. The package's version is the one the programs $2 (tavrix) and $3
 # (logconv) print, its Depends comes from the linked libraries (the C++ runtime is in the
-# programs themselves), and the libraries of rig control and sound are recommended. Exits 77 (skipped) without lintian.
+# release programs themselves), and the libraries of rig control and sound are recommended.
+# Exits 77 (skipped) without lintian.
 set -uo pipefail
 
 build="$1" tavrix="$2" logconv="$3"
@@ -29,7 +30,12 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 for lib in libc6 libtinfo6; do
   [[ ", $depends," == *", $lib "* || ", $depends," == *", $lib,"* ]] || fail "Depends lacks $lib: $depends"
 done
-[[ "$depends" != *libstdc++* ]] || fail "Depends names the C++ runtime, which the programs carry: $depends"
+# The release programs carry the C++ runtime; the sanitizers' build links it shared.
+if readelf -d "$tavrix" | grep -q 'NEEDED.*libstdc++'; then
+  [[ "$depends" == *libstdc++* ]] || fail "Depends lacks the C++ runtime tavrix needs: $depends"
+else
+  [[ "$depends" != *libstdc++* ]] || fail "Depends names the C++ runtime, which the programs carry: $depends"
+fi
 recommends="$(dpkg-deb -f "$deb" Recommends)"
 for lib in libhamlib4 libasound2 libpulse0 libsndfile1 libnats3.4; do
   [[ ", $recommends," == *", $lib,"* ]] || fail "Recommends lacks $lib: $recommends"
