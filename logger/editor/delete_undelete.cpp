@@ -9,6 +9,7 @@
 #include "logger/screen/panel.h"
 #include "logger/screen/refusal.h"
 #include "logger/state/contest_state.h"
+#include "logger/station/station_network.h"
 #include "platform/platform.h"
 
 namespace tavrix {
@@ -48,7 +49,9 @@ void deleteLastQso() {
     display().shownHour = rewriteLog(logBook(), tally());
     display().shownMinute = 60;
     redrawAfterRewrite();
-    showSentNumber(-1);
+    // The deleted contact's number is sent next, but not at a station that numbers its
+    // contacts as one series: there it stays used, and the number shown was claimed.
+    showSentNumber(stationSerial() ? 0 : -1);
 }
 
 void undeleteLastQso() {
@@ -66,7 +69,7 @@ void undeleteLastQso() {
         rewriteLog(logBook(), tally());
         display().shownMinute = 60;
         redrawAfterRewrite();
-        showSentNumber(+1);
+        showSentNumber(stationSerial() ? 0 : +1);
     }
     logBook().clearUndo();
 }

@@ -271,6 +271,24 @@ TEST(Station, TheSerialNumbersOfTheStationNeverRepeat) {
     EXPECT_EQ(t.sim.notices(), std::vector<std::string>());
 }
 
+// Deleting the book's last contact, another computer's, gives this computer's sent number
+// back to no one: the next contact here takes a number of its own, not one sent already.
+TEST(Station, DeletingAnotherComputersLastContactRepeatsNoSerial) {
+    StationRun t;
+    scriptToOperating(t.sim);
+    t.logAt(ready, "OH1AA");
+    t.add(ready + 500, "K1AA", 20);
+    t.sim.at(ready + 1000).keys("Ctrl+Y");
+    t.logAt(ready + 1500, "OH2AA");
+    t.sim.at(ready + 2500).keys("Esc");
+    t.run();
+    std::vector<int> serials;
+    for (const std::string& line : t.logged()) serials.push_back(std::stoi(line.substr(48, 3)));
+    ASSERT_EQ(t.loggedCalls(), (Calls{"OH1AA", "OH2AA"}));
+    EXPECT_NE(serials[0], serials[1]);
+    for (int serial : serials) EXPECT_TRUE(t.stream.claimed().count(serial)) << serial;
+}
+
 TEST(Station, ANetworkGoneAndBackLosesAndDoublesNothing) {
     StationRun t;
     t.net->goneBetween(ready + 500, ready + 20000);
