@@ -142,12 +142,7 @@ std::optional<QsoRecord> parseQsoLine(std::string_view line) {
     contact.sent = f[7];
     contact.call = f[8];
     contact.received = f[10];
-    if (f[1].size() <= 5 && digits(f[1])) {
-        std::array<char, 5> khz;  // right aligned
-        khz.fill(' ');
-        f[1].copy(khz.end() - f[1].size(), f[1].size());
-        contact.frequency = std::string_view(khz.data(), khz.size());
-    }
+    if (f[1].size() <= 5 && digits(f[1])) contact.frequency = rightAligned(f[1], 5);
     return contact;
 }
 

@@ -70,7 +70,7 @@ int firstLineWithPrefix(std::string_view text, int firstLine) {
     // Only the entries of the text's first character are looked through.
     const unsigned char first = static_cast<unsigned char>(text[0]);
     const auto from = index.begin() + t.prefixesFrom[first], to = index.begin() + t.prefixesFrom[first + 1];
-    const uint64_t onLine = std::clamp<uint64_t>(firstLine < 0 ? 0 : static_cast<uint64_t>(firstLine), 0, lineMask);
+    const auto onLine = static_cast<uint64_t>(std::clamp(firstLine, 0, static_cast<int>(lineMask)));
     for (size_t length = 1; length <= std::min<size_t>(text.size(), 4); ++length) {
         const uint64_t key = prefixKey(text.substr(0, length));
         const auto at = std::lower_bound(from, to, key | onLine);
